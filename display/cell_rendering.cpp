@@ -1,0 +1,115 @@
+// Drawing the screen image: cells at twice their size in the screen view or sixteen
+// times in the zoom view, the selection frame, and the whole screen view.
+#include "display/cell_rendering.h"
+
+#include "display/colour_columns.h"
+#include "display/colour_mapping.h"
+#include "display/display_layout.h"
+#include "model/screen_image.h"
+#include "platform/graphics_surface.h"
+
+#include <cstdint>
+
+namespace {
+
+constexpr int PaperShift = 3;
+constexpr int BrightShift = 6;
+constexpr int PixelsPerByte = 8;
+constexpr std::uint8_t LeftPixelMask = 0x80;
+constexpr int FrameFirstColour = PcBlue;
+constexpr int FrameSecondColour = PcYellow;
+constexpr int BlackWhiteInk = PcBlack;
+constexpr int BlackWhitePaper = PcWhite;
+
+// One Spectrum pixel as its 2x2 block in the screen view.
+void drawScreenViewPixel(int spectrumX, int spectrumY)
+{
+    const int x = ScreenViewLeft + ScreenViewScale * spectrumX;
+    const int y = ScreenViewTop + ScreenViewScale * spectrumY;
+    setPixel(x, y);
+    setPixel(x, y + 1);
+    setPixel(x + 1, y);
+    setPixel(x + 1, y + 1);
+}
+
+void drawZoomPixel(int bit, int line)
+{
+    const int x = ZoomViewLeft + ZoomScale * bit;
+    const int y = ZoomViewTop + ZoomScale * line;
+    drawRectangle(RectangleFilled, x, y, x + ZoomScale - 1, y + ZoomScale - 1);
+}
+
+void setFramePixel(int colour, int x1, int y1, int x2, int y2)
+{
+    setColour(colour);
+    setPixel(x1, y1);
+    setPixel(x2, y2);
+}
+
+}  // namespace
+
+void drawCell(int column, int row, CellDrawMode mode)
+{
+    const std::uint8_t attribute = screenImage.attributes[cellAttributeIndex(column, row)];
+    if (mode == CellDrawMode::Zoom) {
+        drawColourColumns((attribute & AttributeBright) >> BrightShift, attribute & AttributeInk,
+                          (attribute & AttributePaper) >> PaperShift);
+    }
+    CellColours colours = displayColours(attribute);
+    if (mode == CellDrawMode::BlackWhite) {
+        colours = {BlackWhiteInk, BlackWhitePaper};
+    }
+    for (int line = 0; line < CellLines; ++line) {
+        const std::uint8_t pattern = screenImage.bitmap[cellLineIndex(column, row, line)];
+        for (int bit = 0; bit < PixelsPerByte; ++bit) {
+            const bool set = (pattern & (LeftPixelMask >> bit)) != 0;
+            setColour(set ? colours.ink : colours.paper);
+            if (mode == CellDrawMode::Zoom) {
+                drawZoomPixel(bit, line);
+            } else {
+                drawScreenViewPixel(column * PixelsPerByte + bit, row * CellLines + line);
+            }
+        }
+    }
+}
+
+void drawSelectionFrame(int column, int row)
+{
+    const int left = ScreenViewLeft + column * CellViewSize;
+    const int top = ScreenViewTop + row * CellViewSize;
+    const int right = left + CellViewSize - 1;
+    const int bottom = top + CellViewSize - 1;
+    for (int d = 0; d < CellViewSize; d += 2) {
+        setFramePixel(FrameFirstColour, left + d, top, left + d, bottom);
+        setFramePixel(FrameSecondColour, left + d + 1, top, left + d + 1, bottom);
+    }
+    // The side edges come last, so they decide the corners.
+    for (int d = 0; d < CellViewSize; d += 2) {
+        setFramePixel(FrameFirstColour, left, top + d, right, top + d);
+        setFramePixel(FrameSecondColour, left, top + d + 1, right, top + d + 1);
+    }
+}
+
+void redrawScreenView(CellDrawMode mode)
+{
+    for (int row = 0; row < ScreenRows; ++row) {
+        for (int column = 0; column < ScreenColumns; ++column) {
+            drawCell(column, row, mode);
+        }
+    }
+}
+
+void drawLoadedScreenView()
+{
+    for (int y = 0; y < ScreenPixelHeight; ++y) {
+        for (int column = 0; column < ScreenColumns; ++column) {
+            const CellColours colours =
+                displayColours(screenImage.attributes[cellAttributeIndex(column, y / CellLines)]);
+            const std::uint8_t pattern = screenImage.bitmap[y * BitmapRowBytes + column];
+            for (int bit = 0; bit < PixelsPerByte; ++bit) {
+                setColour((pattern & (LeftPixelMask >> bit)) != 0 ? colours.ink : colours.paper);
+                drawScreenViewPixel(column * PixelsPerByte + bit, y);
+            }
+        }
+    }
+}

@@ -1,0 +1,6 @@
+// The PAPER and INK colour columns below the zoom view, with their markers.
+#pragma once
+
+// Redraws both columns in the brightness (0 or 1) and points the markers at ink and
+// paper (Spectrum colour numbers). Leaves the current colour at 14.
+void drawColourColumns(int bright, int ink, int paper);

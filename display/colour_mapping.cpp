@@ -1,0 +1,25 @@
+// The display's bright rule: attribute bytes to the ink and paper a cell is drawn in.
+#include "display/colour_mapping.h"
+
+#include "model/screen_image.h"
+
+namespace {
+
+constexpr int PaperShift = 3;
+
+// There is no bright black on the display, so black stays black.
+constexpr int brightened(int colour) { return colour == PcBlack ? PcBlack : colour + PcIntensity; }
+
+}  // namespace
+
+CellColours displayColours(std::uint8_t attribute)
+{
+    CellColours colours;
+    colours.ink = zxToPcColour(attribute & AttributeInk);
+    colours.paper = zxToPcColour(static_cast<unsigned>(attribute & AttributePaper) >> PaperShift);
+    if ((attribute & AttributeBright) != 0) {
+        colours.ink = brightened(colours.ink);
+        colours.paper = brightened(colours.paper);
+    }
+    return colours;
+}

@@ -1,0 +1,31 @@
+// Spectrum colour numbers to PC palette indexes, and the display's bright rule.
+#pragma once
+
+#include <cstdint>
+
+// PC palette indexes the display draws with by name.
+inline constexpr int PcBlack = 0;
+inline constexpr int PcBlue = 1;
+inline constexpr int PcLightGrey = 7;
+inline constexpr int PcLightBlue = 9;
+inline constexpr int PcLightGreen = 10;
+inline constexpr int PcLightRed = 12;
+inline constexpr int PcYellow = 14;
+inline constexpr int PcWhite = 15;
+// Added to 1..7 for the bright form.
+inline constexpr int PcIntensity = 8;
+
+// Only the low three bits count; exchanges the red and green bits.
+constexpr int zxToPcColour(unsigned spectrumColour)
+{
+    const unsigned n = spectrumColour & 7;
+    return static_cast<int>((n & 1) | ((n & 2) << 1) | ((n & 4) >> 1));
+}
+
+struct CellColours {
+    int ink = 0;
+    int paper = 0;
+};
+
+// Ink and paper of an attribute byte; bright brightens every colour but black.
+CellColours displayColours(std::uint8_t attribute);

@@ -1,0 +1,5 @@
+// The program's one built-in text: the title line, and the ticker's text when no file
+// can be read.
+#pragma once
+
+extern const char titleText[];

@@ -1,0 +1,223 @@
+// The mouse wrapper: driver calls with their registers, unit conversion and click counting.
+#include "input/mouse.h"
+
+#include "platform/console.h"
+#include "platform/graphics_surface.h"
+#include "platform/mouse_driver.h"
+#include "platform/timing.h"
+
+#include <cstdint>
+
+namespace {
+
+// Interrupt 33h function numbers.
+constexpr std::uint16_t ResetDriver = 0;
+constexpr std::uint16_t ShowPointer = 1;
+constexpr std::uint16_t HidePointer = 2;
+constexpr std::uint16_t GetPositionAndButtons = 3;
+constexpr std::uint16_t SetPointerPosition = 4;
+constexpr std::uint16_t GetPressInfo = 5;
+constexpr std::uint16_t GetReleaseInfo = 6;
+constexpr std::uint16_t SetHorizontalLimits = 7;
+constexpr std::uint16_t SetVerticalLimits = 8;
+constexpr std::uint16_t SetGraphicsPointer = 9;
+constexpr std::uint16_t SetTextPointer = 10;
+constexpr std::uint16_t SetMickeysPerEightPixels = 15;
+constexpr std::uint16_t SetDoubleSpeed = 19;
+
+// Reset answers AX = 0 when no driver is installed.
+constexpr std::uint16_t NoDriver = 0;
+constexpr int MissingDriverStatus = -1;
+
+constexpr int CellSize = 8;
+
+// Construction defaults: a hardware text cursor on scan lines 0..7, and the limits of an
+// 80x25 text screen counted in cells.
+constexpr int HardwareTextCursor = 1;
+constexpr int TextCursorFirstLine = 0;
+constexpr int TextCursorLastLine = 7;
+constexpr int CellLimitXMax = 639;
+constexpr int CellLimitYMax = 199;
+constexpr int StartMickeys = 15;
+constexpr int StartDoubleSpeed = 1;
+constexpr int PointerMickeys = 16;
+
+// Long enough for a second press to count as a double click.
+constexpr int DoubleClickWaitMs = 200;
+
+// Button status bits as the driver reports them.
+constexpr std::uint16_t LeftBit = 1;
+constexpr std::uint16_t RightBit = 2;
+constexpr std::uint16_t MiddleBit = 4;
+constexpr std::uint16_t AllButtonBits = LeftBit | RightBit | MiddleBit;
+
+constexpr std::uint16_t word(int value) { return static_cast<std::uint16_t>(value); }
+
+void callDriver(std::uint16_t function, int bx = 0, int cx = 0, int dx = 0) {
+    MouseRegisters registers;
+    registers.ax = function;
+    registers.bx = word(bx);
+    registers.cx = word(cx);
+    registers.dx = word(dx);
+    callMouseDriver(registers);
+}
+
+}  // namespace
+
+Mouse theMouse(MouseUnits::Cells);
+
+Mouse::Mouse(MouseUnits units) {
+    MouseRegisters registers;
+    registers.ax = ResetDriver;
+    callMouseDriver(registers);
+    if (registers.ax == NoDriver) {
+        writeConsoleLine("Mouse not installed !");
+        exitProgram(MissingDriverStatus);
+    }
+
+    middle = 0;
+    cursorShown = 0;
+    this->units = units;
+    right = 0;
+    left = 0;
+
+    if (units == MouseUnits::Cells) {
+        setTextCursor(HardwareTextCursor, TextCursorFirstLine, TextCursorLastLine);
+        setLimits(0, 0, CellLimitXMax, CellLimitYMax);
+    } else if (units == MouseUnits::Pixels) {
+        const VideoConfig config = queryVideoConfig();
+        setLimits(0, 0, config.xPixels - 1, config.yPixels - 1);
+    } else {
+        return;
+    }
+    setMickeyRatio(StartMickeys, StartMickeys);
+    setDoubleSpeedThreshold(StartDoubleSpeed);
+}
+
+void Mouse::showCursor() {
+    if (cursorShown == 0) {
+        cursorShown = 1;
+        callDriver(ShowPointer);
+    }
+}
+
+void Mouse::hideCursor() {
+    if (cursorShown != 0) {
+        cursorShown = 0;
+        callDriver(HidePointer);
+    }
+}
+
+void Mouse::readState() {
+    left = 0;
+    middle = 0;
+    right = 0;
+
+    MouseRegisters registers;
+    registers.ax = GetPositionAndButtons;
+    callMouseDriver(registers);
+
+    // A status with an unknown bit set is not trusted for any button.
+    const std::uint16_t status = registers.bx;
+    if (status != 0 && (status & ~AllButtonBits) == 0) {
+        left = (status & LeftBit) != 0 ? 1 : 0;
+        right = (status & RightBit) != 0 ? 1 : 0;
+        middle = (status & MiddleBit) != 0 ? 1 : 0;
+    }
+    storePosition(registers.cx, registers.dx);
+}
+
+void Mouse::setPosition(int x, int y) {
+    callDriver(SetPointerPosition, 0, toDriver(x), toDriver(y));
+}
+
+ClickKind Mouse::pressClick(int button) { return classifyClick(GetPressInfo, button); }
+
+ClickKind Mouse::releaseClick(int button) { return classifyClick(GetReleaseInfo, button); }
+
+void Mouse::setLimits(int xMin, int yMin, int xMax, int yMax) {
+    callDriver(SetHorizontalLimits, 0, toDriver(xMin), toDriver(xMax));
+    callDriver(SetVerticalLimits, 0, toDriver(yMin), toDriver(yMax));
+}
+
+void Mouse::setGraphicsCursor(const std::uint16_t* shape, int hotX, int hotY) {
+    MouseRegisters registers;
+    registers.ax = SetGraphicsPointer;
+    registers.bx = word(hotX);
+    registers.cx = word(hotY);
+    registers.shape = shape;
+    callMouseDriver(registers);
+}
+
+void Mouse::setTextCursor(int type, int first, int second) {
+    callDriver(SetTextPointer, type, first, second);
+}
+
+void Mouse::setMickeyRatio(int horizontal, int vertical) {
+    callDriver(SetMickeysPerEightPixels, 0, horizontal, vertical);
+}
+
+void Mouse::setDoubleSpeedThreshold(int speed) { callDriver(SetDoubleSpeed, 0, 0, speed); }
+
+std::int16_t Mouse::buttonState(int index) const {
+    switch (index) {
+    case MouseLeft:
+        return left;
+    case MouseRight:
+        return right;
+    case MouseMiddle:
+        return middle;
+    default:
+        return -1;
+    }
+}
+
+void Mouse::waitUntilReleased(int index) {
+    while (buttonState(index) != 0) {
+        readState();
+    }
+}
+
+ClickKind Mouse::classifyClick(int function, int button) {
+    MouseRegisters first;
+    first.ax = word(function);
+    first.bx = word(button);
+    callMouseDriver(first);
+    if (first.bx != 1) {
+        return ClickKind::None;
+    }
+    storePosition(first.cx, first.dx);
+
+    delayMs(DoubleClickWaitMs);
+
+    MouseRegisters second;
+    second.ax = word(function);
+    second.bx = word(button);
+    callMouseDriver(second);
+    if (second.bx != 1) {
+        return ClickKind::Single;
+    }
+    storePosition(second.cx, second.dx);
+    return ClickKind::Double;
+}
+
+int Mouse::toDriver(int value) const {
+    return units == MouseUnits::Cells ? value * CellSize : value;
+}
+
+std::int16_t Mouse::fromDriver(std::uint16_t value) const {
+    return static_cast<std::int16_t>(units == MouseUnits::Cells ? value / CellSize : value);
+}
+
+void Mouse::storePosition(std::uint16_t driverX, std::uint16_t driverY) {
+    if (units != MouseUnits::Cells && units != MouseUnits::Pixels) {
+        return;
+    }
+    x = fromDriver(driverX);
+    y = fromDriver(driverY);
+}
+
+void activatePointer() {
+    theMouse.showCursor();
+    theMouse.setMickeyRatio(PointerMickeys, PointerMickeys);
+}

@@ -1,0 +1,58 @@
+// The one in-memory Spectrum screen (bitmap in linear row order plus attributes),
+// the cell clipboard, and the cell operations that edit them.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+inline constexpr int ScreenColumns = 32;           // cells across
+inline constexpr int ScreenRows = 24;              // cells down
+inline constexpr int ScreenPixelWidth = 256;
+inline constexpr int ScreenPixelHeight = 192;
+inline constexpr int BitmapRowBytes = 32;
+inline constexpr int BitmapBytes = 6144;
+inline constexpr int AttributeBytes = 768;
+inline constexpr int ScreenFileBytes = BitmapBytes + AttributeBytes;  // 6912
+inline constexpr int CellLines = 8;
+inline constexpr int CellRowBytes = CellLines * BitmapRowBytes;      // 256
+
+inline constexpr std::uint8_t AttributeInk = 0x07;
+inline constexpr std::uint8_t AttributePaper = 0x38;
+inline constexpr std::uint8_t AttributeBright = 0x40;
+inline constexpr std::uint8_t AttributeFlash = 0x80;
+inline constexpr std::uint8_t BlankAttribute = 0x38;  // white paper, black ink
+
+struct ScreenImage {
+    // Pixel rows 0..191 top to bottom, 32 bytes each; bit 7 is the leftmost pixel.
+    std::unique_ptr<std::uint8_t[]> bitmap;
+    // One byte per cell, row-major.
+    std::unique_ptr<std::uint8_t[]> attributes;
+};
+
+struct CellClipboard {
+    std::uint8_t pattern[CellLines] = {};
+    std::uint8_t attribute = 0;
+};
+
+extern ScreenImage screenImage;
+extern CellClipboard cellClipboard;
+
+// Allocates the two buffers, bitmap first; false when memory runs out.
+bool allocateScreenImage();
+
+// Index in the bitmap of pattern line `line` of cell (column, row).
+constexpr int cellLineIndex(int column, int row, int line)
+{
+    return row * CellRowBytes + line * BitmapRowBytes + column;
+}
+constexpr int cellAttributeIndex(int column, int row) { return row * ScreenColumns + column; }
+
+// The cell operations take ranges guaranteed by their callers and check none.
+void blankScreenImage();
+void setCellPixel(int column, int row, int bit, int line, int value);
+void invertCell(int column, int row);
+void copyCell(int column, int row);
+void pasteCell(int column, int row);
+void setCellPaper(int column, int row, int colour);
+void setCellInk(int column, int row, int colour);
+void toggleCellBright(int column, int row);

@@ -1,0 +1,9 @@
+// Console output and the way out of the process.
+#pragma once
+
+// Writes the line and a newline to standard output.
+void writeConsoleLine(const char* line);
+// Writes the line and a newline to standard error.
+void writeErrorLine(const char* line);
+// Ends the process with the status (-1 is 255).
+[[noreturn]] void exitProgram(int status);

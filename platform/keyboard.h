@@ -1,0 +1,10 @@
+// The console keyboard: a type-ahead buffer of key codes.
+#pragma once
+
+// True when a key is waiting; never waits.
+bool keyWaiting();
+// Waits for the next key and returns its character code. Extended keys
+// (cursor, function keys) give 0, and their scan code on the next call.
+int readKey();
+// a..z become A..Z; every other code is returned unchanged.
+int upperCaseKey(int code);

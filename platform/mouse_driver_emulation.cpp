@@ -1,0 +1,268 @@
+// The emulated interrupt 33h mouse driver: the functions the program reaches, answered
+// from pointer and button events that a backend feeds in.
+#include "platform/mouse_driver_emulation.h"
+
+#include "platform/framebuffer.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <utility>
+
+namespace {
+
+constexpr std::uint16_t ResetPresent = 0xFFFF;
+constexpr std::uint16_t ResetAbsent = 0x0000;
+constexpr std::uint16_t ButtonCount = 3;
+constexpr int ShapeWords = 16;
+
+constexpr int DefaultMickeysX = 8;
+constexpr int DefaultMickeysY = 16;
+constexpr int DefaultDoubleSpeed = 64;
+// Software text cursor that inverts the character cell under it.
+constexpr int DefaultTextCursorType = 0;
+constexpr int DefaultTextScreenMask = 0x77FF;
+constexpr int DefaultTextCursorMask = 0x7700;
+
+// The arrow, one row per word, leftmost pixel in bit 15:
+// '.' leaves the screen alone, 'X' draws black, '#' draws white.
+constexpr const char* ArrowPicture[ShapeWords] = {
+    "X...............",
+    "XX..............",
+    "X#X.............",
+    "X##X............",
+    "X###X...........",
+    "X####X..........",
+    "X#####X.........",
+    "X######X........",
+    "X#######X.......",
+    "X####XXXXX......",
+    "X##X##X.........",
+    "X#X.X##X........",
+    "XX..X##X........",
+    "X....X##X.......",
+    ".....X##X.......",
+    "......XX........",
+};
+
+// A pixel becomes (pixel AND screen) XOR cursor: transparent keeps the screen bit,
+// black clears both, white sets only the cursor bit.
+constexpr std::array<std::uint16_t, ShapeWords> maskFromPicture(char keepScreen, char setCursor)
+{
+    std::array<std::uint16_t, ShapeWords> mask{};
+    for (int row = 0; row < ShapeWords; ++row) {
+        for (int column = 0; column < ShapeWords; ++column) {
+            const char c = ArrowPicture[row][column];
+            if (c == keepScreen || c == setCursor) {
+                mask[row] = static_cast<std::uint16_t>(mask[row] | (0x8000 >> column));
+            }
+        }
+    }
+    return mask;
+}
+
+// '\0' never occurs in the picture, so each mask picks exactly one symbol.
+constexpr std::array<std::uint16_t, ShapeWords> ArrowScreenMask = maskFromPicture('.', '\0');
+constexpr std::array<std::uint16_t, ShapeWords> ArrowCursorMask = maskFromPicture('\0', '#');
+
+int asSigned(std::uint16_t value)
+{
+    return static_cast<std::int16_t>(value);
+}
+
+std::uint16_t asRegister(int value)
+{
+    return static_cast<std::uint16_t>(value);
+}
+
+}  // namespace
+
+const std::array<std::uint16_t, 16> EmulatedMouseDriver::DefaultScreenMask = ArrowScreenMask;
+const std::array<std::uint16_t, 16> EmulatedMouseDriver::DefaultCursorMask = ArrowCursorMask;
+
+EmulatedMouseDriver::EmulatedMouseDriver(bool present) : present_(present)
+{
+    reset();
+}
+
+void EmulatedMouseDriver::movePointer(int x, int y)
+{
+    x_ = x;
+    y_ = y;
+    clampPosition();
+}
+
+void EmulatedMouseDriver::pressButton(MouseButtonBit button)
+{
+    const auto bit = static_cast<std::uint16_t>(button);
+    if ((buttons_ & bit) != 0) {
+        return;
+    }
+    buttons_ |= bit;
+    latched_ |= bit;
+    ButtonCounter& counter = presses_[static_cast<std::size_t>(std::countr_zero(bit))];
+    ++counter.count;
+    counter.x = asRegister(x_);
+    counter.y = asRegister(y_);
+}
+
+void EmulatedMouseDriver::releaseButton(MouseButtonBit button)
+{
+    const auto bit = static_cast<std::uint16_t>(button);
+    if ((buttons_ & bit) == 0) {
+        return;
+    }
+    buttons_ &= static_cast<std::uint16_t>(~bit);
+    ButtonCounter& counter = releases_[static_cast<std::size_t>(std::countr_zero(bit))];
+    ++counter.count;
+    counter.x = asRegister(x_);
+    counter.y = asRegister(y_);
+}
+
+void EmulatedMouseDriver::call(MouseRegisters& registers)
+{
+    // Without a driver the interrupt returns the registers untouched, except that a
+    // reset reads as "not installed".
+    if (!present_) {
+        if (registers.ax == 0x00) {
+            registers.ax = ResetAbsent;
+        }
+        return;
+    }
+
+    switch (registers.ax) {
+    // 0x00: reset driver and read status
+    case 0x00:
+        reset();
+        registers.ax = ResetPresent;
+        registers.bx = ButtonCount;
+        break;
+
+    // 0x01: show mouse cursor
+    case 0x01:
+        showCounter_ = std::min(showCounter_ + 1, 0);
+        break;
+
+    // 0x02: hide mouse cursor
+    case 0x02:
+        --showCounter_;
+        break;
+
+    // 0x03: get position and button status
+    case 0x03:
+        registers.bx = static_cast<std::uint16_t>(buttons_ | latched_);
+        registers.cx = asRegister(x_);
+        registers.dx = asRegister(y_);
+        latched_ = 0;
+        break;
+
+    // 0x04: set mouse cursor position
+    case 0x04:
+        x_ = asSigned(registers.cx);
+        y_ = asSigned(registers.dx);
+        clampPosition();
+        break;
+
+    // 0x05: get button press data
+    // 0x06: get button release data
+    case 0x05:
+    case 0x06: {
+        auto& counters = registers.ax == 0x05 ? presses_ : releases_;
+        const std::uint16_t button = registers.bx;
+        registers.ax = buttons_;
+        if (button < ButtonCount) {
+            ButtonCounter& counter = counters[button];
+            registers.bx = counter.count;
+            registers.cx = counter.x;
+            registers.dx = counter.y;
+            counter.count = 0;
+        } else {
+            registers.bx = 0;
+            registers.cx = asRegister(x_);
+            registers.dx = asRegister(y_);
+        }
+        break;
+    }
+
+    // 0x07: define horizontal cursor range
+    case 0x07:
+        xMin_ = asSigned(registers.cx);
+        xMax_ = asSigned(registers.dx);
+        if (xMin_ > xMax_) {
+            std::swap(xMin_, xMax_);
+        }
+        clampPosition();
+        break;
+
+    // 0x08: define vertical cursor range
+    case 0x08:
+        yMin_ = asSigned(registers.cx);
+        yMax_ = asSigned(registers.dx);
+        if (yMin_ > yMax_) {
+            std::swap(yMin_, yMax_);
+        }
+        clampPosition();
+        break;
+
+    // 0x09: define graphics cursor
+    case 0x09:
+        if (registers.shape != nullptr) {
+            hotX_ = asSigned(registers.bx);
+            hotY_ = asSigned(registers.cx);
+            std::copy_n(registers.shape, ShapeWords, screenMask_.begin());
+            std::copy_n(registers.shape + ShapeWords, ShapeWords, cursorMask_.begin());
+        }
+        break;
+
+    // 0x0A: define text cursor
+    case 0x0A:
+        textCursorType_ = registers.bx;
+        textCursorFirst_ = registers.cx;
+        textCursorSecond_ = registers.dx;
+        break;
+
+    // 0x0F: define mickey/pixel ratio
+    case 0x0F:
+        mickeysX_ = asSigned(registers.cx);
+        mickeysY_ = asSigned(registers.dx);
+        break;
+
+    // 0x13: define double-speed threshold
+    case 0x13:
+        doubleSpeed_ = asSigned(registers.dx);
+        break;
+
+    default:
+        break;
+    }
+}
+
+void EmulatedMouseDriver::reset()
+{
+    // The buttons stay as they physically are; only what was counted is forgotten.
+    latched_ = 0;
+    presses_ = {};
+    releases_ = {};
+    showCounter_ = -1;
+    xMin_ = 0;
+    xMax_ = ScreenWidth - 1;
+    yMin_ = 0;
+    yMax_ = ScreenHeight - 1;
+    x_ = ScreenWidth / 2;
+    y_ = ScreenHeight / 2;
+    hotX_ = 0;
+    hotY_ = 0;
+    screenMask_ = DefaultScreenMask;
+    cursorMask_ = DefaultCursorMask;
+    textCursorType_ = DefaultTextCursorType;
+    textCursorFirst_ = DefaultTextScreenMask;
+    textCursorSecond_ = DefaultTextCursorMask;
+    mickeysX_ = DefaultMickeysX;
+    mickeysY_ = DefaultMickeysY;
+    doubleSpeed_ = DefaultDoubleSpeed;
+}
+
+void EmulatedMouseDriver::clampPosition()
+{
+    x_ = std::clamp(x_, xMin_, xMax_);
+    y_ = std::clamp(y_, yMin_, yMax_);
+}

@@ -1,0 +1,70 @@
+// The scripted backend for tests: the framebuffer in memory, mouse states and keys given
+// pass by pass, a virtual clock that records every wait, the driver present or absent.
+#pragma once
+
+#include "platform/mouse_driver.h"
+#include "platform/mouse_driver_emulation.h"
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace scripted {
+
+// A key in a pass's list: a character code 0..255, or extendedKey(scan code).
+inline constexpr int ExtendedKeyFlag = 0x1000;
+constexpr int extendedKey(int scanCode) { return ExtendedKeyFlag | scanCode; }
+
+// What the user does during one pass of the main loop.
+struct Pass {
+    int x = 0;                  // pointer, screen pixels
+    int y = 0;
+    std::uint16_t buttons = 0;  // bit 0 left, bit 1 right, bit 2 middle
+    std::vector<int> keys;      // typed before the pass begins
+};
+
+struct Wait {
+    int pass = 0;               // the pass during which the wait was made
+    int milliseconds = 0;
+};
+
+// Back to a fresh machine: cleared framebuffer in text mode, driver present, empty logs,
+// clock at 0, no script.
+void reset();
+
+void setDriverPresent(bool present);
+EmulatedMouseDriver& driver();
+
+// The passes to play. The first pass's input is applied at once, each following one when
+// the previous pass ends; once the script is used up, ESC is typed.
+void setScript(std::vector<Pass> passes);
+// Types keys now (codes as in Pass::keys).
+void typeKeys(const std::vector<int>& keys);
+// The pass now running (0 for the first).
+int currentPass();
+
+// Called at the end of every pass with that pass's number, and at the start of every
+// wait with its length, before the clock advances.
+void onPassEnd(std::function<void(int pass)> hook);
+void onWait(std::function<void(int milliseconds)> hook);
+
+// Every register set sent to the driver, as it was sent.
+const std::vector<MouseRegisters>& driverCalls();
+const std::vector<Wait>& waits();
+std::int64_t clockMs();
+// Video mode switches in order.
+const std::vector<int>& videoModes();
+const std::vector<std::string>& consoleLines();
+const std::vector<std::string>& errorLines();
+// A log of driver calls ("driver 0"), mode switches ("mode 18"), waits ("wait 200"),
+// console and error lines, in the order they happened.
+const std::vector<std::string>& events();
+
+// Runs body; if exitProgram is called inside it, returns that status instead of body's.
+int runCatchingExit(const std::function<int()>& body);
+// The status exitProgram was last called with, if any.
+std::optional<int> exitStatus();
+
+}  // namespace scripted

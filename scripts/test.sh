@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Builds Tapix and runs every test: the plain build with warnings as errors (unit,
+# whole-program and end-to-end tests in a virtual X server), then the unit and
+# whole-program tests again under AddressSanitizer and UndefinedBehaviorSanitizer.
+set -euo pipefail
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+jobs=$(nproc)
+
+"$root/scripts/install-deps.sh"
+
+cmake -S "$root" -B "$root/build" -DTAPIX_WERROR=ON
+cmake --build "$root/build" -j "$jobs"
+ctest --test-dir "$root/build" --output-on-failure -j "$jobs"
+
+cmake -S "$root" -B "$root/build-sanitize" -DTAPIX_WERROR=ON -DTAPIX_SANITIZE=ON -DTAPIX_BENCH=OFF
+cmake --build "$root/build-sanitize" -j "$jobs"
+ctest --test-dir "$root/build-sanitize" --output-on-failure -j "$jobs" -LE e2e

@@ -1,0 +1,47 @@
+// Runs the whole program on the scripted backend for the whole-program tests.
+#include "support/program_runner.h"
+
+#include "app/tapix.h"
+#include "input/mouse.h"
+#include "model/screen_file.h"
+#include "model/screen_image.h"
+#include "platform/framebuffer.h"
+
+void startFreshProcess()
+{
+    scripted::reset();
+    cellClipboard = {};
+    fileCounter = 1;
+}
+
+int runProgram(const std::vector<std::string>& arguments)
+{
+    std::vector<std::string> words{"tapix"};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& word : words) {
+        argv.push_back(word.data());
+    }
+    argv.push_back(nullptr);
+    return scripted::runCatchingExit([&] {
+        theMouse = Mouse(MouseUnits::Cells);
+        return tapixMain(static_cast<int>(words.size()), argv.data());
+    });
+}
+
+scripted::Pass idle(int x, int y) { return {x, y, 0, {}}; }
+scripted::Pass leftAt(int x, int y) { return {x, y, LeftButton, {}}; }
+scripted::Pass rightAt(int x, int y) { return {x, y, RightButton, {}}; }
+scripted::Pass keyAt(int key, int x, int y) { return {x, y, 0, {key}}; }
+
+std::vector<std::uint8_t> framebufferPixels()
+{
+    std::vector<std::uint8_t> pixels;
+    pixels.reserve(ScreenWidth * ScreenHeight);
+    for (const auto& row : framebuffer().pixels) {
+        pixels.insert(pixels.end(), row.begin(), row.end());
+    }
+    return pixels;
+}
+
+int pixelAt(int x, int y) { return framebuffer().pixels[y][x]; }

@@ -1,0 +1,30 @@
+// Runs the whole program (start-up, main loop, shutdown) on the scripted backend.
+#pragma once
+
+#include "platform/scripted/scripted_backend.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// A fresh machine and a freshly started process: scripted backend reset, clipboard
+// zeroed, file numbers from 1.
+void startFreshProcess();
+
+// Constructs the program's mouse as before main, then runs the program with the
+// arguments (argv[0] is added) and returns its exit status.
+int runProgram(const std::vector<std::string>& arguments);
+
+// Pass builders: the pointer at (x, y) screen pixels with the buttons held.
+scripted::Pass idle(int x = 0, int y = 0);
+scripted::Pass leftAt(int x, int y);
+scripted::Pass rightAt(int x, int y);
+scripted::Pass keyAt(int key, int x = 0, int y = 0);
+
+inline constexpr std::uint16_t LeftButton = 1;
+inline constexpr std::uint16_t RightButton = 2;
+
+// The framebuffer as it is now.
+std::vector<std::uint8_t> framebufferPixels();
+// The colour of one framebuffer pixel.
+int pixelAt(int x, int y);
