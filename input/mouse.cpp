@@ -31,8 +31,9 @@ constexpr int MissingDriverStatus = -1;
 
 constexpr int CellSize = 8;
 
-// Construction defaults: a hardware text cursor on scan lines 0..7, and the limits of an
-// 80x25 text screen counted in cells.
+// Construction defaults: a hardware text cursor on scan lines 0..7, and the limits of a
+// 640x200 screen given in cells, so eight times wider and taller; pointer positions past
+// the screen only make the callers' hit tests miss.
 constexpr int HardwareTextCursor = 1;
 constexpr int TextCursorFirstLine = 0;
 constexpr int TextCursorLastLine = 7;
@@ -66,7 +67,7 @@ void callDriver(std::uint16_t function, int bx = 0, int cx = 0, int dx = 0) {
 
 Mouse theMouse(MouseUnits::Cells);
 
-Mouse::Mouse(MouseUnits units) {
+Mouse::Mouse(MouseUnits startUnits) {
     MouseRegisters registers;
     registers.ax = ResetDriver;
     callMouseDriver(registers);
@@ -77,7 +78,7 @@ Mouse::Mouse(MouseUnits units) {
 
     middle = 0;
     cursorShown = 0;
-    this->units = units;
+    units = startUnits;
     right = 0;
     left = 0;
 
@@ -109,21 +110,14 @@ void Mouse::hideCursor() {
 }
 
 void Mouse::readState() {
-    left = 0;
-    middle = 0;
-    right = 0;
-
     MouseRegisters registers;
     registers.ax = GetPositionAndButtons;
     callMouseDriver(registers);
 
-    // A status with an unknown bit set is not trusted for any button.
-    const std::uint16_t status = registers.bx;
-    if (status != 0 && (status & ~AllButtonBits) == 0) {
-        left = (status & LeftBit) != 0 ? 1 : 0;
-        right = (status & RightBit) != 0 ? 1 : 0;
-        middle = (status & MiddleBit) != 0 ? 1 : 0;
-    }
+    const ButtonFlags flags = decodeButtonStatus(registers.bx);
+    left = flags.left;
+    right = flags.right;
+    middle = flags.middle;
     storePosition(registers.cx, registers.dx);
 }
 
@@ -215,6 +209,18 @@ void Mouse::storePosition(std::uint16_t driverX, std::uint16_t driverY) {
     }
     x = fromDriver(driverX);
     y = fromDriver(driverY);
+}
+
+ButtonFlags decodeButtonStatus(std::uint16_t status) {
+    ButtonFlags flags;
+    // A status with an unknown bit set is not trusted for any button.
+    if ((status & ~AllButtonBits) != 0) {
+        return flags;
+    }
+    flags.left = (status & LeftBit) != 0 ? 1 : 0;
+    flags.right = (status & RightBit) != 0 ? 1 : 0;
+    flags.middle = (status & MiddleBit) != 0 ? 1 : 0;
+    return flags;
 }
 
 void activatePointer() {

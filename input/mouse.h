@@ -54,6 +54,15 @@ private:
     void storePosition(std::uint16_t driverX, std::uint16_t driverY);
 };
 
+// The buttons named by a driver status word, as readState takes them: only the whole
+// values 1..7 name buttons; any other value, 8 and 9 among them, names none.
+struct ButtonFlags {
+    std::int16_t left = 0;
+    std::int16_t right = 0;
+    std::int16_t middle = 0;
+};
+ButtonFlags decodeButtonStatus(std::uint16_t status);
+
 // The program's one mouse, in cell units, constructed before main.
 extern Mouse theMouse;
 
