@@ -9,6 +9,7 @@
 #include "platform/timing.h"
 
 #include <array>
+#include <cstddef>
 
 namespace {
 

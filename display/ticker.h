@@ -24,9 +24,10 @@ struct Ticker {
 extern Ticker ticker;
 
 void drawLogo();
-// The text of the named file (the default file when null), or titleText.
+// The text of the named file (the default file when null), or titleText when it cannot
+// be read. A text read from a file is a new block; the caller keeps it in ticker.text.
 const char* loadTickerText(const char* fileName);
-// Allocates the scratch image and sets the step state.
+// Allocates the scratch image and sets the step state; without a text, titleText.
 void prepareTicker();
 void tickerStep();
 // Frees the scratch image and a text read from a file.

@@ -2,7 +2,7 @@
 #include "display/title.h"
 
 // 106 characters at scale 1 from the title line's left edge fill the line.
-inline constexpr int TitleTextLimit = 106;
+constexpr int TitleTextLimit = 106;
 
 extern const char titleText[] = "Tapix v1.3 - ZX Spectrum screen editor - (c) Kulem";
 

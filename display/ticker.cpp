@@ -1,0 +1,273 @@
+// The ticker strip: the logo, loading the text it shows, and the step that scrolls the
+// strip one pixel left and adds a dot column at its right edge every fifth pass.
+#include "display/ticker.h"
+
+#include "display/colour_mapping.h"
+#include "display/display_layout.h"
+#include "display/font5x7.h"
+#include "display/text.h"
+#include "display/title.h"
+#include "platform/graphics_surface.h"
+
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <new>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+Ticker ticker;
+
+namespace {
+
+constexpr int LogoScale = 5;
+
+struct LogoPiece {
+    const char* text;
+    int colour;
+    int x;
+};
+
+constexpr std::array<LogoPiece, 5> Logo = {{
+    {"T", PcLightRed, 30},
+    {"A", PcYellow, 60},
+    {"P", PcLightGreen, 90},
+    {"I", PcLightBlue, 120},
+    {"X by Kulem >", PcWhite, 150},
+}};
+
+constexpr unsigned char Separator = 177;
+constexpr int LineBufferSize = 256;
+constexpr int LineCharacters = 254;
+constexpr char LineFeed = '\n';
+constexpr char CarriageReturn = '\r';
+constexpr unsigned char Tab = 9;
+constexpr unsigned char Space = 32;
+
+constexpr int PassesPerColumn = 5;
+constexpr int ColumnsPerCharacter = 6;  // the five glyph columns and a blank one
+constexpr int DotSpacing = 5;
+constexpr int TextColour = PcLightGrey;
+constexpr int ScratchLeft = TickerLeft + 1;
+constexpr int ScratchRight = TickerRight + 1;  // never drawn on, so it brings colour 0 in
+constexpr int NewColumnX = TickerRight;
+
+// A directory, FIFO or device counts as a file that cannot be opened; opening does not
+// wait for a FIFO's writer.
+std::FILE* openRegularFile(const char* fileName)
+{
+    const int fd = open(fileName, O_RDONLY | O_NONBLOCK);
+    if (fd < 0) {
+        return nullptr;
+    }
+    struct stat status {};
+    if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        close(fd);
+        return nullptr;
+    }
+    std::FILE* file = fdopen(fd, "rb");
+    if (file == nullptr) {
+        close(fd);
+    }
+    return file;
+}
+
+// The file's size by seeking; 0 when it cannot be found.
+std::size_t fileSize(std::FILE* file)
+{
+    if (std::fseek(file, 0, SEEK_END) != 0) {
+        return 0;
+    }
+    const long end = std::ftell(file);
+    if (end <= 0 || std::fseek(file, 0, SEEK_SET) != 0) {
+        return 0;
+    }
+    return static_cast<std::size_t>(end);
+}
+
+// Up to `limit` characters up to and including the next line feed, terminated; the
+// count read, 0 at the end of the file. A read error counts as the end.
+std::size_t readLine(std::FILE* file, char* line, std::size_t limit)
+{
+    std::size_t count = 0;
+    while (count < limit) {
+        const int c = std::getc(file);
+        if (c == EOF) {
+            break;
+        }
+        line[count++] = static_cast<char>(c);
+        if (c == LineFeed) {
+            break;
+        }
+    }
+    line[count] = '\0';
+    return count;
+}
+
+// The length of the string in the first `size` bytes, which need not hold a terminator.
+std::size_t boundedLength(const char* text, std::size_t size)
+{
+    std::size_t length = 0;
+    while (length < size && text[length] != '\0') {
+        ++length;
+    }
+    return length;
+}
+
+// Each piece adds one separator for at least one file byte, so twice the file's size and
+// a terminator always hold the text; every append is still kept inside the block.
+const char* readTickerFile(std::FILE* file)
+{
+    const std::size_t size = fileSize(file);
+    if (size == 0 || size > (SIZE_MAX - 1) / 2) {
+        return titleText;
+    }
+    const std::size_t capacity = 2 * size + 1;
+    char* text = new (std::nothrow) char[capacity];
+    if (text == nullptr) {
+        return titleText;
+    }
+    text[0] = '\0';
+    std::size_t length = 0;
+    std::array<char, LineBufferSize> line{};
+    for (;;) {
+        line[0] = static_cast<char>(Separator);
+        const std::size_t count = readLine(file, &line[1], LineCharacters);
+        if (count == 0) {
+            break;
+        }
+        std::size_t pieceLength = 1 + boundedLength(&line[1], count);
+        for (std::size_t i = pieceLength; i > 1; --i) {
+            if (line[i - 1] == CarriageReturn) {
+                pieceLength = i - 1;
+                break;
+            }
+        }
+        if (pieceLength > 1) {
+            const std::size_t room = capacity - 1 - length;
+            if (pieceLength > room) {
+                pieceLength = room;
+            }
+            for (std::size_t i = 0; i < pieceLength; ++i) {
+                text[length++] = line[i];
+            }
+            text[length] = '\0';
+        }
+        if (std::feof(file) != 0 || length == capacity - 1) {
+            break;
+        }
+    }
+    return text;
+}
+
+const char* currentText() { return ticker.text != nullptr ? ticker.text : titleText; }
+
+// The next character to draw; a space or control character after a space is replaced by
+// the byte that follows it, and the end of the text shows the separator and starts over.
+void fetchCharacter(TickerState& state)
+{
+    const char* text = currentText();
+    const int previous = state.currentCharacter;
+    const auto byte = static_cast<unsigned char>(text[state.textPosition++]);
+    if (byte == 0) {
+        state.currentCharacter = Separator;
+        state.textPosition = 0;
+        return;
+    }
+    if (byte > Space) {
+        state.currentCharacter = byte;
+        return;
+    }
+    state.currentCharacter = byte == Tab ? Space : byte;
+    if (previous != Space) {
+        return;
+    }
+    const auto next = static_cast<unsigned char>(text[state.textPosition]);
+    if (next == 0) {
+        state.currentCharacter = Separator;
+        state.textPosition = 0;
+        return;
+    }
+    state.currentCharacter = next;
+    ++state.textPosition;
+}
+
+void drawDotColumn(int character, int glyphColumn)
+{
+    setColour(TextColour);
+    if (character < FontFirstCode || character > FontLastCode) {
+        return;
+    }
+    const unsigned mask = 0x80u >> glyphColumn;
+    const unsigned char* glyph = &Font5x7[(character - FontFirstCode) * FontGlyphRows];
+    for (int r = 0; r < FontGlyphRows; ++r) {
+        if ((glyph[r] & mask) != 0) {
+            setPixel(NewColumnX, TickerTop + DotSpacing * r);
+        }
+    }
+}
+
+}  // namespace
+
+void drawLogo()
+{
+    for (const LogoPiece& piece : Logo) {
+        setColour(piece.colour);
+        drawText(piece.x, TickerTop, piece.text, LogoScale);
+    }
+}
+
+const char* loadTickerText(const char* fileName)
+{
+    std::FILE* file = openRegularFile(fileName != nullptr ? fileName : DefaultTickerFile);
+    if (file == nullptr) {
+        return titleText;
+    }
+    const char* text = readTickerFile(file);
+    std::fclose(file);
+    return text;
+}
+
+void prepareTicker()
+{
+    delete[] ticker.scratchImage;
+    ticker.scratchImage = new (std::nothrow)
+        unsigned char[imageSize(ScratchLeft, TickerTop, ScratchRight, TickerBottom)];
+    ticker.state = TickerState{};
+    if (ticker.text == nullptr) {
+        ticker.text = titleText;
+    }
+}
+
+void tickerStep()
+{
+    if (ticker.scratchImage == nullptr) {
+        return;
+    }
+    getImage(ScratchLeft, TickerTop, ScratchRight, TickerBottom, ticker.scratchImage);
+    putImage(TickerLeft, TickerTop, ticker.scratchImage, ImageReplace);
+
+    TickerState& state = ticker.state;
+    if (++state.passCounter != PassesPerColumn) {
+        return;
+    }
+    state.passCounter = 0;
+    if (state.glyphColumn == ColumnsPerCharacter) {
+        state.glyphColumn = 0;
+        fetchCharacter(state);
+    }
+    drawDotColumn(state.currentCharacter, state.glyphColumn);
+    ++state.glyphColumn;
+}
+
+void releaseTicker()
+{
+    delete[] ticker.scratchImage;
+    ticker.scratchImage = nullptr;
+    if (ticker.text != titleText) {
+        delete[] ticker.text;
+    }
+    ticker.text = nullptr;
+}
