@@ -14,7 +14,7 @@ void startFreshProcess()
     fileCounter = 1;
 }
 
-int runProgram(const std::vector<std::string>& arguments)
+int runProgram(const std::vector<std::string>& arguments, std::vector<scripted::Pass> passes)
 {
     std::vector<std::string> words{"tapix"};
     words.insert(words.end(), arguments.begin(), arguments.end());
@@ -25,6 +25,8 @@ int runProgram(const std::vector<std::string>& arguments)
     argv.push_back(nullptr);
     return scripted::runCatchingExit([&] {
         theMouse = Mouse(MouseUnits::Cells);
+        // After the reset, which centres the pointer, as the user's hand would move it.
+        scripted::setScript(std::move(passes));
         return tapixMain(static_cast<int>(words.size()), argv.data());
     });
 }

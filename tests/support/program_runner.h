@@ -11,9 +11,9 @@
 // zeroed, file numbers from 1.
 void startFreshProcess();
 
-// Constructs the program's mouse as before main, then runs the program with the
-// arguments (argv[0] is added) and returns its exit status.
-int runProgram(const std::vector<std::string>& arguments);
+// Constructs the program's mouse as before main, then plays the passes (ESC follows
+// them) to the program run with the arguments (argv[0] is added); returns its exit status.
+int runProgram(const std::vector<std::string>& arguments, std::vector<scripted::Pass> passes = {});
 
 // Pass builders: the pointer at (x, y) screen pixels with the buttons held.
 scripted::Pass idle(int x = 0, int y = 0);

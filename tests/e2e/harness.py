@@ -1,0 +1,191 @@
+"""Runs the real tapix in a virtual X server: start-up, input with xdotool, screenshots."""
+
+import os
+import shutil
+import struct
+import subprocess
+import tempfile
+import time
+
+TAPIX = os.environ.get("TAPIX_BINARY", "build/tapix")
+SCRIPTED_RUN = os.environ.get("TAPIX_SCRIPTED_RUN", "build/tests/scripted_run")
+
+SCREEN_WIDTH = 640
+SCREEN_HEIGHT = 480
+
+PALETTE = [
+    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
+    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
+]
+RGB_TO_INDEX = {rgb: index for index, rgb in enumerate(PALETTE)}
+
+
+class XServer:
+    """An Xvfb of its own on a free display number."""
+
+    def __init__(self, width=1280, height=1024):
+        read_end, write_end = os.pipe()
+        self.process = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{width}x{height}x24",
+             "-nolisten", "tcp"],
+            pass_fds=[write_end], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write_end)
+        with os.fdopen(read_end) as announced:
+            number = announced.readline().strip()
+        if not number:
+            self.process.kill()
+            raise RuntimeError("Xvfb did not start")
+        self.display = ":" + number
+        self.environment = dict(os.environ, DISPLAY=self.display)
+
+    def close(self):
+        self.process.terminate()
+        self.process.wait(timeout=10)
+
+    def run(self, *command, check=True):
+        return subprocess.run(list(command), env=self.environment, check=check,
+                              capture_output=True, text=True, timeout=60)
+
+    def screenshot(self, window=None):
+        """The root window (or one window) as rows of 0xRRGGBB values."""
+        dump = subprocess.run(["xwd", "-silent"] + (["-id", str(window)] if window else ["-root"]),
+                              env=self.environment, check=True, capture_output=True, timeout=60).stdout
+        return parse_xwd(dump)
+
+    def save_png(self, path, window=None):
+        target = ["-window", str(window) if window else "root"]
+        subprocess.run(["/usr/bin/import"] + target + [path], env=self.environment, check=True,
+                       capture_output=True, timeout=60)
+
+
+def parse_xwd(data):
+    fields = struct.unpack(">25I", data[:100])
+    header_size, _, pixmap_format, _, width, height = fields[:6]
+    byte_order, bits_per_pixel, bytes_per_line = fields[7], fields[11], fields[12]
+    red_mask, green_mask, blue_mask = fields[14], fields[15], fields[16]
+    colour_count = fields[19]
+    if pixmap_format != 2 or bits_per_pixel != 32:
+        raise RuntimeError(f"unexpected xwd layout: format {pixmap_format}, {bits_per_pixel} bits")
+    offset = header_size + colour_count * 12
+    order = "<" if byte_order == 0 else ">"
+
+    def shift(mask):
+        return (mask & -mask).bit_length() - 1
+
+    shifts = [shift(red_mask), shift(green_mask), shift(blue_mask)]
+    rows = []
+    for y in range(height):
+        start = offset + y * bytes_per_line
+        values = struct.unpack(f"{order}{width}I", data[start:start + width * 4])
+        rows.append([(((v & red_mask) >> shifts[0]) << 16) | (((v & green_mask) >> shifts[1]) << 8)
+                     | ((v & blue_mask) >> shifts[2]) for v in values])
+    return rows
+
+
+class Tapix:
+    """The real program in its own working directory."""
+
+    def __init__(self, server, arguments=(), directory=None):
+        self.server = server
+        self.directory = directory or tempfile.mkdtemp(prefix="tapix-e2e-")
+        self.started = time.monotonic()
+        self.process = subprocess.Popen([os.path.abspath(TAPIX)] + list(arguments), cwd=self.directory,
+                                        env=server.environment, stdout=subprocess.PIPE,
+                                        stderr=subprocess.PIPE, text=True)
+        self.window = None
+
+    def wait_for_window(self, timeout=10):
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            found = self.server.run("xdotool", "search", "--name", "^Tapix$", check=False)
+            ids = found.stdout.split()
+            if ids:
+                self.window = int(ids[0])
+                self.window_time = time.monotonic() - self.started
+                return self.window
+            if self.process.poll() is not None:
+                raise RuntimeError(f"tapix ended with {self.process.returncode}: {self.process.stderr.read()}")
+            time.sleep(0.02)
+        raise RuntimeError("no Tapix window appeared")
+
+    def geometry(self):
+        """The window's position and size on the root window."""
+        shown = self.server.run("xdotool", "getwindowgeometry", "--shell", str(self.window)).stdout
+        values = dict(line.split("=", 1) for line in shown.split())
+        return int(values["X"]), int(values["Y"]), int(values["WIDTH"]), int(values["HEIGHT"])
+
+    def scale(self):
+        return self.geometry()[2] // SCREEN_WIDTH
+
+    def root_point(self, x, y):
+        """The root-window position of the centre of screen pixel (x, y)."""
+        left, top, _, _ = self.geometry()
+        factor = self.scale()
+        return left + x * factor + factor // 2, top + y * factor + factor // 2
+
+    def move(self, x, y):
+        self.server.run("xdotool", "mousemove", *map(str, self.root_point(x, y)))
+
+    def click(self, x, y, button=1, hold=0.05):
+        self.move(x, y)
+        time.sleep(0.05)
+        self.server.run("xdotool", "mousedown", str(button))
+        time.sleep(hold)
+        self.server.run("xdotool", "mouseup", str(button))
+
+    def key(self, name):
+        self.server.run("xdotool", "key", "--window", str(self.window), name)
+
+    def wait(self, timeout=10):
+        try:
+            out, err = self.process.communicate(timeout=timeout)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+            out, err = self.process.communicate()
+            raise
+        return self.process.returncode, out, err
+
+    def frame(self):
+        """The window's picture read back as 640x480 palette indexes (None where a pixel
+        is no palette colour), sampled at the centre of each scaled pixel."""
+        left, top, _, _ = self.geometry()
+        factor = self.scale()
+        shot = self.server.screenshot()
+        return [[RGB_TO_INDEX.get(shot[top + y * factor + factor // 2][left + x * factor + factor // 2])
+                 for x in range(SCREEN_WIDTH)] for y in range(SCREEN_HEIGHT)]
+
+    def close(self):
+        if self.process.poll() is None:
+            self.process.kill()
+            self.process.wait()
+        shutil.rmtree(self.directory, ignore_errors=True)
+
+
+def scripted_frame(arguments=(), directory=None):
+    """The framebuffer of the same start-up on the scripted backend, 640x480 indexes."""
+    with tempfile.NamedTemporaryFile() as output:
+        subprocess.run([os.path.abspath(SCRIPTED_RUN), output.name] + list(arguments),
+                       cwd=directory, check=True, timeout=60)
+        data = output.read()
+    return [list(data[y * SCREEN_WIDTH:(y + 1) * SCREEN_WIDTH]) for y in range(SCREEN_HEIGHT)]
+
+
+def differences(real, expected, skip=None):
+    """Pixels that differ, outside the rectangle skip = (x1, y1, x2, y2)."""
+    found = []
+    for y in range(SCREEN_HEIGHT):
+        for x in range(SCREEN_WIDTH):
+            if skip and skip[0] <= x <= skip[2] and skip[1] <= y <= skip[3]:
+                continue
+            if real[y][x] != expected[y][x]:
+                found.append((x, y, real[y][x], expected[y][x]))
+    return found
+
+
+def wait_until(condition, timeout=5.0, step=0.05):
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        if condition():
+            return True
+        time.sleep(step)
+    return condition()

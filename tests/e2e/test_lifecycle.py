@@ -1,0 +1,55 @@
+"""The real program's start and end: its window, ESC, a missing screen file, no display."""
+
+import os
+import subprocess
+import unittest
+
+from harness import SCREEN_HEIGHT, SCREEN_WIDTH, TAPIX, Tapix, XServer
+
+
+class Lifecycle(unittest.TestCase):
+    def setUp(self):
+        self.server = XServer()
+        self.addCleanup(self.server.close)
+
+    def test_window_is_a_whole_multiple_of_640_by_480_and_escape_ends_with_1(self):
+        tapix = Tapix(self.server)
+        self.addCleanup(tapix.close)
+        tapix.wait_for_window()
+        _, _, width, height = tapix.geometry()
+
+        tapix.key("Escape")
+        status, out, err = tapix.wait()
+
+        factor = width // SCREEN_WIDTH
+        self.assertGreaterEqual(factor, 1)
+        self.assertEqual((width, height), (SCREEN_WIDTH * factor, SCREEN_HEIGHT * factor))
+        self.assertEqual(status, 1)
+        self.assertEqual(out, "")
+
+    def test_a_missing_screen_file_ends_with_2_and_a_message_naming_it(self):
+        tapix = Tapix(self.server, ["no-such-picture.scr"])
+        self.addCleanup(tapix.close)
+
+        status, out, err = tapix.wait()
+
+        self.assertEqual(status, 2)
+        self.assertEqual(out, "")
+        self.assertIn("no-such-picture.scr", err)
+
+
+class WithoutDisplay(unittest.TestCase):
+    def test_prints_the_mouse_message_and_ends_with_255(self):
+        environment = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
+        environment["SDL_VIDEODRIVER"] = "x11"
+
+        run = subprocess.run([os.path.abspath(TAPIX)], env=environment, capture_output=True, text=True,
+                             timeout=30)
+
+        self.assertEqual(run.returncode, 255)
+        self.assertEqual(run.stdout, "Mouse not installed !\n")
+        self.assertNotEqual(run.stderr.strip(), "")
+
+
+if __name__ == "__main__":
+    unittest.main()
