@@ -87,6 +87,18 @@ bool visibleSteps(std::int64_t start, int direction, std::int64_t length, int li
     return first <= last;
 }
 
+// The minor-axis offset at a step: step * minor / major rounded to the nearest, halves up.
+std::int64_t minorOffset(std::int64_t step, std::int64_t minor, std::int64_t major)
+{
+    if (major == 0) {
+        return 0;
+    }
+    // Unsigned: for every step that can reach the screen the product stays below 2^64.
+    const auto product = static_cast<std::uint64_t>(step) * static_cast<std::uint64_t>(minor);
+    const auto half = static_cast<std::uint64_t>(major / 2);
+    return static_cast<std::int64_t>((product + half) / static_cast<std::uint64_t>(major));
+}
+
 // Bresenham's line: one pixel per step along the longer axis, the other axis rounded to the
 // nearest pixel. The minor coordinate is worked out per step rather than carried along, so
 // that only the steps that land on the screen are visited however far off the ends lie.
@@ -111,13 +123,7 @@ void drawLine(int fromX, int fromY, int toX, int toY)
         return;
     }
     for (std::int64_t i = first; i <= last; ++i) {
-        // Unsigned: the product stays below 2^64 for any pair of int end points.
-        const auto offset = major == 0 ? 0
-                                       : static_cast<std::int64_t>(
-                                             (static_cast<std::uint64_t>(i) *
-                                                  static_cast<std::uint64_t>(minor) +
-                                              static_cast<std::uint64_t>(major / 2)) /
-                                             static_cast<std::uint64_t>(major));
+        const std::int64_t offset = minorOffset(i, minor, major);
         const std::int64_t a = majorStart + majorStep * i;
         const std::int64_t b = minorStart + minorStep * offset;
         const std::int64_t x = xMajor ? a : b;

@@ -5,6 +5,7 @@
 #include "platform/framebuffer.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <utility>
 
@@ -76,11 +77,16 @@ std::uint16_t asRegister(int value)
 
 }  // namespace
 
-const std::array<std::uint16_t, 16> EmulatedMouseDriver::DefaultScreenMask = ArrowScreenMask;
-const std::array<std::uint16_t, 16> EmulatedMouseDriver::DefaultCursorMask = ArrowCursorMask;
+constinit const std::array<std::uint16_t, 16> EmulatedMouseDriver::DefaultScreenMask =
+    ArrowScreenMask;
+constinit const std::array<std::uint16_t, 16> EmulatedMouseDriver::DefaultCursorMask =
+    ArrowCursorMask;
 
 EmulatedMouseDriver::EmulatedMouseDriver(bool present) : present_(present)
 {
+    // Until the device reports a position the pointer stands in the middle of the screen.
+    x_ = ScreenWidth / 2;
+    y_ = ScreenHeight / 2;
     reset();
 }
 
@@ -247,8 +253,9 @@ void EmulatedMouseDriver::reset()
     xMax_ = ScreenWidth - 1;
     yMin_ = 0;
     yMax_ = ScreenHeight - 1;
-    x_ = ScreenWidth / 2;
-    y_ = ScreenHeight / 2;
+    // The device gives absolute positions: the pointer cannot be moved away from under
+    // the user's hand, so it only comes back onto the screen.
+    clampPosition();
     hotX_ = 0;
     hotY_ = 0;
     screenMask_ = DefaultScreenMask;

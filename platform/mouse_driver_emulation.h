@@ -30,6 +30,8 @@ public:
     bool pointerShown() const { return showCounter_ == 0; }
     int pointerX() const { return x_; }
     int pointerY() const { return y_; }
+    // The buttons held now, as MouseButtonBit bits.
+    std::uint16_t buttonsDown() const { return buttons_; }
     int hotSpotX() const { return hotX_; }
     int hotSpotY() const { return hotY_; }
     const std::array<std::uint16_t, 16>& screenMask() const { return screenMask_; }

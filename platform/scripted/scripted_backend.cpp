@@ -1,0 +1,267 @@
+// The scripted backend: every platform service in memory, played from a script of passes,
+// with everything the program did recorded for the tests to check.
+#include "platform/scripted/scripted_backend.h"
+
+#include "platform/console.h"
+#include "platform/framebuffer.h"
+#include "platform/graphics_surface.h"
+#include "platform/keyboard.h"
+#include "platform/keyboard_buffer.h"
+#include "platform/timing.h"
+
+#include <array>
+#include <csetjmp>
+#include <cstdio>
+#include <cstdlib>
+#include <utility>
+
+namespace scripted {
+namespace {
+
+constexpr int EscapeKey = 27;
+
+constexpr std::array<MouseButtonBit, 3> AllButtons = {
+    MouseButtonBit::Left,
+    MouseButtonBit::Right,
+    MouseButtonBit::Middle,
+};
+
+struct Machine {
+    EmulatedMouseDriver driver{true};
+    TypeAheadBuffer keys;
+
+    std::vector<Pass> script;
+    int pass = 0;
+    std::function<void(int)> passEndHook;
+    std::function<void(int)> waitHook;
+
+    std::vector<MouseRegisters> driverCalls;
+    std::vector<Wait> waits;
+    std::int64_t clock = 0;
+    std::vector<int> videoModes;
+    std::vector<std::string> consoleLines;
+    std::vector<std::string> errorLines;
+    std::vector<std::string> events;
+
+    std::optional<int> exitStatus;
+    // Where exitProgram returns to while runCatchingExit is running.
+    std::jmp_buf* exitTarget = nullptr;
+};
+
+// Function-local: the program's global Mouse calls the driver before main.
+Machine& machine()
+{
+    static Machine theMachine;
+    return theMachine;
+}
+
+void applyPass(const Pass& pass)
+{
+    Machine& m = machine();
+    m.driver.movePointer(pass.x, pass.y);
+    for (const MouseButtonBit button : AllButtons) {
+        const auto bit = static_cast<std::uint16_t>(button);
+        const bool wasDown = (m.driver.buttonsDown() & bit) != 0;
+        const bool isDown = (pass.buttons & bit) != 0;
+        if (isDown && !wasDown) {
+            m.driver.pressButton(button);
+        } else if (wasDown && !isDown) {
+            m.driver.releaseButton(button);
+        }
+    }
+    typeKeys(pass.keys);
+}
+
+}  // namespace
+
+void reset()
+{
+    framebuffer() = Framebuffer{};
+    std::jmp_buf* const exitTarget = machine().exitTarget;
+    machine() = Machine{};
+    machine().exitTarget = exitTarget;
+}
+
+void setDriverPresent(bool present)
+{
+    machine().driver = EmulatedMouseDriver(present);
+}
+
+EmulatedMouseDriver& driver()
+{
+    return machine().driver;
+}
+
+void setScript(std::vector<Pass> passes)
+{
+    Machine& m = machine();
+    m.script = std::move(passes);
+    m.pass = 0;
+    if (!m.script.empty()) {
+        applyPass(m.script.front());
+    }
+}
+
+void typeKeys(const std::vector<int>& keys)
+{
+    TypeAheadBuffer& buffer = machine().keys;
+    for (const int key : keys) {
+        if ((key & ExtendedKeyFlag) != 0) {
+            buffer.pushExtended(key & ~ExtendedKeyFlag);
+        } else {
+            buffer.pushCharacter(key);
+        }
+    }
+}
+
+int currentPass()
+{
+    return machine().pass;
+}
+
+void onPassEnd(std::function<void(int pass)> hook)
+{
+    machine().passEndHook = std::move(hook);
+}
+
+void onWait(std::function<void(int milliseconds)> hook)
+{
+    machine().waitHook = std::move(hook);
+}
+
+const std::vector<MouseRegisters>& driverCalls()
+{
+    return machine().driverCalls;
+}
+
+const std::vector<Wait>& waits()
+{
+    return machine().waits;
+}
+
+std::int64_t clockMs()
+{
+    return machine().clock;
+}
+
+const std::vector<int>& videoModes()
+{
+    return machine().videoModes;
+}
+
+const std::vector<std::string>& consoleLines()
+{
+    return machine().consoleLines;
+}
+
+const std::vector<std::string>& errorLines()
+{
+    return machine().errorLines;
+}
+
+const std::vector<std::string>& events()
+{
+    return machine().events;
+}
+
+int runCatchingExit(const std::function<int()>& body)
+{
+    Machine& m = machine();
+    std::jmp_buf target;
+    std::jmp_buf* const outer = m.exitTarget;
+    m.exitTarget = &target;
+    if (setjmp(target) != 0) {
+        machine().exitTarget = outer;
+        return *machine().exitStatus;
+    }
+    const int status = body();
+    machine().exitTarget = outer;
+    return status;
+}
+
+std::optional<int> exitStatus()
+{
+    return machine().exitStatus;
+}
+
+}  // namespace scripted
+
+using scripted::machine;
+
+void setVideoMode(int mode)
+{
+    machine().videoModes.push_back(mode);
+    machine().events.push_back("mode " + std::to_string(mode));
+    framebufferSetMode(mode);
+}
+
+void callMouseDriver(MouseRegisters& registers)
+{
+    machine().driverCalls.push_back(registers);
+    machine().events.push_back("driver " + std::to_string(registers.ax));
+    machine().driver.call(registers);
+}
+
+bool keyWaiting()
+{
+    return machine().keys.waiting();
+}
+
+int readKey()
+{
+    // Nothing will ever be typed while the program waits here, so end it as ESC would.
+    if (!machine().keys.waiting()) {
+        return scripted::EscapeKey;
+    }
+    return machine().keys.read();
+}
+
+void delayMs(int milliseconds)
+{
+    scripted::Machine& m = machine();
+    if (m.waitHook) {
+        m.waitHook(milliseconds);
+    }
+    m.waits.push_back({m.pass, milliseconds});
+    m.events.push_back("wait " + std::to_string(milliseconds));
+    if (milliseconds > 0) {
+        m.clock += milliseconds;
+    }
+}
+
+void pacePass()
+{
+    scripted::Machine& m = machine();
+    if (m.passEndHook) {
+        m.passEndHook(m.pass);
+    }
+    ++m.pass;
+    if (static_cast<std::size_t>(m.pass) < m.script.size()) {
+        scripted::applyPass(m.script[static_cast<std::size_t>(m.pass)]);
+    } else {
+        scripted::typeKeys({scripted::EscapeKey});
+    }
+}
+
+void writeConsoleLine(const char* line)
+{
+    machine().consoleLines.emplace_back(line);
+    machine().events.push_back("console " + std::string(line));
+}
+
+void writeErrorLine(const char* line)
+{
+    machine().errorLines.emplace_back(line);
+    machine().events.push_back("error " + std::string(line));
+}
+
+void exitProgram(int status)
+{
+    scripted::Machine& m = machine();
+    m.exitStatus = status;
+    if (m.exitTarget != nullptr) {
+        std::longjmp(*m.exitTarget, 1);
+    }
+    std::fflush(nullptr);
+    std::_Exit(status);
+}
