@@ -31,7 +31,9 @@ struct Machine {
     TypeAheadBuffer keys;
 
     std::vector<Pass> script;
+    std::function<bool(int, Pass&)> passSource;
     int pass = 0;
+    bool recording = true;
     std::function<void(int)> passEndHook;
     std::function<void(int)> waitHook;
 
@@ -96,10 +98,28 @@ void setScript(std::vector<Pass> passes)
 {
     Machine& m = machine();
     m.script = std::move(passes);
+    m.passSource = nullptr;
     m.pass = 0;
     if (!m.script.empty()) {
         applyPass(m.script.front());
     }
+}
+
+void setPassSource(std::function<bool(int pass, Pass& next)> source)
+{
+    Machine& m = machine();
+    m.script.clear();
+    m.passSource = std::move(source);
+    m.pass = 0;
+    Pass first;
+    if (m.passSource && m.passSource(0, first)) {
+        applyPass(first);
+    }
+}
+
+void setRecording(bool on)
+{
+    machine().recording = on;
 }
 
 void typeKeys(const std::vector<int>& keys)
@@ -191,14 +211,18 @@ using scripted::machine;
 void setVideoMode(int mode)
 {
     machine().videoModes.push_back(mode);
-    machine().events.push_back("mode " + std::to_string(mode));
+    if (machine().recording) {
+        machine().events.push_back("mode " + std::to_string(mode));
+    }
     framebufferSetMode(mode);
 }
 
 void callMouseDriver(MouseRegisters& registers)
 {
-    machine().driverCalls.push_back(registers);
-    machine().events.push_back("driver " + std::to_string(registers.ax));
+    if (machine().recording) {
+        machine().driverCalls.push_back(registers);
+        machine().events.push_back("driver " + std::to_string(registers.ax));
+    }
     machine().driver.call(registers);
 }
 
@@ -222,8 +246,10 @@ void delayMs(int milliseconds)
     if (m.waitHook) {
         m.waitHook(milliseconds);
     }
-    m.waits.push_back({m.pass, milliseconds});
-    m.events.push_back("wait " + std::to_string(milliseconds));
+    if (m.recording) {
+        m.waits.push_back({m.pass, milliseconds});
+        m.events.push_back("wait " + std::to_string(milliseconds));
+    }
     if (milliseconds > 0) {
         m.clock += milliseconds;
     }
@@ -236,7 +262,14 @@ void pacePass()
         m.passEndHook(m.pass);
     }
     ++m.pass;
-    if (static_cast<std::size_t>(m.pass) < m.script.size()) {
+    scripted::Pass next;
+    if (m.passSource) {
+        if (m.passSource(m.pass, next)) {
+            scripted::applyPass(next);
+        } else {
+            scripted::typeKeys({scripted::EscapeKey});
+        }
+    } else if (static_cast<std::size_t>(m.pass) < m.script.size()) {
         scripted::applyPass(m.script[static_cast<std::size_t>(m.pass)]);
     } else {
         scripted::typeKeys({scripted::EscapeKey});

@@ -40,6 +40,12 @@ EmulatedMouseDriver& driver();
 // The passes to play. The first pass's input is applied at once, each following one when
 // the previous pass ends; once the script is used up, ESC is typed.
 void setScript(std::vector<Pass> passes);
+// Passes made on demand, for long runs: source(n, next) fills pass n and returns true,
+// or returns false when the user is done (ESC is typed then).
+void setPassSource(std::function<bool(int pass, Pass& next)> source);
+// Off: driver calls, waits and events are not recorded (the clock still runs), so that
+// long runs stay fast and small.
+void setRecording(bool on);
 // Types keys now (codes as in Pass::keys).
 void typeKeys(const std::vector<int>& keys);
 // The pass now running (0 for the first).

@@ -64,10 +64,11 @@ def parse_xwd(data):
     byte_order, bits_per_pixel, bytes_per_line = fields[7], fields[11], fields[12]
     red_mask, green_mask, blue_mask = fields[14], fields[15], fields[16]
     colour_count = fields[19]
-    if pixmap_format != 2 or bits_per_pixel != 32:
+    if pixmap_format != 2 or bits_per_pixel not in (24, 32):
         raise RuntimeError(f"unexpected xwd layout: format {pixmap_format}, {bits_per_pixel} bits")
     offset = header_size + colour_count * 12
-    order = "<" if byte_order == 0 else ">"
+    step = bits_per_pixel // 8
+    order = "little" if byte_order == 0 else "big"
 
     def shift(mask):
         return (mask & -mask).bit_length() - 1
@@ -76,7 +77,8 @@ def parse_xwd(data):
     rows = []
     for y in range(height):
         start = offset + y * bytes_per_line
-        values = struct.unpack(f"{order}{width}I", data[start:start + width * 4])
+        line = data[start:start + width * step]
+        values = [int.from_bytes(line[i:i + step], order) for i in range(0, width * step, step)]
         rows.append([(((v & red_mask) >> shifts[0]) << 16) | (((v & green_mask) >> shifts[1]) << 8)
                      | ((v & blue_mask) >> shifts[2]) for v in values])
     return rows
@@ -87,6 +89,7 @@ class Tapix:
 
     def __init__(self, server, arguments=(), directory=None):
         self.server = server
+        self.owns_directory = directory is None
         self.directory = directory or tempfile.mkdtemp(prefix="tapix-e2e-")
         self.started = time.monotonic()
         self.process = subprocess.Popen([os.path.abspath(TAPIX)] + list(arguments), cwd=self.directory,
@@ -134,7 +137,8 @@ class Tapix:
         self.server.run("xdotool", "mouseup", str(button))
 
     def key(self, name):
-        self.server.run("xdotool", "key", "--window", str(self.window), name)
+        """Types a key through the X server's test extension, to the window under the pointer."""
+        self.server.run("xdotool", "key", name)
 
     def wait(self, timeout=10):
         try:
@@ -158,7 +162,8 @@ class Tapix:
         if self.process.poll() is None:
             self.process.kill()
             self.process.wait()
-        shutil.rmtree(self.directory, ignore_errors=True)
+        if self.owns_directory:
+            shutil.rmtree(self.directory, ignore_errors=True)
 
 
 def scripted_frame(arguments=(), directory=None):

@@ -25,8 +25,11 @@ int runProgram(const std::vector<std::string>& arguments, std::vector<scripted::
     argv.push_back(nullptr);
     return scripted::runCatchingExit([&] {
         theMouse = Mouse(MouseUnits::Cells);
-        // After the reset, which centres the pointer, as the user's hand would move it.
-        scripted::setScript(std::move(passes));
+        // Passes given here start after the mouse's reset; without them, the script or
+        // pass source already set plays.
+        if (!passes.empty()) {
+            scripted::setScript(std::move(passes));
+        }
         return tapixMain(static_cast<int>(words.size()), argv.data());
     });
 }

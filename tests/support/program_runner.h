@@ -12,7 +12,8 @@
 void startFreshProcess();
 
 // Constructs the program's mouse as before main, then plays the passes (ESC follows
-// them) to the program run with the arguments (argv[0] is added); returns its exit status.
+// them; without any, the script or pass source already set) to the program run with the
+// arguments (argv[0] is added); returns its exit status.
 int runProgram(const std::vector<std::string>& arguments, std::vector<scripted::Pass> passes = {});
 
 // Pass builders: the pointer at (x, y) screen pixels with the buttons held.

@@ -1,30 +1,82 @@
 // Runs the program on the scripted backend and writes the framebuffer as it stands at the
-// end of the first pass of the main loop (raw palette indexes, 640x480 bytes), so that
-// the real window can be compared with it: scripted_run OUTPUT [file.scr [ticker.txt]].
+// end of the last pass given (raw palette indexes, 640x480 bytes), so that the real
+// window can be compared with it:
+//   scripted_run OUTPUT [--pass X,Y,BUTTONS[,KEY...]]... [--] [file.scr [ticker.txt]]
+// Without --pass the program makes one pass with no input.
 #include "support/program_runner.h"
 
 #include "platform/framebuffer.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <sstream>
 #include <string>
 #include <vector>
+
+namespace {
+
+bool parsePass(const char* text, scripted::Pass& pass)
+{
+    std::vector<int> numbers;
+    std::stringstream fields(text);
+    std::string field;
+    while (std::getline(fields, field, ',')) {
+        char* end = nullptr;
+        numbers.push_back(static_cast<int>(std::strtol(field.c_str(), &end, 0)));
+        if (end == field.c_str() || *end != '\0') {
+            return false;
+        }
+    }
+    if (numbers.size() < 3) {
+        return false;
+    }
+    pass = {numbers[0], numbers[1], static_cast<std::uint16_t>(numbers[2]),
+            std::vector<int>(numbers.begin() + 3, numbers.end())};
+    return true;
+}
+
+}  // namespace
 
 int main(int argc, char* argv[])
 {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: scripted_run OUTPUT [file.scr [ticker.txt]]\n");
+        std::fprintf(stderr, "usage: scripted_run OUTPUT [--pass X,Y,BUTTONS[,KEY...]]... [--] [arguments]\n");
         return 2;
     }
+    std::vector<scripted::Pass> passes;
+    int next = 2;
+    for (; next < argc; ++next) {
+        if (std::strcmp(argv[next], "--") == 0) {
+            ++next;
+            break;
+        }
+        if (std::strcmp(argv[next], "--pass") != 0) {
+            break;
+        }
+        scripted::Pass pass;
+        if (next + 1 >= argc || !parsePass(argv[next + 1], pass)) {
+            std::fprintf(stderr, "scripted_run: a pass is X,Y,BUTTONS[,KEY...]\n");
+            return 2;
+        }
+        passes.push_back(pass);
+        ++next;
+    }
+    if (passes.empty()) {
+        passes.push_back(idle());
+    }
+
     startFreshProcess();
+    const int lastPass = static_cast<int>(passes.size()) - 1;
     std::vector<std::uint8_t> shown;
     scripted::onPassEnd([&](int pass) {
-        if (pass == 0) {
+        if (pass == lastPass) {
             shown = framebufferPixels();
         }
     });
-    const int status = runProgram(std::vector<std::string>(argv + 2, argv + argc), {idle()});
+    const int status = runProgram(std::vector<std::string>(argv + next, argv + argc), passes);
     if (shown.empty()) {
-        std::fprintf(stderr, "scripted_run: the program ended with %d before its first pass\n", status);
+        std::fprintf(stderr, "scripted_run: the program ended with %d before its last pass\n", status);
         return 1;
     }
     std::FILE* output = std::fopen(argv[1], "wb");
