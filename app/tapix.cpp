@@ -245,7 +245,9 @@ bool readKeyCode()
     }
     if (code == 0) {
         // An extended key: its scan code must not act as a letter.
-        readKey();
+        if (keyWaiting()) {
+            readKey();
+        }
         return true;
     }
     keyCode = upperCaseKey(code);

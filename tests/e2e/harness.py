@@ -87,14 +87,18 @@ def parse_xwd(data):
 class Tapix:
     """The real program in its own working directory."""
 
-    def __init__(self, server, arguments=(), directory=None):
+    def __init__(self, server, arguments=(), directory=None, through_shell=None):
+        """through_shell: a bash command line that starts the program, {tapix} standing for
+        its path, for arguments such as process substitutions."""
         self.server = server
         self.owns_directory = directory is None
         self.directory = directory or tempfile.mkdtemp(prefix="tapix-e2e-")
         self.started = time.monotonic()
-        self.process = subprocess.Popen([os.path.abspath(TAPIX)] + list(arguments), cwd=self.directory,
-                                        env=server.environment, stdout=subprocess.PIPE,
-                                        stderr=subprocess.PIPE, text=True)
+        command = [os.path.abspath(TAPIX)] + list(arguments)
+        if through_shell:
+            command = ["bash", "-c", through_shell.format(tapix=os.path.abspath(TAPIX))]
+        self.process = subprocess.Popen(command, cwd=self.directory, env=server.environment,
+                                        stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
         self.window = None
 
     def wait_for_window(self, timeout=10):

@@ -30,9 +30,9 @@ class StartupDisplay(unittest.TestCase):
         self.directory = tempfile.mkdtemp(prefix="tapix-e2e-")
         self.addCleanup(shutil.rmtree, self.directory, True)
 
-    def compare_with_scripted(self, arguments):
+    def compare_with_scripted(self, arguments, through_shell=None):
         expected = scripted_frame(arguments, directory=self.directory)
-        tapix = Tapix(self.server, arguments, directory=self.directory)
+        tapix = Tapix(self.server, arguments, directory=self.directory, through_shell=through_shell)
         self.addCleanup(tapix.close)
         tapix.wait_for_window()
         tapix.move(*POINTER)
@@ -55,6 +55,12 @@ class StartupDisplay(unittest.TestCase):
         with open(path, "wb") as picture:
             picture.write(varied_screen())
         self.compare_with_scripted([path])
+
+    def test_screen_read_from_a_pipe(self):
+        path = os.path.join(self.directory, "varied.scr")
+        with open(path, "wb") as picture:
+            picture.write(varied_screen())
+        self.compare_with_scripted([path], through_shell=f"exec {{tapix}} <(cat '{path}')")
 
 
 if __name__ == "__main__":
