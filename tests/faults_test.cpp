@@ -1,5 +1,6 @@
 // Hostile surroundings: files that fail while being read, and saves into a directory
 // that is read-only for the user who runs the program.
+#include "support/output_directory_test.h"
 #include "support/temporary_directory.h"
 
 #include "display/ticker.h"
@@ -22,18 +23,7 @@ namespace {
 // Reading this file fails at once: its offset 0 is no mapped address.
 constexpr const char* FailingFile = "/proc/self/mem";
 
-class Faults : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        if (!screenImage.bitmap) {
-            ASSERT_TRUE(allocateScreenImage());
-        }
-        blankScreenImage();
-        fileCounter = 1;
-    }
-    void TearDown() override { fileCounter = 1; }
-};
+class Faults : public OutputDirectoryTest {};
 
 TEST_F(Faults, AScreenFileFailingWhileReadLoadsAsAFileThatEndedEarly)
 {

@@ -3,6 +3,7 @@
 #include "model/screen_image.h"
 #include "model/sprite_listing.h"
 
+#include "support/output_directory_test.h"
 #include "support/temporary_directory.h"
 
 #include <gtest/gtest.h>
@@ -58,27 +59,7 @@ void fillImage(std::uint8_t pattern, std::uint8_t attribute)
     std::fill_n(screenImage.attributes.get(), 768, attribute);
 }
 
-// Each test runs in a fresh temporary directory with the file counter at 1.
-class ScreenFileTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        if (!screenImage.bitmap || !screenImage.attributes) {
-            ASSERT_TRUE(allocateScreenImage());
-        }
-        ASSERT_FALSE(directory_.path().empty());
-        ASSERT_EQ(std::filesystem::current_path(), std::filesystem::path(directory_.path()));
-        savedCounter_ = fileCounter;
-        fileCounter = 1;
-    }
-    void TearDown() override { fileCounter = savedCounter_; }
-
-    TemporaryDirectory directory_;
-
-private:
-    CurrentDirectory inDirectory_{directory_.path()};
-    int savedCounter_ = 1;
-};
+class ScreenFileTest : public OutputDirectoryTest {};
 
 struct InterleaveCase {
     int fileOffset;

@@ -3,6 +3,7 @@
 #include "model/screen_file.h"
 #include "model/screen_image.h"
 
+#include "support/output_directory_test.h"
 #include "support/temporary_directory.h"
 
 #include <gtest/gtest.h>
@@ -44,20 +45,8 @@ void setCell(int column, int row, const std::array<std::uint8_t, 8>& pattern, st
     screenImage.attributes[row * 32 + column] = attribute;
 }
 
-class SpriteListingTest : public ::testing::Test {
+class SpriteListingTest : public OutputDirectoryTest {
 protected:
-    void SetUp() override
-    {
-        if (!screenImage.bitmap || !screenImage.attributes) {
-            ASSERT_TRUE(allocateScreenImage());
-        }
-        ASSERT_FALSE(directory_.path().empty());
-        ASSERT_EQ(std::filesystem::current_path(), std::filesystem::path(directory_.path()));
-        savedCounter_ = fileCounter;
-        fileCounter = 1;
-    }
-    void TearDown() override { fileCounter = savedCounter_; }
-
     // Writes the listing of the current image and returns its lines.
     std::vector<std::string> listingLines()
     {
@@ -66,11 +55,6 @@ protected:
         EXPECT_EQ(saved.fileName, "0001.spr");
         return splitLines(readWholeFile(saved.fileName));
     }
-
-private:
-    TemporaryDirectory directory_;
-    CurrentDirectory inDirectory_{directory_.path()};
-    int savedCounter_ = 1;
 };
 
 TEST_F(SpriteListingTest, BlankImageListsEmptyCellsInWhitePaper)

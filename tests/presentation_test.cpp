@@ -1,0 +1,499 @@
+// Tests of the conversion of the framebuffer into window pixels: palette, scaling,
+// letterboxing, dirty rows and the pointer overlay.
+#include "platform/presentation.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr std::uint32_t Black = 0xFF000000;
+constexpr std::uint32_t Red = 0xFFAA0000;          // index 4
+constexpr std::uint32_t LightCyan = 0xFF55FFFF;    // index 11
+constexpr std::uint32_t White = 0xFFFFFFFF;        // index 15
+constexpr std::uint32_t Yellow = 0xFFFFFF55;       // index 14
+constexpr std::uint32_t Sentinel = 0x12345678;
+
+// A window-sized pixel buffer, its rows a little wider than the picture as real
+// surfaces often are.
+struct Window {
+    Window(int width, int height, int padding = 3)
+        : width(width), height(height), stride(width + padding),
+          pixels(static_cast<std::size_t>(stride) * height, Sentinel)
+    {
+    }
+
+    Destination destination()
+    {
+        return {pixels.data(), width, height, stride * static_cast<int>(sizeof(std::uint32_t))};
+    }
+    std::uint32_t at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * stride + x]; }
+    void fill(std::uint32_t value) { std::fill(pixels.begin(), pixels.end(), value); }
+
+    int width;
+    int height;
+    int stride;
+    std::vector<std::uint32_t> pixels;
+};
+
+std::unique_ptr<Framebuffer> blankScreen()
+{
+    auto screen = std::make_unique<Framebuffer>();
+    screen->dirtyRows.fill(true);
+    return screen;
+}
+
+// An overlay whose top-left mask row holds all four AND/XOR combinations in its first
+// four columns and leaves every other pixel as it is.
+PointerOverlay probePointer(int x, int y, int hotX = 0, int hotY = 0)
+{
+    PointerOverlay pointer;
+    pointer.shown = true;
+    pointer.x = x;
+    pointer.y = y;
+    pointer.hotSpotX = hotX;
+    pointer.hotSpotY = hotY;
+    pointer.screenMask.fill(0xFFFF);
+    // Columns 0..3: screen 1 1 0 0, cursor 0 1 0 1.
+    pointer.screenMask[0] = 0xCFFF;
+    pointer.cursorMask[0] = 0x5000;
+    return pointer;
+}
+
+// A pointer that turns its whole 16x16 square white.
+PointerOverlay solidPointer(int x, int y, int hotX = 0, int hotY = 0)
+{
+    PointerOverlay pointer;
+    pointer.shown = true;
+    pointer.x = x;
+    pointer.y = y;
+    pointer.hotSpotX = hotX;
+    pointer.hotSpotY = hotY;
+    pointer.cursorMask.fill(0xFFFF);
+    return pointer;
+}
+
+TEST(PresentationPalette, EveryIndexGivesItsStandardColour)
+{
+    const std::uint32_t expected[PaletteSize] = {
+        0xFF000000, 0xFF0000AA, 0xFF00AA00, 0xFF00AAAA, 0xFFAA0000, 0xFFAA00AA,
+        0xFFAA5500, 0xFFAAAAAA, 0xFF555555, 0xFF5555FF, 0xFF55FF55, 0xFF55FFFF,
+        0xFFFF5555, 0xFFFF55FF, 0xFFFFFF55, 0xFFFFFFFF,
+    };
+    auto screen = blankScreen();
+    for (int i = 0; i < PaletteSize; ++i) {
+        screen->pixels[7][100 + i] = static_cast<std::uint8_t>(i);
+    }
+    Window window(640, 480);
+    Presenter presenter;
+
+    presenter.present(*screen, {}, window.destination());
+
+    for (int i = 0; i < PaletteSize; ++i) {
+        EXPECT_EQ(window.at(100 + i, 7), expected[i]) << "index " << i;
+    }
+}
+
+TEST(PresentationPalette, DestinationFormatValuesAreWrittenAsGiven)
+{
+    std::array<std::uint32_t, PaletteSize> palette{};
+    for (int i = 0; i < PaletteSize; ++i) {
+        palette[i] = 0x1000u * static_cast<std::uint32_t>(i) + 7;
+    }
+    auto screen = blankScreen();
+    screen->pixels[0][0] = 9;
+    Window window(640, 480);
+    Presenter presenter;
+    presenter.setPalette(palette);
+
+    presenter.present(*screen, {}, window.destination());
+
+    EXPECT_EQ(window.at(0, 0), 0x9007u);
+    EXPECT_EQ(window.at(1, 0), 0x0007u);
+}
+
+class PresentationWholeFactor : public testing::TestWithParam<int> {};
+
+TEST_P(PresentationWholeFactor, EachPixelBecomesASquareOfTheFactor)
+{
+    const int factor = GetParam();
+    auto screen = blankScreen();
+    screen->pixels[0][0] = 15;
+    screen->pixels[200][321] = 4;
+    screen->pixels[479][639] = 11;
+    Window window(640 * factor, 480 * factor);
+    Presenter presenter;
+
+    presenter.present(*screen, {}, window.destination());
+
+    struct Block {
+        int x;
+        int y;
+        std::uint32_t colour;
+    };
+    for (const Block block : {Block{0, 0, White}, Block{321, 200, Red}, Block{639, 479, LightCyan}}) {
+        for (int dy = 0; dy < factor; ++dy) {
+            for (int dx = 0; dx < factor; ++dx) {
+                EXPECT_EQ(window.at(block.x * factor + dx, block.y * factor + dy), block.colour)
+                    << "factor " << factor << " at " << block.x << "," << block.y;
+            }
+        }
+    }
+    EXPECT_EQ(window.at(321 * factor - 1, 200 * factor), Black);
+    EXPECT_EQ(window.at(322 * factor, 200 * factor), Black);
+    EXPECT_EQ(window.at(321 * factor, 200 * factor - 1), Black);
+    EXPECT_EQ(window.at(321 * factor, 201 * factor), Black);
+}
+
+INSTANTIATE_TEST_SUITE_P(Presentation, PresentationWholeFactor, testing::Values(1, 2, 3, 4, 5));
+
+TEST(PresentationScaling, FractionalScaleRepeatsTheNearestSourcePixel)
+{
+    // 800x600 is 1.25 times: window column c shows source column c * 4 / 5.
+    auto screen = blankScreen();
+    screen->pixels[1][1] = 15;  // window rows 2, columns 2 only
+    screen->pixels[4][4] = 4;   // window rows 5..6, columns 5..6
+    Window window(800, 600);
+    Presenter presenter;
+
+    presenter.present(*screen, {}, window.destination());
+
+    EXPECT_EQ(window.at(2, 2), White);
+    EXPECT_EQ(window.at(1, 2), Black);
+    EXPECT_EQ(window.at(3, 2), Black);
+    EXPECT_EQ(window.at(2, 1), Black);
+    EXPECT_EQ(window.at(2, 3), Black);
+    for (const auto& [x, y] : {std::pair{5, 5}, std::pair{6, 5}, std::pair{5, 6}, std::pair{6, 6}}) {
+        EXPECT_EQ(window.at(x, y), Red) << x << "," << y;
+    }
+    EXPECT_EQ(window.at(7, 5), Black);
+    EXPECT_EQ(window.at(5, 7), Black);
+}
+
+TEST(PresentationScaling, WindowSmallerThanTheScreenSkipsRowsAndColumns)
+{
+    // 320x240 shows every second source pixel, the even ones.
+    auto screen = blankScreen();
+    screen->pixels[10][20] = 15;
+    screen->pixels[11][21] = 4;
+    Window window(320, 240);
+    Presenter presenter;
+
+    presenter.present(*screen, {}, window.destination());
+
+    EXPECT_EQ(window.at(10, 5), White);
+    EXPECT_EQ(window.at(11, 5), Black);
+    EXPECT_EQ(window.at(10, 6), Black);
+}
+
+struct LetterboxCase {
+    int width;
+    int height;
+    int pictureX;
+    int pictureY;
+    int pictureWidth;
+    int pictureHeight;
+};
+
+class PresentationLetterbox : public testing::TestWithParam<LetterboxCase> {};
+
+TEST_P(PresentationLetterbox, PictureKeepsFourToThreeBetweenBlackBars)
+{
+    const LetterboxCase c = GetParam();
+    auto screen = blankScreen();
+    for (auto& row : screen->pixels) {
+        row.fill(14);
+    }
+    Window window(c.width, c.height);
+    Presenter presenter;
+
+    presenter.present(*screen, {}, window.destination());
+
+    const PictureLayout layout = presenter.layout();
+    EXPECT_EQ(layout.x, c.pictureX);
+    EXPECT_EQ(layout.y, c.pictureY);
+    EXPECT_EQ(layout.width, c.pictureWidth);
+    EXPECT_EQ(layout.height, c.pictureHeight);
+    for (int y = 0; y < c.height; ++y) {
+        for (int x = 0; x < c.width; ++x) {
+            const bool inside = x >= c.pictureX && x < c.pictureX + c.pictureWidth &&
+                                y >= c.pictureY && y < c.pictureY + c.pictureHeight;
+            const std::uint32_t pixel = window.at(x, y);
+            if (pixel != (inside ? Yellow : Black)) {
+                ADD_FAILURE() << "pixel " << x << "," << y << " is " << std::hex << pixel;
+                return;
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Presentation, PresentationLetterbox,
+                         testing::Values(LetterboxCase{1000, 480, 180, 0, 640, 480},
+                                         LetterboxCase{640, 600, 0, 60, 640, 480},
+                                         LetterboxCase{1920, 1080, 240, 0, 1440, 1080},
+                                         LetterboxCase{801, 600, 0, 0, 800, 600},
+                                         LetterboxCase{700, 700, 0, 87, 700, 525}));
+
+TEST(PresentationMapping, PointsMapThroughTheBarsOntoTheScreen)
+{
+    const PictureLayout layout = pictureLayout(1000, 480);
+    struct Case {
+        int x;
+        int y;
+        int screenX;
+        int screenY;
+    };
+    for (const Case c : {Case{180, 0, 0, 0}, Case{500, 240, 320, 240}, Case{819, 479, 639, 479},
+                         Case{10, 100, 0, 100}, Case{990, 100, 639, 100}, Case{-40, -5, 0, 0},
+                         Case{2000, 900, 639, 479}}) {
+        const ScreenPoint point = screenPointAt(layout, c.x, c.y);
+        EXPECT_EQ(point.x, c.screenX) << c.x << "," << c.y;
+        EXPECT_EQ(point.y, c.screenY) << c.x << "," << c.y;
+    }
+    const ScreenPoint doubled = screenPointAt(pictureLayout(1280, 960), 641, 3);
+    EXPECT_EQ(doubled.x, 320);
+    EXPECT_EQ(doubled.y, 1);
+}
+
+TEST(PresentationDirtyRows, OnlyTheDirtyRowsAreWrittenAndReported)
+{
+    auto screen = blankScreen();
+    Window window(1280, 960);
+    Presenter presenter;
+    presenter.present(*screen, {}, window.destination());
+    screen->dirtyRows.fill(false);
+    window.fill(Sentinel);
+
+    screen->pixels[100][5] = 15;
+    screen->pixels[101][5] = 15;
+    screen->dirtyRows[100] = true;
+    screen->dirtyRows[101] = true;
+    screen->pixels[300][5] = 15;  // drawn, but not marked: must stay unseen
+    const ChangedArea changed = presenter.present(*screen, {}, window.destination());
+
+    ASSERT_EQ(changed.rows.size(), 1u);
+    EXPECT_EQ(changed.rows[0].first, 200);
+    EXPECT_EQ(changed.rows[0].count, 4);
+    EXPECT_EQ(changed.x, 0);
+    EXPECT_EQ(changed.width, 1280);
+    for (int y = 0; y < 960; ++y) {
+        const bool written = y >= 200 && y < 204;
+        EXPECT_EQ(window.at(10, y), written ? White : Sentinel) << "row " << y;
+        EXPECT_EQ(window.at(0, y), written ? Black : Sentinel) << "row " << y;
+    }
+}
+
+TEST(PresentationDirtyRows, SeparateRowsAreReportedAsSeparateSpansInsideThePicture)
+{
+    auto screen = blankScreen();
+    Window window(1000, 480);
+    Presenter presenter;
+    presenter.present(*screen, {}, window.destination());
+    screen->dirtyRows.fill(false);
+
+    screen->dirtyRows[3] = true;
+    screen->dirtyRows[4] = true;
+    screen->dirtyRows[50] = true;
+    const ChangedArea changed = presenter.present(*screen, {}, window.destination());
+
+    ASSERT_EQ(changed.rows.size(), 2u);
+    EXPECT_EQ(changed.rows[0].first, 3);
+    EXPECT_EQ(changed.rows[0].count, 2);
+    EXPECT_EQ(changed.rows[1].first, 50);
+    EXPECT_EQ(changed.rows[1].count, 1);
+    EXPECT_EQ(changed.x, 180);
+    EXPECT_EQ(changed.width, 640);
+}
+
+TEST(PresentationDirtyRows, NothingDirtyWritesNothing)
+{
+    auto screen = blankScreen();
+    Window window(640, 480);
+    Presenter presenter;
+    presenter.present(*screen, solidPointer(20, 20), window.destination());
+    screen->dirtyRows.fill(false);
+    window.fill(Sentinel);
+
+    const ChangedArea changed = presenter.present(*screen, solidPointer(20, 20), window.destination());
+
+    EXPECT_TRUE(changed.rows.empty());
+    EXPECT_EQ(window.at(20, 20), Sentinel);
+}
+
+TEST(PresentationDirtyRows, NewSizeOrInvalidateRedrawsEverythingWithBlackBars)
+{
+    auto screen = blankScreen();
+    screen->pixels[0][0] = 15;
+    Presenter presenter;
+    Window first(640, 480);
+    presenter.present(*screen, {}, first.destination());
+    screen->dirtyRows.fill(false);
+
+    Window wide(1000, 480);
+    const ChangedArea resized = presenter.present(*screen, {}, wide.destination());
+    ASSERT_EQ(resized.rows.size(), 1u);
+    EXPECT_EQ(resized.rows[0].first, 0);
+    EXPECT_EQ(resized.rows[0].count, 480);
+    EXPECT_EQ(resized.x, 0);
+    EXPECT_EQ(resized.width, 1000);
+    EXPECT_EQ(wide.at(0, 0), Black);
+    EXPECT_EQ(wide.at(180, 0), White);
+
+    wide.fill(Sentinel);
+    presenter.invalidate();
+    presenter.present(*screen, {}, wide.destination());
+    EXPECT_EQ(wide.at(999, 479), Black);
+    EXPECT_EQ(wide.at(180, 0), White);
+}
+
+struct MaskCase {
+    int column;
+    std::uint32_t expected;
+};
+
+TEST(PresentationPointer, MasksCombineWithThePixelsUnderThePointer)
+{
+    // Under the pointer lies colour 4 (red); 4 XOR 15 is 11 (light cyan).
+    auto screen = blankScreen();
+    screen->pixels[50].fill(4);
+    Window window(640, 480);
+    Presenter presenter;
+
+    presenter.present(*screen, probePointer(100, 50), window.destination());
+
+    for (const MaskCase c : {MaskCase{100, Red}, MaskCase{101, LightCyan}, MaskCase{102, Black},
+                             MaskCase{103, White}, MaskCase{104, Red}, MaskCase{115, Red}}) {
+        EXPECT_EQ(window.at(c.column, 50), c.expected) << "column " << c.column;
+    }
+    EXPECT_EQ(screen->pixels[50][102], 4) << "the framebuffer itself is left alone";
+}
+
+TEST(PresentationPointer, HotSpotIsThePointOnThePosition)
+{
+    auto screen = blankScreen();
+    Window window(640, 480);
+    Presenter presenter;
+
+    presenter.present(*screen, solidPointer(100, 50, 2, 3), window.destination());
+
+    EXPECT_EQ(window.at(98, 47), White);
+    EXPECT_EQ(window.at(113, 62), White);
+    EXPECT_EQ(window.at(97, 47), Black);
+    EXPECT_EQ(window.at(98, 46), Black);
+    EXPECT_EQ(window.at(114, 62), Black);
+    EXPECT_EQ(window.at(113, 63), Black);
+}
+
+TEST(PresentationPointer, IsScaledWithThePicture)
+{
+    auto screen = blankScreen();
+    Window window(1280, 960);
+    Presenter presenter;
+
+    presenter.present(*screen, probePointer(10, 20), window.destination());
+
+    EXPECT_EQ(window.at(26, 40), White);  // column 3 of the mask, scaled twice
+    EXPECT_EQ(window.at(27, 41), White);
+    EXPECT_EQ(window.at(25, 40), Black);
+}
+
+struct EdgeCase {
+    int x;
+    int y;
+    int hotX;
+    int hotY;
+    int visibleLeft;
+    int visibleTop;
+    int visibleRight;
+    int visibleBottom;
+};
+
+class PresentationPointerEdges : public testing::TestWithParam<EdgeCase> {};
+
+TEST_P(PresentationPointerEdges, IsCutAtTheScreenEdges)
+{
+    const EdgeCase c = GetParam();
+    auto screen = blankScreen();
+    Window window(640, 480);
+    Presenter presenter;
+
+    presenter.present(*screen, solidPointer(c.x, c.y, c.hotX, c.hotY), window.destination());
+
+    for (int y = 0; y < 480; ++y) {
+        for (int x = 0; x < 640; ++x) {
+            const bool under = x >= c.visibleLeft && x <= c.visibleRight && y >= c.visibleTop &&
+                               y <= c.visibleBottom;
+            if (window.at(x, y) != (under ? White : Black)) {
+                ADD_FAILURE() << "pixel " << x << "," << y;
+                return;
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Presentation, PresentationPointerEdges,
+                         testing::Values(EdgeCase{639, 479, 0, 0, 639, 479, 639, 479},
+                                         EdgeCase{0, 0, 5, 5, 0, 0, 10, 10},
+                                         EdgeCase{630, 0, 0, 8, 630, 0, 639, 7},
+                                         EdgeCase{0, 470, 15, 0, 0, 470, 0, 479}));
+
+TEST(PresentationPointer, RowsUnderTheOldPositionAreRestoredWhenItMoves)
+{
+    auto screen = blankScreen();
+    screen->pixels[210].fill(4);
+    Window window(640, 480);
+    Presenter presenter;
+    presenter.present(*screen, solidPointer(100, 200), window.destination());
+    screen->dirtyRows.fill(false);
+    ASSERT_EQ(window.at(100, 210), White);
+
+    const ChangedArea changed = presenter.present(*screen, solidPointer(300, 400), window.destination());
+
+    EXPECT_EQ(window.at(100, 210), Red);
+    EXPECT_EQ(window.at(100, 200), Black);
+    EXPECT_EQ(window.at(315, 415), White);
+    ASSERT_EQ(changed.rows.size(), 2u);
+    EXPECT_EQ(changed.rows[0].first, 200);
+    EXPECT_EQ(changed.rows[0].count, 16);
+    EXPECT_EQ(changed.rows[1].first, 400);
+    EXPECT_EQ(changed.rows[1].count, 16);
+}
+
+TEST(PresentationPointer, HidingThePointerRestoresThePicture)
+{
+    auto screen = blankScreen();
+    screen->pixels[60].fill(14);
+    Window window(640, 480);
+    Presenter presenter;
+    presenter.present(*screen, solidPointer(50, 50), window.destination());
+    screen->dirtyRows.fill(false);
+
+    PointerOverlay hidden = solidPointer(50, 50);
+    hidden.shown = false;
+    presenter.present(*screen, hidden, window.destination());
+
+    EXPECT_EQ(window.at(50, 50), Black);
+    EXPECT_EQ(window.at(60, 60), Yellow);
+}
+
+TEST(PresentationPointer, DirtyRowsUnderAStillPointerKeepIt)
+{
+    auto screen = blankScreen();
+    Window window(640, 480);
+    Presenter presenter;
+    presenter.present(*screen, solidPointer(50, 50), window.destination());
+    screen->dirtyRows.fill(false);
+
+    screen->pixels[55].fill(4);
+    screen->dirtyRows[55] = true;
+    presenter.present(*screen, solidPointer(50, 50), window.destination());
+
+    EXPECT_EQ(window.at(55, 55), White);
+    EXPECT_EQ(window.at(49, 55), Red);
+    EXPECT_EQ(window.at(66, 55), Red);
+}
+
+}  // namespace
