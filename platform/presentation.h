@@ -1,0 +1,125 @@
+// Turns the framebuffer into 32-bit pixels for a window of any size: the 640x480 picture
+// scaled nearest-neighbour at 4:3, centred between black bars, with the mouse driver's
+// pointer drawn over it. Free of any window system, so tests and benchmarks can use it.
+#pragma once
+
+#include "platform/framebuffer.h"
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+// Where the picture lies in a destination of a given size.
+struct PictureLayout {
+    int destinationWidth = 0;
+    int destinationHeight = 0;
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+};
+
+// The largest 4:3 picture that fits the destination, centred.
+PictureLayout pictureLayout(int destinationWidth, int destinationHeight);
+
+struct ScreenPoint {
+    int x = 0;
+    int y = 0;
+};
+
+// The screen pixel shown at a destination point; points on the bars or beyond the
+// destination give the nearest pixel on the picture's edge.
+ScreenPoint screenPointAt(const PictureLayout& layout, int x, int y);
+
+inline constexpr int PointerSize = 16;
+
+// The mouse driver's pointer as it is to be drawn: its masks, hot spot and position in
+// screen pixels. Each screen pixel under it becomes
+// (pixel AND (screen bit ? 15 : 0)) XOR (cursor bit ? 15 : 0); bit 15 is the left column.
+struct PointerOverlay {
+    bool shown = false;
+    int x = 0;
+    int y = 0;
+    int hotSpotX = 0;
+    int hotSpotY = 0;
+    std::array<std::uint16_t, PointerSize> screenMask{};
+    std::array<std::uint16_t, PointerSize> cursorMask{};
+
+    bool operator==(const PointerOverlay&) const = default;
+};
+
+// Rows of 32-bit pixels, `pitch` bytes from the start of one row to the next.
+struct Destination {
+    std::uint32_t* pixels = nullptr;
+    int width = 0;
+    int height = 0;
+    int pitch = 0;
+};
+
+// Destination rows first .. first + count - 1.
+struct RowSpan {
+    int first = 0;
+    int count = 0;
+};
+
+// What one presentation wrote: the columns x .. x + width - 1 of each row span.
+struct ChangedArea {
+    int x = 0;
+    int width = 0;
+    std::vector<RowSpan> rows;
+};
+
+// The standard palette as opaque 0xAARRGGBB pixels.
+std::array<std::uint32_t, PaletteSize> paletteArgb8888();
+
+class Presenter {
+public:
+    Presenter();
+
+    // The 16 colours as pixel values of the destination's format; the next
+    // presentation redraws everything.
+    void setPalette(const std::array<std::uint32_t, PaletteSize>& palette);
+    // The next presentation redraws the whole destination, bars included.
+    void invalidate();
+
+    // Writes into the destination the source rows marked dirty, and the rows under the
+    // pointer where it was and where it is whenever it changed. A destination of another
+    // size or place than the last one is redrawn whole. Leaves the dirty marks alone.
+    const ChangedArea& present(const Framebuffer& source, const PointerOverlay& pointer,
+                               const Destination& destination);
+
+    const PictureLayout& layout() const { return layout_; }
+
+private:
+    // Source rows drawn over by a pointer, first .. last inclusive; empty when last < first.
+    struct SourceRows {
+        int first = 0;
+        int last = -1;
+    };
+
+    void relayout(const Destination& destination);
+    void clearDestination(const Destination& destination) const;
+    void presentRow(const Framebuffer& source, int sourceRow, const Destination& destination);
+    template <int Factor>
+    void scaleRow(const std::uint8_t* indexes, std::uint32_t* out) const;
+    void composePointer(int sourceRow);
+    void noteChangedRows(int first, int count);
+    static SourceRows pointerRows(const PointerOverlay& pointer);
+
+    std::array<std::uint32_t, PaletteSize> palette_{};
+    PictureLayout layout_{};
+    Destination lastDestination_{};
+    bool redrawAll_ = true;
+    // Source column of each picture column, and the first picture row of each source
+    // row (one entry more, so a row's rows end where the next one's begin).
+    std::vector<int> columnMap_;
+    std::array<int, ScreenHeight + 1> rowStart_{};
+    // The scale when it is a whole number, 0 when the column map is needed.
+    int wholeFactor_ = 0;
+    PointerOverlay pointer_{};
+    PointerOverlay lastPointer_{};
+    std::array<bool, ScreenHeight> pending_{};
+    // One source row with the pointer drawn over it.
+    std::array<std::uint8_t, ScreenWidth> indexRow_{};
+    ChangedArea changed_{};
+};

@@ -1,0 +1,263 @@
+// Window events turned into keystrokes and mouse driver input: the keyboard and mouse
+// driver services of the window backend.
+#include "platform/sdl/sdl_backend.h"
+
+#include "platform/keyboard.h"
+#include "platform/mouse_driver.h"
+
+#include <array>
+
+namespace sdl {
+
+namespace {
+
+constexpr int KeyEscape = 27;
+constexpr int KeyEnter = 13;
+constexpr int KeyBackspace = 8;
+constexpr int KeyTab = 9;
+constexpr int FirstPrintable = 32;
+constexpr int LastPrintable = 126;
+constexpr auto PumpInterval = std::chrono::milliseconds(1);
+
+struct ExtendedKey {
+    SDL_Scancode scancode;
+    int pcScanCode;
+};
+
+// Cursor, editing and function keys with the PC's scan codes.
+constexpr std::array<ExtendedKey, 22> ExtendedKeys = {{
+    {SDL_SCANCODE_UP, 72},       {SDL_SCANCODE_DOWN, 80},     {SDL_SCANCODE_LEFT, 75},
+    {SDL_SCANCODE_RIGHT, 77},    {SDL_SCANCODE_HOME, 71},     {SDL_SCANCODE_END, 79},
+    {SDL_SCANCODE_PAGEUP, 73},   {SDL_SCANCODE_PAGEDOWN, 81}, {SDL_SCANCODE_INSERT, 82},
+    {SDL_SCANCODE_DELETE, 83},   {SDL_SCANCODE_F1, 59},       {SDL_SCANCODE_F2, 60},
+    {SDL_SCANCODE_F3, 61},       {SDL_SCANCODE_F4, 62},       {SDL_SCANCODE_F5, 63},
+    {SDL_SCANCODE_F6, 64},       {SDL_SCANCODE_F7, 65},       {SDL_SCANCODE_F8, 66},
+    {SDL_SCANCODE_F9, 67},       {SDL_SCANCODE_F10, 68},      {SDL_SCANCODE_F11, 133},
+    {SDL_SCANCODE_F12, 134},
+}};
+
+// The number pad with Num Lock off; with it on, its digits arrive as text.
+constexpr std::array<ExtendedKey, 10> KeypadKeys = {{
+    {SDL_SCANCODE_KP_8, 72}, {SDL_SCANCODE_KP_2, 80}, {SDL_SCANCODE_KP_4, 75},
+    {SDL_SCANCODE_KP_6, 77}, {SDL_SCANCODE_KP_7, 71}, {SDL_SCANCODE_KP_1, 79},
+    {SDL_SCANCODE_KP_9, 73}, {SDL_SCANCODE_KP_3, 81}, {SDL_SCANCODE_KP_0, 82},
+    {SDL_SCANCODE_KP_PERIOD, 83},
+}};
+
+int scanCodeIn(const auto& table, SDL_Scancode scancode)
+{
+    for (const ExtendedKey& key : table) {
+        if (key.scancode == scancode) {
+            return key.pcScanCode;
+        }
+    }
+    return 0;
+}
+
+// Keys that give no text: control characters and extended keys. Printable
+// characters come from the text events, which know the keyboard layout.
+void keyDown(const SDL_KeyboardEvent& event)
+{
+    Backend& state = backend();
+    const SDL_Keysym& key = event.keysym;
+    const bool alt = (key.mod & KMOD_ALT) != 0;
+    const bool ctrl = (key.mod & KMOD_CTRL) != 0;
+
+    switch (key.sym) {
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+        if (alt) {
+            if (event.repeat == 0) {
+                toggleFullScreen();
+            }
+            return;
+        }
+        state.keys.pushCharacter(KeyEnter);
+        return;
+    case SDLK_ESCAPE:
+        state.keys.pushCharacter(KeyEscape);
+        return;
+    case SDLK_BACKSPACE:
+        state.keys.pushCharacter(KeyBackspace);
+        return;
+    case SDLK_TAB:
+        state.keys.pushCharacter(KeyTab);
+        return;
+    default:
+        break;
+    }
+
+    if (ctrl && !alt && key.sym >= SDLK_a && key.sym <= SDLK_z) {
+        state.keys.pushCharacter(key.sym - SDLK_a + 1);
+        return;
+    }
+    int scanCode = scanCodeIn(ExtendedKeys, key.scancode);
+    if (scanCode == 0 && (key.mod & KMOD_NUM) == 0) {
+        scanCode = scanCodeIn(KeypadKeys, key.scancode);
+    }
+    if (scanCode != 0) {
+        state.keys.pushExtended(scanCode);
+    }
+}
+
+void textInput(const char* text)
+{
+    Backend& state = backend();
+    for (const char* c = text; *c != '\0'; ++c) {
+        const int code = static_cast<unsigned char>(*c);
+        if (code >= FirstPrintable && code <= LastPrintable) {
+            state.keys.pushCharacter(code);
+        }
+    }
+}
+
+void movePointerTo(int windowX, int windowY)
+{
+    Backend& state = backend();
+    if (state.window == nullptr || !state.driver.has_value()) {
+        return;
+    }
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(state.window, &width, &height);
+    const ScreenPoint point = screenPointAt(pictureLayout(width, height), windowX, windowY);
+    state.driver->movePointer(point.x, point.y);
+}
+
+void mouseButton(const SDL_MouseButtonEvent& event)
+{
+    Backend& state = backend();
+    if (!state.driver.has_value()) {
+        return;
+    }
+    MouseButtonBit button = MouseButtonBit::Left;
+    switch (event.button) {
+    case SDL_BUTTON_LEFT:
+        button = MouseButtonBit::Left;
+        break;
+    case SDL_BUTTON_RIGHT:
+        button = MouseButtonBit::Right;
+        break;
+    case SDL_BUTTON_MIDDLE:
+        button = MouseButtonBit::Middle;
+        break;
+    default:
+        return;
+    }
+    movePointerTo(event.x, event.y);
+    if (event.state == SDL_PRESSED) {
+        state.driver->pressButton(button);
+    } else {
+        state.driver->releaseButton(button);
+    }
+}
+
+void windowEvent(const SDL_WindowEvent& event)
+{
+    Backend& state = backend();
+    switch (event.event) {
+    case SDL_WINDOWEVENT_CLOSE:
+        state.closeRequested = true;
+        break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_RESTORED:
+        state.presenter.invalidate();
+        break;
+    default:
+        break;
+    }
+}
+
+EmulatedMouseDriver& driver()
+{
+    Backend& state = backend();
+    if (!state.driver.has_value()) {
+        state.driver.emplace(startVideo());
+    }
+    return *state.driver;
+}
+
+}  // namespace
+
+void takeEvents()
+{
+    Backend& state = backend();
+    if (!state.videoReady) {
+        return;
+    }
+    // A pass asks several times in a row, right after its wait took every event; asking
+    // the window system each time made up much of an idle program's work.
+    const Clock::time_point now = Clock::now();
+    if (now - state.lastPump >= PumpInterval) {
+        SDL_PumpEvents();
+        state.lastPump = now;
+    }
+    SDL_Event event;
+    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) {
+        handleEvent(event);
+    }
+}
+
+void handleEvent(const SDL_Event& event)
+{
+    switch (event.type) {
+    case SDL_QUIT:
+        backend().closeRequested = true;
+        break;
+    case SDL_WINDOWEVENT:
+        windowEvent(event.window);
+        break;
+    case SDL_KEYDOWN:
+        keyDown(event.key);
+        break;
+    case SDL_TEXTINPUT:
+        textInput(event.text.text);
+        break;
+    case SDL_MOUSEMOTION:
+        movePointerTo(event.motion.x, event.motion.y);
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        mouseButton(event.button);
+        break;
+    default:
+        break;
+    }
+}
+
+}  // namespace sdl
+
+void callMouseDriver(MouseRegisters& registers)
+{
+    // The first call, a reset made before main, is where video starts.
+    EmulatedMouseDriver& emulation = sdl::driver();
+    sdl::takeEvents();
+    emulation.call(registers);
+}
+
+bool keyWaiting()
+{
+    sdl::takeEvents();
+    const sdl::Backend& state = sdl::backend();
+    return state.closeRequested || state.keys.waiting();
+}
+
+int readKey()
+{
+    sdl::Backend& state = sdl::backend();
+    for (;;) {
+        sdl::takeEvents();
+        if (state.closeRequested || !state.videoReady) {
+            return sdl::KeyEscape;
+        }
+        if (state.keys.waiting()) {
+            return state.keys.read();
+        }
+        sdl::presentFrame();
+        SDL_Event event;
+        if (SDL_WaitEvent(&event) == 1) {
+            sdl::handleEvent(event);
+        }
+    }
+}

@@ -1,0 +1,252 @@
+// The window: starting SDL video, the graphics mode switch, full screen and presentation.
+#include "platform/sdl/sdl_backend.h"
+
+#include "platform/console.h"
+#include "platform/framebuffer.h"
+#include "platform/graphics_surface.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdlib>
+#include <string>
+
+namespace sdl {
+
+namespace {
+
+constexpr const char* WindowTitle = "Tapix";
+constexpr int DirectBytesPerPixel = 4;
+constexpr std::uint32_t StagingFormat = SDL_PIXELFORMAT_ARGB8888;
+constexpr int ChannelShift = 8;
+constexpr std::uint32_t ChannelMask = 0xFF;
+
+struct WindowSystem {
+    const char* driver;
+    // Set when a session of that window system is there to connect to.
+    const char* variable;
+};
+
+// X11 first, as SDL itself prefers; Wayland only where a compositor announces itself, as
+// its library writes complaints of its own to standard error otherwise.
+constexpr WindowSystem WindowSystems[] = {{"x11", nullptr}, {"wayland", "WAYLAND_DISPLAY"}};
+
+// Without a window system SDL falls back to drawing off screen, which for this program
+// is no display at all; only a driver named in SDL_VIDEODRIVER is taken as it is.
+bool initVideo()
+{
+    if (std::getenv("SDL_VIDEODRIVER") != nullptr) {
+        return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    }
+    std::string reason;
+    for (const WindowSystem& system : WindowSystems) {
+        if (system.variable != nullptr && std::getenv(system.variable) == nullptr) {
+            continue;
+        }
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, system.driver);
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
+            return true;
+        }
+        if (reason.empty()) {
+            reason = SDL_GetError();
+        }
+    }
+    SDL_SetError("%s", reason.c_str());
+    return false;
+}
+
+// 640x480 times the largest whole factor that fits the usable desktop.
+int windowScale()
+{
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) {
+        return 1;
+    }
+    return std::max(1, std::min(usable.w / ScreenWidth, usable.h / ScreenHeight));
+}
+
+void openWindow()
+{
+    Backend& state = backend();
+    if (state.window != nullptr || !startVideo()) {
+        return;
+    }
+    const int scale = windowScale();
+    state.window = SDL_CreateWindow(WindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                    ScreenWidth * scale, ScreenHeight * scale, SDL_WINDOW_RESIZABLE);
+    if (state.window == nullptr) {
+        const std::string line = std::string("tapix: no window could be opened: ") + SDL_GetError();
+        writeErrorLine(line.c_str());
+        return;
+    }
+    // The program's own pointer is drawn into the picture instead.
+    SDL_ShowCursor(SDL_DISABLE);
+    SDL_StartTextInput();
+    state.presenter.invalidate();
+    presentFrame();
+}
+
+std::array<std::uint32_t, PaletteSize> mappedPalette(const SDL_PixelFormat* format)
+{
+    std::array<std::uint32_t, PaletteSize> palette{};
+    for (int i = 0; i < PaletteSize; ++i) {
+        const std::uint32_t rgb = PaletteRgb[i];
+        palette[i] = SDL_MapRGB(format, static_cast<Uint8>((rgb >> (2 * ChannelShift)) & ChannelMask),
+                                static_cast<Uint8>((rgb >> ChannelShift) & ChannelMask),
+                                static_cast<Uint8>(rgb & ChannelMask));
+    }
+    return palette;
+}
+
+PointerOverlay pointerOverlay()
+{
+    PointerOverlay overlay;
+    const Backend& state = backend();
+    if (!state.driver.has_value()) {
+        return overlay;
+    }
+    const EmulatedMouseDriver& driver = *state.driver;
+    overlay.shown = driver.pointerShown();
+    overlay.x = driver.pointerX();
+    overlay.y = driver.pointerY();
+    overlay.hotSpotX = driver.hotSpotX();
+    overlay.hotSpotY = driver.hotSpotY();
+    overlay.screenMask = driver.screenMask();
+    overlay.cursorMask = driver.cursorMask();
+    return overlay;
+}
+
+// Copies the changed parts of the staging picture into a surface of another format.
+void convertIntoSurface(const ChangedArea& changed, SDL_Surface* surface)
+{
+    const Backend& state = backend();
+    const int stagingPitch = surface->w * static_cast<int>(sizeof(std::uint32_t));
+    const int bytesPerPixel = surface->format->BytesPerPixel;
+    for (const RowSpan& rows : changed.rows) {
+        const std::uint32_t* from =
+            state.staging.data() + static_cast<std::size_t>(rows.first) * surface->w + changed.x;
+        auto* to = static_cast<std::byte*>(surface->pixels) +
+                   static_cast<std::ptrdiff_t>(rows.first) * surface->pitch +
+                   static_cast<std::ptrdiff_t>(changed.x) * bytesPerPixel;
+        SDL_ConvertPixels(changed.width, rows.count, StagingFormat, from, stagingPitch,
+                          surface->format->format, to, surface->pitch);
+    }
+}
+
+}  // namespace
+
+Backend& backend()
+{
+    static Backend state;
+    return state;
+}
+
+bool startVideo()
+{
+    Backend& state = backend();
+    if (state.videoTried) {
+        return state.videoReady;
+    }
+    state.videoTried = true;
+    // A GPU-backed renderer runs on the CPU under a virtual X server and costs far more
+    // than converting the changed rows ourselves.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (!initVideo()) {
+        const std::string line = std::string("tapix: no display could be opened: ") + SDL_GetError();
+        writeErrorLine(line.c_str());
+        return false;
+    }
+    // Also when main simply returns, so that the window system is left tidy.
+    std::atexit(SDL_Quit);
+    state.videoReady = true;
+    return true;
+}
+
+void closeWindow()
+{
+    Backend& state = backend();
+    if (state.window == nullptr) {
+        return;
+    }
+    SDL_StopTextInput();
+    SDL_DestroyWindow(state.window);
+    state.window = nullptr;
+    state.paletteFormat = SDL_PIXELFORMAT_UNKNOWN;
+    state.presenter.invalidate();
+}
+
+void toggleFullScreen()
+{
+    Backend& state = backend();
+    if (state.window == nullptr) {
+        return;
+    }
+    const bool full = (SDL_GetWindowFlags(state.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    SDL_SetWindowFullscreen(state.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    state.presenter.invalidate();
+}
+
+void presentFrame()
+{
+    Backend& state = backend();
+    if (state.window == nullptr) {
+        return;
+    }
+    SDL_Surface* surface = SDL_GetWindowSurface(state.window);
+    if (surface == nullptr || surface->w <= 0 || surface->h <= 0) {
+        return;
+    }
+
+    const bool direct = surface->format->BytesPerPixel == DirectBytesPerPixel;
+    const std::uint32_t format = direct ? surface->format->format : StagingFormat;
+    if (format != state.paletteFormat) {
+        state.presenter.setPalette(direct ? mappedPalette(surface->format) : paletteArgb8888());
+        state.paletteFormat = format;
+    }
+    Destination destination{};
+    destination.width = surface->w;
+    destination.height = surface->h;
+    if (direct) {
+        destination.pixels = static_cast<std::uint32_t*>(surface->pixels);
+        destination.pitch = surface->pitch;
+    } else {
+        state.staging.resize(static_cast<std::size_t>(surface->w) * surface->h);
+        destination.pixels = state.staging.data();
+        destination.pitch = surface->w * static_cast<int>(sizeof(std::uint32_t));
+    }
+
+    const bool locked = SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) == 0;
+    if (SDL_MUSTLOCK(surface) && !locked) {
+        return;
+    }
+    Framebuffer& source = framebuffer();
+    const ChangedArea& changed = state.presenter.present(source, pointerOverlay(), destination);
+    source.dirtyRows.fill(false);
+    if (!direct) {
+        convertIntoSurface(changed, surface);
+    }
+    if (locked) {
+        SDL_UnlockSurface(surface);
+    }
+
+    if (changed.rows.empty()) {
+        return;
+    }
+    state.updateRects.clear();
+    for (const RowSpan& rows : changed.rows) {
+        state.updateRects.push_back(SDL_Rect{changed.x, rows.first, changed.width, rows.count});
+    }
+    SDL_UpdateWindowSurfaceRects(state.window, state.updateRects.data(),
+                                 static_cast<int>(state.updateRects.size()));
+}
+
+}  // namespace sdl
+
+void setVideoMode(int mode)
+{
+    framebufferSetMode(mode);
+    if (mode == VideoModeGraphics) {
+        sdl::openWindow();
+    } else if (mode == VideoModeStartup) {
+        sdl::closeWindow();
+    }
+}
