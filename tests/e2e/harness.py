@@ -9,6 +9,7 @@ import time
 
 TAPIX = os.environ.get("TAPIX_BINARY", "build/tapix")
 SCRIPTED_RUN = os.environ.get("TAPIX_SCRIPTED_RUN", "build/tests/scripted_run")
+CLOSE_WINDOW = os.environ.get("TAPIX_CLOSE_WINDOW", "build/tests/close_window")
 
 SCREEN_WIDTH = 640
 SCREEN_HEIGHT = 480
@@ -143,6 +144,10 @@ class Tapix:
     def key(self, name):
         """Types a key through the X server's test extension, to the window under the pointer."""
         self.server.run("xdotool", "key", name)
+
+    def close_window(self):
+        """The close request that a window manager's close button sends."""
+        self.server.run(os.path.abspath(CLOSE_WINDOW), str(self.window))
 
     def wait(self, timeout=10):
         try:

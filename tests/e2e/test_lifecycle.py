@@ -27,6 +27,17 @@ class Lifecycle(unittest.TestCase):
         self.assertEqual(status, 1)
         self.assertEqual(out, "")
 
+    def test_closing_the_window_ends_as_escape_does(self):
+        tapix = Tapix(self.server)
+        self.addCleanup(tapix.close)
+        tapix.wait_for_window()
+
+        tapix.close_window()
+        status, out, _ = tapix.wait()
+
+        self.assertEqual(status, 1)
+        self.assertEqual(out, "")
+
     def test_a_missing_screen_file_ends_with_2_and_a_message_naming_it(self):
         tapix = Tapix(self.server, ["no-such-picture.scr"])
         self.addCleanup(tapix.close)
