@@ -4,6 +4,8 @@
 #include "display/font5x7.h"
 #include "platform/graphics_surface.h"
 
+#include <climits>
+
 namespace {
 
 constexpr int ScreenRight = 639;
@@ -11,6 +13,12 @@ constexpr int ScreenBottom = 479;
 constexpr int PenLimit = ScreenRight + 1;
 constexpr int BackgroundColour = 0;
 constexpr unsigned char LeftColumnMask = 0x80;
+
+// Cells far off the screen have corners beyond the int range; the surface clips them.
+int clampToInt(long long value)
+{
+    return value > INT_MAX ? INT_MAX : value < INT_MIN ? INT_MIN : static_cast<int>(value);
+}
 
 }  // namespace
 
@@ -22,8 +30,9 @@ void drawGlyph(int x, int y, unsigned char code, int scale)
     }
     const int colour = getColour();
     setColour(BackgroundColour);
-    drawRectangle(RectangleFilled, x, y, x + FontCellWidth * scale - 1,
-                  y + FontGlyphRows * scale - 1);
+    const long long step = scale;
+    drawRectangle(RectangleFilled, x, y, clampToInt(x + FontCellWidth * step - 1),
+                  clampToInt(y + FontGlyphRows * step - 1));
     setColour(colour);
     const unsigned char* glyph = &Font5x7[(code - FontFirstCode) * FontGlyphRows];
     for (int row = 0; row < FontGlyphRows; ++row) {
@@ -31,10 +40,10 @@ void drawGlyph(int x, int y, unsigned char code, int scale)
             if ((glyph[row] & (LeftColumnMask >> column)) == 0) {
                 continue;
             }
-            const int px = x + column * scale;
-            const int py = y + row * scale;
+            const long long px = x + column * step;
+            const long long py = y + row * step;
             if (px >= 0 && px <= ScreenRight && py >= 0 && py <= ScreenBottom) {
-                setPixel(px, py);
+                setPixel(static_cast<int>(px), static_cast<int>(py));
             }
         }
     }
@@ -42,10 +51,13 @@ void drawGlyph(int x, int y, unsigned char code, int scale)
 
 int drawText(int x, int y, const char* text, int scale)
 {
+    // The pen only grows and every glyph starts left of the limit, so it fits an int
+    // whenever a glyph is drawn; the step past the limit may not.
+    long long pen = x;
     for (const char* p = text; *p != '\0'; ++p) {
-        drawGlyph(x, y, static_cast<unsigned char>(*p), scale);
-        x += FontCellWidth * scale;
-        if (x >= PenLimit) {
+        drawGlyph(static_cast<int>(pen), y, static_cast<unsigned char>(*p), scale);
+        pen += static_cast<long long>(FontCellWidth) * scale;
+        if (pen >= PenLimit) {
             return 0;
         }
     }
