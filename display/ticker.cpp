@@ -12,6 +12,7 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <new>
 
 #include <fcntl.h>
@@ -53,6 +54,9 @@ constexpr int TextColour = PcLightGrey;
 constexpr int ScratchLeft = TickerLeft + 1;
 constexpr int ScratchRight = TickerRight + 1;  // never drawn on, so it brings colour 0 in
 constexpr int NewColumnX = TickerRight;
+// The strip's image starts on a cache line inside the scratch block: its rows then line
+// up with the framebuffer's, which makes the step's two copies markedly faster.
+constexpr std::size_t ImageAlignment = 64;
 
 // A directory, FIFO or device counts as a file that cannot be opened; opening does not
 // wait for a FIFO's writer.
@@ -162,6 +166,21 @@ const char* readTickerFile(std::FILE* file)
     return text;
 }
 
+std::size_t stripImageSize()
+{
+    return imageSize(ScratchLeft, TickerTop, ScratchRight, TickerBottom);
+}
+
+std::size_t scratchBlockSize() { return stripImageSize() + ImageAlignment - 1; }
+
+// The strip's image inside the scratch block.
+unsigned char* stripImage()
+{
+    void* start = ticker.scratchImage;
+    std::size_t space = scratchBlockSize();
+    return static_cast<unsigned char*>(std::align(ImageAlignment, stripImageSize(), start, space));
+}
+
 const char* currentText() { return ticker.text != nullptr ? ticker.text : titleText; }
 
 // The next character to draw; a space or control character after a space is replaced by
@@ -233,8 +252,7 @@ const char* loadTickerText(const char* fileName)
 void prepareTicker()
 {
     delete[] ticker.scratchImage;
-    ticker.scratchImage = new (std::nothrow)
-        unsigned char[imageSize(ScratchLeft, TickerTop, ScratchRight, TickerBottom)];
+    ticker.scratchImage = new (std::nothrow) unsigned char[scratchBlockSize()];
     ticker.state = TickerState{};
     if (ticker.text == nullptr) {
         ticker.text = titleText;
@@ -246,8 +264,9 @@ void tickerStep()
     if (ticker.scratchImage == nullptr) {
         return;
     }
-    getImage(ScratchLeft, TickerTop, ScratchRight, TickerBottom, ticker.scratchImage);
-    putImage(TickerLeft, TickerTop, ticker.scratchImage, ImageReplace);
+    unsigned char* image = stripImage();
+    getImage(ScratchLeft, TickerTop, ScratchRight, TickerBottom, image);
+    putImage(TickerLeft, TickerTop, image, ImageReplace);
 
     TickerState& state = ticker.state;
     if (++state.passCounter != PassesPerColumn) {

@@ -12,13 +12,18 @@ namespace {
 
 constexpr int ColourMask = PaletteSize - 1;
 constexpr int DefaultColour = 15;
+// Rows of 640 bytes from a line-aligned start all begin on a cache line.
+constexpr std::size_t CacheLineSize = 64;
 
-// The getImage buffer: width and height, then one byte per pixel, row by row.
+// The getImage buffer: width and height, then one byte per pixel, row by row. The
+// pixels begin a cache line after the start, so an image in a line-aligned buffer has
+// its rows aligned as the framebuffer's are, and copies between them run at full speed.
 struct ImageHeader {
     std::uint32_t width = 0;
     std::uint32_t height = 0;
 };
-constexpr std::size_t ImageHeaderSize = sizeof(ImageHeader);
+constexpr std::size_t ImageHeaderSize = CacheLineSize;
+static_assert(sizeof(ImageHeader) <= ImageHeaderSize);
 
 // A rectangle with both corners included, x1 <= x2 and y1 <= y2; 64 bits so that widths
 // and far corners of any int arguments never overflow.
@@ -134,6 +139,13 @@ void drawLine(int fromX, int fromY, int toX, int toY)
     }
 }
 
+// Out of line: inlined, where the clipped width's bound is known, GCC copies with
+// rep movs, which took twice as long as the C library's copy in the ticker's step.
+[[gnu::noinline]] void copyRow(std::uint8_t* target, const std::uint8_t* source, std::size_t count)
+{
+    std::memcpy(target, source, count);
+}
+
 std::uint8_t combine(std::uint8_t under, std::uint8_t image, int action)
 {
     switch (action) {
@@ -155,7 +167,7 @@ std::uint8_t combine(std::uint8_t under, std::uint8_t image, int action)
 Framebuffer& framebuffer()
 {
     // Function-local: static objects elsewhere may draw before main.
-    static Framebuffer theFramebuffer;
+    alignas(CacheLineSize) static Framebuffer theFramebuffer;
     return theFramebuffer;
 }
 
@@ -234,20 +246,29 @@ void getImage(int x1, int y1, int x2, int y2, void* buffer)
     const ImageHeader header{static_cast<std::uint32_t>(span.width()),
                              static_cast<std::uint32_t>(span.height())};
     auto* bytes = static_cast<std::uint8_t*>(buffer);
-    std::memcpy(bytes, &header, ImageHeaderSize);
+    // The padding too, so that equal images give equal buffers.
+    std::memset(bytes, 0, ImageHeaderSize);
+    std::memcpy(bytes, &header, sizeof header);
     std::uint8_t* pixels = bytes + ImageHeaderSize;
-    std::memset(pixels, 0, std::size_t{header.width} * header.height);
 
+    // Cleared only when part of it lies off the screen: the ticker takes its strip
+    // every pass.
     Span visible = span;
-    if (!clipToScreen(visible)) {
+    const bool anyVisible = clipToScreen(visible);
+    if (!anyVisible || visible.width() != span.width() || visible.height() != span.height()) {
+        std::memset(pixels, 0, std::size_t{header.width} * header.height);
+    }
+    if (!anyVisible) {
         return;
     }
     const Framebuffer& fb = framebuffer();
     const auto count = static_cast<std::size_t>(visible.width());
-    for (auto y = visible.y1; y <= visible.y2; ++y) {
+    // Bottom row first, so that a putImage that follows at once, top row first, finds
+    // the rows copied last still in the cache.
+    for (auto y = visible.y2; y >= visible.y1; --y) {
         std::uint8_t* row = pixels + static_cast<std::size_t>(y - span.y1) * header.width +
                             static_cast<std::size_t>(visible.x1 - span.x1);
-        std::memcpy(row, &fb.pixels[y][visible.x1], count);
+        copyRow(row, &fb.pixels[y][visible.x1], count);
     }
 }
 
@@ -259,7 +280,7 @@ void putImage(int x, int y, const void* buffer, int action)
     }
     const auto* bytes = static_cast<const std::uint8_t*>(buffer);
     ImageHeader header;
-    std::memcpy(&header, bytes, ImageHeaderSize);
+    std::memcpy(&header, bytes, sizeof header);
     const std::uint8_t* pixels = bytes + ImageHeaderSize;
     const Span span{x, y, x + std::int64_t{header.width} - 1, y + std::int64_t{header.height} - 1};
     Span visible = span;
@@ -274,7 +295,7 @@ void putImage(int x, int y, const void* buffer, int action)
                                      static_cast<std::size_t>(visible.x1 - span.x1);
         std::uint8_t* target = &fb.pixels[row][visible.x1];
         if (action == ImageReplace) {
-            std::memcpy(target, source, count);
+            copyRow(target, source, count);
         } else {
             for (std::size_t i = 0; i < count; ++i) {
                 target[i] = combine(target[i], source[i], action);

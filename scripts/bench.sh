@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Builds the benchmarks (Release, in build-bench) and runs them: each benchmark beside
+# its floor, then their ratios and the budgets. Ends with status 1 when a budget is
+# missed. Arguments go to the benchmark program (for example --benchmark_filter=Present).
+set -euo pipefail
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+
+"$root/scripts/install-deps.sh"
+cmake -S "$root" -B "$root/build-bench" -DCMAKE_BUILD_TYPE=Release -DTAPIX_WERROR=ON >/dev/null
+cmake --build "$root/build-bench" --target tapix_bench -j "$(nproc)"
+
+# Repetitions in random order, of which the fastest counts: a busy machine only ever
+# adds time, and interleaving gives each benchmark and its floor the same quiet moments.
+exec "$root/build-bench/bench/tapix_bench" \
+  --benchmark_repetitions=10 --benchmark_enable_random_interleaving=true \
+  --benchmark_min_time=0.1 --benchmark_display_aggregates_only=true "$@"
