@@ -46,20 +46,16 @@ int main(int argc, char* argv[])
     }
     std::vector<scripted::Pass> passes;
     int next = 2;
-    for (; next < argc; ++next) {
-        if (std::strcmp(argv[next], "--") == 0) {
-            ++next;
-            break;
-        }
-        if (std::strcmp(argv[next], "--pass") != 0) {
-            break;
-        }
+    while (next < argc && std::strcmp(argv[next], "--pass") == 0) {
         scripted::Pass pass;
         if (next + 1 >= argc || !parsePass(argv[next + 1], pass)) {
             std::fprintf(stderr, "scripted_run: a pass is X,Y,BUTTONS[,KEY...]\n");
             return 2;
         }
         passes.push_back(pass);
+        next += 2;
+    }
+    if (next < argc && std::strcmp(argv[next], "--") == 0) {
         ++next;
     }
     if (passes.empty()) {
