@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -46,9 +48,9 @@ std::unique_ptr<Framebuffer> blankScreen()
     return screen;
 }
 
-// An overlay whose top-left mask row holds all four AND/XOR combinations in its first
-// four columns and leaves every other pixel as it is.
-PointerOverlay probePointer(int x, int y, int hotX = 0, int hotY = 0)
+// A shown pointer at (x, y) whose masks leave every pixel as it is (screen 1, cursor 0)
+// except where set otherwise.
+PointerOverlay pointerAt(int x, int y, int hotX, int hotY)
 {
     PointerOverlay pointer;
     pointer.shown = true;
@@ -57,6 +59,14 @@ PointerOverlay probePointer(int x, int y, int hotX = 0, int hotY = 0)
     pointer.hotSpotX = hotX;
     pointer.hotSpotY = hotY;
     pointer.screenMask.fill(0xFFFF);
+    return pointer;
+}
+
+// An overlay whose top-left mask row holds all four AND/XOR combinations in its first
+// four columns and leaves every other pixel as it is.
+PointerOverlay probePointer(int x, int y, int hotX = 0, int hotY = 0)
+{
+    PointerOverlay pointer = pointerAt(x, y, hotX, hotY);
     // Columns 0..3: screen 1 1 0 0, cursor 0 1 0 1.
     pointer.screenMask[0] = 0xCFFF;
     pointer.cursorMask[0] = 0x5000;
@@ -66,12 +76,8 @@ PointerOverlay probePointer(int x, int y, int hotX = 0, int hotY = 0)
 // A pointer that turns its whole 16x16 square white.
 PointerOverlay solidPointer(int x, int y, int hotX = 0, int hotY = 0)
 {
-    PointerOverlay pointer;
-    pointer.shown = true;
-    pointer.x = x;
-    pointer.y = y;
-    pointer.hotSpotX = hotX;
-    pointer.hotSpotY = hotY;
+    PointerOverlay pointer = pointerAt(x, y, hotX, hotY);
+    pointer.screenMask.fill(0);
     pointer.cursorMask.fill(0xFFFF);
     return pointer;
 }
@@ -148,7 +154,8 @@ TEST_P(PresentationWholeFactor, EachPixelBecomesASquareOfTheFactor)
     EXPECT_EQ(window.at(321 * factor, 201 * factor), Black);
 }
 
-INSTANTIATE_TEST_SUITE_P(Presentation, PresentationWholeFactor, testing::Values(1, 2, 3, 4, 5));
+INSTANTIATE_TEST_SUITE_P(Presentation, PresentationWholeFactor, testing::Values(1, 2, 3, 4, 5),
+                         [](const testing::TestParamInfo<int>& info) { return "Factor" + std::to_string(info.param); });
 
 TEST(PresentationScaling, FractionalScaleRepeatsTheNearestSourcePixel)
 {
@@ -235,7 +242,10 @@ INSTANTIATE_TEST_SUITE_P(Presentation, PresentationLetterbox,
                                          LetterboxCase{640, 600, 0, 60, 640, 480},
                                          LetterboxCase{1920, 1080, 240, 0, 1440, 1080},
                                          LetterboxCase{801, 600, 0, 0, 800, 600},
-                                         LetterboxCase{700, 700, 0, 87, 700, 525}));
+                                         LetterboxCase{700, 700, 0, 87, 700, 525}),
+                         [](const testing::TestParamInfo<LetterboxCase>& info) {
+                             return "Window" + std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+                         });
 
 TEST(PresentationMapping, PointsMapThroughTheBarsOntoTheScreen)
 {
@@ -438,7 +448,10 @@ INSTANTIATE_TEST_SUITE_P(Presentation, PresentationPointerEdges,
                          testing::Values(EdgeCase{639, 479, 0, 0, 639, 479, 639, 479},
                                          EdgeCase{0, 0, 5, 5, 0, 0, 10, 10},
                                          EdgeCase{630, 0, 0, 8, 630, 0, 639, 7},
-                                         EdgeCase{0, 470, 15, 0, 0, 470, 0, 479}));
+                                         EdgeCase{0, 470, 15, 0, 0, 470, 0, 479}),
+                         [](const testing::TestParamInfo<EdgeCase>& info) {
+                             return "At" + std::to_string(info.param.x) + "_" + std::to_string(info.param.y);
+                         });
 
 TEST(PresentationPointer, RowsUnderTheOldPositionAreRestoredWhenItMoves)
 {
