@@ -11,7 +11,7 @@ from harness import Tapix, XServer
 
 TAPIX_CPP = os.path.join(os.path.dirname(__file__), "..", "..", "app", "tapix.cpp")
 CLOCK_TICKS = os.sysconf("SC_CLK_TCK")
-MEASURE_SECONDS = 5.0
+MEASURE_SECONDS = 8.0  # CPU time is counted in 10 ms ticks
 
 
 def cpu_seconds(pid):
@@ -78,6 +78,7 @@ class Budgets(unittest.TestCase):
         time.sleep(1.0)
 
     def test_the_window_is_up_within_a_second(self):
+        print(f"window up after {self.tapix.window_time:.3f} s")
         self.assertLess(self.tapix.window_time, 1.0)
 
     def test_idle_costs_at_most_one_percent_of_a_core(self):
