@@ -54,7 +54,8 @@ constexpr std::uint16_t AllButtonBits = LeftBit | RightBit | MiddleBit;
 
 constexpr std::uint16_t word(int value) { return static_cast<std::uint16_t>(value); }
 
-void callDriver(std::uint16_t function, int bx = 0, int cx = 0, int dx = 0) {
+void callDriver(std::uint16_t function, int bx = 0, int cx = 0, int dx = 0)
+{
     MouseRegisters registers;
     registers.ax = function;
     registers.bx = word(bx);
@@ -67,7 +68,8 @@ void callDriver(std::uint16_t function, int bx = 0, int cx = 0, int dx = 0) {
 
 Mouse theMouse(MouseUnits::Cells);
 
-Mouse::Mouse(MouseUnits startUnits) {
+Mouse::Mouse(MouseUnits startUnits)
+{
     MouseRegisters registers;
     registers.ax = ResetDriver;
     callMouseDriver(registers);
@@ -95,21 +97,24 @@ Mouse::Mouse(MouseUnits startUnits) {
     setDoubleSpeedThreshold(StartDoubleSpeed);
 }
 
-void Mouse::showCursor() {
+void Mouse::showCursor()
+{
     if (cursorShown == 0) {
         cursorShown = 1;
         callDriver(ShowPointer);
     }
 }
 
-void Mouse::hideCursor() {
+void Mouse::hideCursor()
+{
     if (cursorShown != 0) {
         cursorShown = 0;
         callDriver(HidePointer);
     }
 }
 
-void Mouse::readState() {
+void Mouse::readState()
+{
     MouseRegisters registers;
     registers.ax = GetPositionAndButtons;
     callMouseDriver(registers);
@@ -121,7 +126,8 @@ void Mouse::readState() {
     storePosition(registers.cx, registers.dx);
 }
 
-void Mouse::setPosition(int x, int y) {
+void Mouse::setPosition(int x, int y)
+{
     callDriver(SetPointerPosition, 0, toDriver(x), toDriver(y));
 }
 
@@ -129,12 +135,14 @@ ClickKind Mouse::pressClick(int button) { return classifyClick(GetPressInfo, but
 
 ClickKind Mouse::releaseClick(int button) { return classifyClick(GetReleaseInfo, button); }
 
-void Mouse::setLimits(int xMin, int yMin, int xMax, int yMax) {
+void Mouse::setLimits(int xMin, int yMin, int xMax, int yMax)
+{
     callDriver(SetHorizontalLimits, 0, toDriver(xMin), toDriver(xMax));
     callDriver(SetVerticalLimits, 0, toDriver(yMin), toDriver(yMax));
 }
 
-void Mouse::setGraphicsCursor(const std::uint16_t* shape, int hotX, int hotY) {
+void Mouse::setGraphicsCursor(const std::uint16_t* shape, int hotX, int hotY)
+{
     MouseRegisters registers;
     registers.ax = SetGraphicsPointer;
     registers.bx = word(hotX);
@@ -143,17 +151,20 @@ void Mouse::setGraphicsCursor(const std::uint16_t* shape, int hotX, int hotY) {
     callMouseDriver(registers);
 }
 
-void Mouse::setTextCursor(int type, int first, int second) {
+void Mouse::setTextCursor(int type, int first, int second)
+{
     callDriver(SetTextPointer, type, first, second);
 }
 
-void Mouse::setMickeyRatio(int horizontal, int vertical) {
+void Mouse::setMickeyRatio(int horizontal, int vertical)
+{
     callDriver(SetMickeysPerEightPixels, 0, horizontal, vertical);
 }
 
 void Mouse::setDoubleSpeedThreshold(int speed) { callDriver(SetDoubleSpeed, 0, 0, speed); }
 
-std::int16_t Mouse::buttonState(int index) const {
+std::int16_t Mouse::buttonState(int index) const
+{
     switch (index) {
     case MouseLeft:
         return left;
@@ -166,13 +177,15 @@ std::int16_t Mouse::buttonState(int index) const {
     }
 }
 
-void Mouse::waitUntilReleased(int index) {
+void Mouse::waitUntilReleased(int index)
+{
     while (buttonState(index) != 0) {
         readState();
     }
 }
 
-ClickKind Mouse::classifyClick(int function, int button) {
+ClickKind Mouse::classifyClick(int function, int button)
+{
     MouseRegisters first;
     first.ax = word(function);
     first.bx = word(button);
@@ -195,15 +208,18 @@ ClickKind Mouse::classifyClick(int function, int button) {
     return ClickKind::Double;
 }
 
-int Mouse::toDriver(int value) const {
+int Mouse::toDriver(int value) const
+{
     return units == MouseUnits::Cells ? value * CellSize : value;
 }
 
-std::int16_t Mouse::fromDriver(std::uint16_t value) const {
+std::int16_t Mouse::fromDriver(std::uint16_t value) const
+{
     return static_cast<std::int16_t>(units == MouseUnits::Cells ? value / CellSize : value);
 }
 
-void Mouse::storePosition(std::uint16_t driverX, std::uint16_t driverY) {
+void Mouse::storePosition(std::uint16_t driverX, std::uint16_t driverY)
+{
     if (units != MouseUnits::Cells && units != MouseUnits::Pixels) {
         return;
     }
@@ -211,7 +227,8 @@ void Mouse::storePosition(std::uint16_t driverX, std::uint16_t driverY) {
     y = fromDriver(driverY);
 }
 
-ButtonFlags decodeButtonStatus(std::uint16_t status) {
+ButtonFlags decodeButtonStatus(std::uint16_t status)
+{
     ButtonFlags flags;
     // A status with an unknown bit set is not trusted for any button.
     if ((status & ~AllButtonBits) != 0) {
@@ -223,7 +240,8 @@ ButtonFlags decodeButtonStatus(std::uint16_t status) {
     return flags;
 }
 
-void activatePointer() {
+void activatePointer()
+{
     theMouse.showCursor();
     theMouse.setMickeyRatio(PointerMickeys, PointerMickeys);
 }

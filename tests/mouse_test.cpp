@@ -29,12 +29,14 @@ struct SentCall {
     bool operator==(const SentCall&) const = default;
 };
 
-void PrintTo(const SentCall& call, std::ostream* out) {
+void PrintTo(const SentCall& call, std::ostream* out)
+{
     *out << "{ax " << call.ax << ", bx " << call.bx << ", cx " << call.cx << ", dx " << call.dx
          << (call.shape != nullptr ? ", shape" : "") << "}";
 }
 
-std::vector<SentCall> sentFrom(std::size_t first) {
+std::vector<SentCall> sentFrom(std::size_t first)
+{
     std::vector<SentCall> sent;
     const auto& calls = scripted::driverCalls();
     for (std::size_t i = first; i < calls.size(); ++i) {
@@ -43,7 +45,8 @@ std::vector<SentCall> sentFrom(std::size_t first) {
     return sent;
 }
 
-std::vector<int> waitLengths() {
+std::vector<int> waitLengths()
+{
     std::vector<int> lengths;
     for (const scripted::Wait& wait : scripted::waits()) {
         lengths.push_back(wait.milliseconds);
@@ -76,7 +79,8 @@ protected:
 
 // --- Construction ---------------------------------------------------------------------
 
-TEST_F(MouseTest, ConstructionInCellsResetsAndSetsUpTheDriver) {
+TEST_F(MouseTest, ConstructionInCellsResetsAndSetsUpTheDriver)
+{
     const std::vector<SentCall> expected = {
         {0, 0, 0, 0},        // reset
         {10, 1, 0, 7},       // hardware text cursor, scan lines 0..7
@@ -102,7 +106,8 @@ TEST_F(MouseTest, ConstructionInCellsResetsAndSetsUpTheDriver) {
     EXPECT_EQ(scripted::driver().yMax(), 1592);
 }
 
-TEST_F(MouseTest, ConstructionInPixelsTakesTheLimitsFromTheVideoMode) {
+TEST_F(MouseTest, ConstructionInPixelsTakesTheLimitsFromTheVideoMode)
+{
     setVideoMode(VideoModeGraphics);
     const std::vector<SentCall> expected = {
         {0, 0, 0, 0},
@@ -119,7 +124,8 @@ TEST_F(MouseTest, ConstructionInPixelsTakesTheLimitsFromTheVideoMode) {
     EXPECT_EQ(pixels.cursorShown, 0);
 }
 
-TEST_F(MouseTest, UnknownUnitsStopAfterTheResetAndNeverMoveThePosition) {
+TEST_F(MouseTest, UnknownUnitsStopAfterTheResetAndNeverMoveThePosition)
+{
     const auto odd = static_cast<MouseUnits>(2);
     Mouse& other = makeMouse(odd);
     scripted::driver().movePointer(100, 50);
@@ -137,7 +143,8 @@ TEST_F(MouseTest, UnknownUnitsStopAfterTheResetAndNeverMoveThePosition) {
     EXPECT_EQ(other.y, 0);
 }
 
-TEST_F(MouseTest, NoDriverPrintsTheMessageAndEndsWithMinusOne) {
+TEST_F(MouseTest, NoDriverPrintsTheMessageAndEndsWithMinusOne)
+{
     scripted::setDriverPresent(false);
 
     const int status = scripted::runCatchingExit([] {
@@ -164,7 +171,8 @@ void PrintTo(const OperationCase& operation, std::ostream* out) { *out << operat
 
 class MouseOperationTest : public MouseTest, public ::testing::WithParamInterface<OperationCase> {};
 
-TEST_P(MouseOperationTest, SendsExactlyTheListedRegisters) {
+TEST_P(MouseOperationTest, SendsExactlyTheListedRegisters)
+{
     const OperationCase& operation = GetParam();
     Mouse& subject = makeMouse(operation.units);
 
@@ -211,7 +219,8 @@ INSTANTIATE_TEST_SUITE_P(Mouse, MouseOperationTest, ::testing::ValuesIn(Operatio
                              return std::string(info.param.name);
                          });
 
-TEST_F(MouseTest, ActivatePointerShowsTheGlobalPointerAndSetsSixteenMickeys) {
+TEST_F(MouseTest, ActivatePointerShowsTheGlobalPointerAndSetsSixteenMickeys)
+{
     const std::int16_t shownBefore = theMouse.cursorShown;
     theMouse.cursorShown = 0;
     const std::size_t before = scripted::driverCalls().size();
@@ -225,7 +234,8 @@ TEST_F(MouseTest, ActivatePointerShowsTheGlobalPointerAndSetsSixteenMickeys) {
 
 // --- Showing and hiding ---------------------------------------------------------------
 
-TEST_F(MouseTest, ShowAndHideAreCountedSoTheDriverSeesEachOnce) {
+TEST_F(MouseTest, ShowAndHideAreCountedSoTheDriverSeesEachOnce)
+{
     Mouse& cells = makeMouse(MouseUnits::Cells);
 
     cells.hideCursor();
@@ -252,7 +262,8 @@ struct StatusCase {
 
 class MouseStatusTest : public MouseTest, public ::testing::WithParamInterface<StatusCase> {};
 
-TEST_P(MouseStatusTest, ButtonStatusSetsTheMatchingFlags) {
+TEST_P(MouseStatusTest, ButtonStatusSetsTheMatchingFlags)
+{
     const StatusCase& status = GetParam();
     Mouse& cells = makeMouse(MouseUnits::Cells);
     for (const MouseButtonBit bit : {MouseButtonBit::Left, MouseButtonBit::Right,
@@ -288,7 +299,8 @@ struct StatusWordCase {
 
 class MouseStatusWordTest : public ::testing::TestWithParam<StatusWordCase> {};
 
-TEST_P(MouseStatusWordTest, OnlyWholeValuesOneToSevenNameButtons) {
+TEST_P(MouseStatusWordTest, OnlyWholeValuesOneToSevenNameButtons)
+{
     const StatusWordCase& word = GetParam();
 
     const ButtonFlags flags = decodeButtonStatus(word.status);
@@ -319,7 +331,8 @@ struct PositionCase {
 
 class MousePositionTest : public MouseTest, public ::testing::WithParamInterface<PositionCase> {};
 
-TEST_P(MousePositionTest, ReadStateConvertsTheDriverPosition) {
+TEST_P(MousePositionTest, ReadStateConvertsTheDriverPosition)
+{
     const PositionCase& position = GetParam();
     Mouse& subject = makeMouse(position.units);
     scripted::driver().movePointer(position.driverX, position.driverY);
@@ -340,7 +353,8 @@ INSTANTIATE_TEST_SUITE_P(
         return std::string(info.param.name);
     });
 
-TEST_F(MouseTest, ButtonStateReadsTheLastPollUntilTheNextOne) {
+TEST_F(MouseTest, ButtonStateReadsTheLastPollUntilTheNextOne)
+{
     Mouse& cells = makeMouse(MouseUnits::Cells);
     scripted::driver().pressButton(MouseButtonBit::Right);
     cells.readState();
@@ -357,7 +371,8 @@ TEST_F(MouseTest, ButtonStateReadsTheLastPollUntilTheNextOne) {
     EXPECT_EQ(cells.buttonState(-1), -1);
 }
 
-TEST_F(MouseTest, ButtonStateMapsIndexesToLeftRightMiddle) {
+TEST_F(MouseTest, ButtonStateMapsIndexesToLeftRightMiddle)
+{
     Mouse& cells = makeMouse(MouseUnits::Cells);
     cells.left = 1;
     cells.right = 0;
@@ -368,7 +383,8 @@ TEST_F(MouseTest, ButtonStateMapsIndexesToLeftRightMiddle) {
     EXPECT_EQ(cells.buttonState(2), 1);
 }
 
-TEST_F(MouseTest, WaitUntilReleasedReturnsAtOnceWhenTheLastPollSawNoButton) {
+TEST_F(MouseTest, WaitUntilReleasedReturnsAtOnceWhenTheLastPollSawNoButton)
+{
     Mouse& cells = makeMouse(MouseUnits::Cells);
     scripted::driver().pressButton(MouseButtonBit::Left);  // held, but not yet polled
 
@@ -377,7 +393,8 @@ TEST_F(MouseTest, WaitUntilReleasedReturnsAtOnceWhenTheLastPollSawNoButton) {
     EXPECT_TRUE(calls().empty());
 }
 
-TEST_F(MouseTest, WaitUntilReleasedPollsUntilTheButtonIsUp) {
+TEST_F(MouseTest, WaitUntilReleasedPollsUntilTheButtonIsUp)
+{
     Mouse& cells = makeMouse(MouseUnits::Cells);
     scripted::driver().pressButton(MouseButtonBit::Left);
     cells.readState();
@@ -410,7 +427,8 @@ struct ClickCase {
 
 void PrintTo(const ClickCase& click, std::ostream* out) { *out << click.name; }
 
-void tap(Point point) {
+void tap(Point point)
+{
     scripted::driver().movePointer(point.x, point.y);
     scripted::driver().pressButton(MouseButtonBit::Left);
     scripted::driver().releaseButton(MouseButtonBit::Left);
@@ -418,7 +436,8 @@ void tap(Point point) {
 
 class MouseClickTest : public MouseTest, public ::testing::WithParamInterface<ClickCase> {};
 
-TEST_P(MouseClickTest, PressClickCountsPressesAcrossTheWait) {
+TEST_P(MouseClickTest, PressClickCountsPressesAcrossTheWait)
+{
     const ClickCase& click = GetParam();
     Mouse& cells = makeMouse(MouseUnits::Cells);
     for (const Point point : click.pressesBefore) {
@@ -454,7 +473,8 @@ INSTANTIATE_TEST_SUITE_P(
                   ClickKind::Single, 12, 6, {200}, 2}),
     [](const ::testing::TestParamInfo<ClickCase>& info) { return std::string(info.param.name); });
 
-TEST_F(MouseTest, ReleaseClickCountsReleasesOfTheGivenButton) {
+TEST_F(MouseTest, ReleaseClickCountsReleasesOfTheGivenButton)
+{
     Mouse& pixels = makeMouse(MouseUnits::Pixels);
     scripted::driver().movePointer(100, 50);
     scripted::driver().pressButton(MouseButtonBit::Right);
