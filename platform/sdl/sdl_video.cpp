@@ -74,9 +74,11 @@ void openWindow()
     state.window = SDL_CreateWindow(WindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                     ScreenWidth * scale, ScreenHeight * scale, SDL_WINDOW_RESIZABLE);
     if (state.window == nullptr) {
+        // Nothing could ever be shown or typed: give up as start-up does without its file.
+        constexpr int StatusGaveUp = 2;
         const std::string line = std::string("tapix: no window could be opened: ") + SDL_GetError();
         writeErrorLine(line.c_str());
-        return;
+        exitProgram(StatusGaveUp);
     }
     // The program's own pointer is drawn into the picture instead.
     SDL_ShowCursor(SDL_DISABLE);
