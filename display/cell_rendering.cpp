@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr int PaperShift = 3;
-constexpr int BrightShift = 6;
 constexpr int PixelsPerByte = 8;
 constexpr std::uint8_t LeftPixelMask = 0x80;
 constexpr int FrameFirstColour = PcBlue;
@@ -52,8 +50,7 @@ void drawCell(int column, int row, CellDrawMode mode)
 {
     const std::uint8_t attribute = screenImage.attributes[cellAttributeIndex(column, row)];
     if (mode == CellDrawMode::Zoom) {
-        drawColourColumns((attribute & AttributeBright) >> BrightShift, attribute & AttributeInk,
-                          (attribute & AttributePaper) >> PaperShift);
+        drawColourColumns(attributeBright(attribute), attributeInk(attribute), attributePaper(attribute));
     }
     CellColours colours = displayColours(attribute);
     if (mode == CellDrawMode::BlackWhite) {

@@ -5,8 +5,6 @@
 
 namespace {
 
-constexpr int PaperShift = 3;
-
 // There is no bright black on the display, so black stays black.
 constexpr int brightened(int colour) { return colour == PcBlack ? PcBlack : colour + PcIntensity; }
 
@@ -15,9 +13,9 @@ constexpr int brightened(int colour) { return colour == PcBlack ? PcBlack : colo
 CellColours displayColours(std::uint8_t attribute)
 {
     CellColours colours;
-    colours.ink = zxToPcColour(attribute & AttributeInk);
-    colours.paper = zxToPcColour(static_cast<unsigned>(attribute & AttributePaper) >> PaperShift);
-    if ((attribute & AttributeBright) != 0) {
+    colours.ink = zxToPcColour(attributeInk(attribute));
+    colours.paper = zxToPcColour(attributePaper(attribute));
+    if (attributeBright(attribute) != 0) {
         colours.ink = brightened(colours.ink);
         colours.paper = brightened(colours.paper);
     }

@@ -11,7 +11,6 @@ namespace {
 
 constexpr std::uint8_t LeftmostPixelMask = 0x80;
 constexpr std::uint8_t BlankPattern = 0x00;
-constexpr int PaperShift = 3;
 
 std::uint8_t& cellAttribute(int column, int row)
 {
@@ -75,7 +74,7 @@ void pasteCell(int column, int row)
 void setCellPaper(int column, int row, int colour)
 {
     std::uint8_t& attribute = cellAttribute(column, row);
-    attribute = static_cast<std::uint8_t>((attribute & ~AttributePaper) | (colour << PaperShift));
+    attribute = static_cast<std::uint8_t>((attribute & ~AttributePaper) | (colour << AttributePaperShift));
 }
 
 void setCellInk(int column, int row, int colour)

@@ -21,6 +21,13 @@ inline constexpr std::uint8_t AttributePaper = 0x38;
 inline constexpr std::uint8_t AttributeBright = 0x40;
 inline constexpr std::uint8_t AttributeFlash = 0x80;
 inline constexpr std::uint8_t BlankAttribute = 0x38;  // white paper, black ink
+inline constexpr int AttributePaperShift = 3;
+inline constexpr int AttributeBrightShift = 6;
+
+// The fields of an attribute byte: Spectrum colour numbers 0..7 and bright 0 or 1.
+constexpr int attributeInk(std::uint8_t attribute) { return attribute & AttributeInk; }
+constexpr int attributePaper(std::uint8_t attribute) { return (attribute & AttributePaper) >> AttributePaperShift; }
+constexpr int attributeBright(std::uint8_t attribute) { return (attribute & AttributeBright) >> AttributeBrightShift; }
 
 struct ScreenImage {
     // Pixel rows 0..191 top to bottom, 32 bytes each; bit 7 is the leftmost pixel.

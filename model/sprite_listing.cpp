@@ -9,16 +9,15 @@
 
 namespace {
 
-constexpr int PaperShift = 3;
 constexpr int ColourByteInkBits = 4;
 constexpr int ListingBright = 8;
 
 // Unlike the display, the listing brightens black too.
 int colourByte(std::uint8_t attribute)
 {
-    int ink = zxToPcColour(attribute & AttributeInk);
-    int paper = zxToPcColour((attribute & AttributePaper) >> PaperShift);
-    if (attribute & AttributeBright) {
+    int ink = zxToPcColour(attributeInk(attribute));
+    int paper = zxToPcColour(attributePaper(attribute));
+    if (attributeBright(attribute) != 0) {
         ink += ListingBright;
         paper += ListingBright;
     }
