@@ -30,7 +30,6 @@ struct Machine {
     EmulatedMouseDriver driver{true};
     TypeAheadBuffer keys;
 
-    std::vector<Pass> script;
     std::function<bool(int, Pass&)> passSource;
     int pass = 0;
     bool recording = true;
@@ -96,19 +95,18 @@ EmulatedMouseDriver& driver()
 
 void setScript(std::vector<Pass> passes)
 {
-    Machine& m = machine();
-    m.script = std::move(passes);
-    m.passSource = nullptr;
-    m.pass = 0;
-    if (!m.script.empty()) {
-        applyPass(m.script.front());
-    }
+    setPassSource([script = std::move(passes)](int pass, Pass& next) {
+        if (static_cast<std::size_t>(pass) >= script.size()) {
+            return false;
+        }
+        next = script[static_cast<std::size_t>(pass)];
+        return true;
+    });
 }
 
 void setPassSource(std::function<bool(int pass, Pass& next)> source)
 {
     Machine& m = machine();
-    m.script.clear();
     m.passSource = std::move(source);
     m.pass = 0;
     Pass first;
@@ -263,14 +261,8 @@ void pacePass()
     }
     ++m.pass;
     scripted::Pass next;
-    if (m.passSource) {
-        if (m.passSource(m.pass, next)) {
-            scripted::applyPass(next);
-        } else {
-            scripted::typeKeys({scripted::EscapeKey});
-        }
-    } else if (static_cast<std::size_t>(m.pass) < m.script.size()) {
-        scripted::applyPass(m.script[static_cast<std::size_t>(m.pass)]);
+    if (m.passSource && m.passSource(m.pass, next)) {
+        scripted::applyPass(next);
     } else {
         scripted::typeKeys({scripted::EscapeKey});
     }
