@@ -77,8 +77,14 @@ constexpr int InkColumnLeft = 576;
 constexpr int SwatchHeight = 16;
 
 // Pixel (b, k) of the selected cell under the pointer in the zoom view.
-int zoomBit() { return (pointerX - ZoomViewLeft) / ZoomScale; }
-int zoomLine() { return (pointerY - ZoomViewTop) / ZoomScale; }
+int zoomBit()
+{
+    return (pointerX - ZoomViewLeft) / ZoomScale;
+}
+int zoomLine()
+{
+    return (pointerY - ZoomViewTop) / ZoomScale;
+}
 
 void refreshSelectedCell()
 {
@@ -330,7 +336,8 @@ int tapixMain(int argc, char* argv[])
         if (!loadScreenFile(argv[1])) {
             const int error = errno;
             setVideoMode(VideoModeStartup);
-            reportStartupFailure(std::string("cannot open '") + argv[1] + "': " + std::strerror(error));
+            reportStartupFailure(std::string("cannot open '") + argv[1] +
+                                 "': " + std::strerror(error));
             return StatusGaveUp;
         }
         drawLoadedScreenView();

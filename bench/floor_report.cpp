@@ -71,14 +71,17 @@ void FloorReporter::Finalize()
         const double ratio = found->second.fastest / timing.fastest;
         const std::string floor = name.substr(marker + FloorMarker.size());
         char line[160];
-        std::snprintf(line, sizeof line, "  %-28s %7.2fx %-8s", measured.c_str(), ratio, floor.c_str());
+        std::snprintf(line, sizeof line, "  %-28s %7.2fx %-8s", measured.c_str(), ratio,
+                      floor.c_str());
         out << line;
-        const auto budget = std::find_if(budgets_.begin(), budgets_.end(),
-                                         [&](const FloorBudget& b) { return measured == b.benchmark; });
+        const auto budget =
+            std::find_if(budgets_.begin(), budgets_.end(),
+                         [&](const FloorBudget& b) { return measured == b.benchmark; });
         if (budget != budgets_.end()) {
             const bool met = ratio <= budget->ratio;
             budgetsMet_ = budgetsMet_ && met;
-            std::snprintf(line, sizeof line, " budget %.0fx: %s", budget->ratio, met ? "met" : "MISSED");
+            std::snprintf(line, sizeof line, " budget %.0fx: %s", budget->ratio,
+                          met ? "met" : "MISSED");
             out << line;
         }
         out << '\n';

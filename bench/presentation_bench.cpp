@@ -61,10 +61,7 @@ struct Scene {
     Presenter presenter;
     PointerOverlay pointer;
 
-    Destination destination()
-    {
-        return {window.data(), WindowWidth, WindowHeight, WindowPitch};
-    }
+    Destination destination() { return {window.data(), WindowWidth, WindowHeight, WindowPitch}; }
 };
 
 // A random picture of all 16 colours, presented once so that later presentations

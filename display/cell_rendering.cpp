@@ -50,7 +50,8 @@ void drawCell(int column, int row, CellDrawMode mode)
 {
     const std::uint8_t attribute = screenImage.attributes[cellAttributeIndex(column, row)];
     if (mode == CellDrawMode::Zoom) {
-        drawColourColumns(attributeBright(attribute), attributeInk(attribute), attributePaper(attribute));
+        drawColourColumns(attributeBright(attribute), attributeInk(attribute),
+                          attributePaper(attribute));
     }
     CellColours colours = displayColours(attribute);
     if (mode == CellDrawMode::BlackWhite) {

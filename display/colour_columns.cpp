@@ -15,7 +15,7 @@ constexpr int SwatchHeight = 16;
 constexpr int SwatchWidth = 47;
 constexpr int FrameTop = 159;
 constexpr int FrameBottom = 288;
-constexpr int MarkerWidth = 8;   // from the zone's left edge to the tip on the frame
+constexpr int MarkerWidth = 8;  // from the zone's left edge to the tip on the frame
 constexpr int MarkerHalfHeight = 8;
 
 struct ColumnGeometry {
@@ -42,8 +42,8 @@ void drawSwatches(const ColumnGeometry& column, int bright)
         }
         setColour(colour);
         const int top = SwatchTop + SwatchHeight * j;
-        drawRectangle(RectangleFilled, column.swatchLeft, top,
-                      column.swatchLeft + SwatchWidth - 1, top + SwatchHeight - 1);
+        drawRectangle(RectangleFilled, column.swatchLeft, top, column.swatchLeft + SwatchWidth - 1,
+                      top + SwatchHeight - 1);
     }
 }
 

@@ -6,7 +6,10 @@
 namespace {
 
 // There is no bright black on the display, so black stays black.
-constexpr int brightened(int colour) { return colour == PcBlack ? PcBlack : colour + PcIntensity; }
+constexpr int brightened(int colour)
+{
+    return colour == PcBlack ? PcBlack : colour + PcIntensity;
+}
 
 }  // namespace
 

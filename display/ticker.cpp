@@ -66,7 +66,7 @@ std::FILE* openRegularFile(const char* fileName)
     if (fd < 0) {
         return nullptr;
     }
-    struct stat status {};
+    struct stat status { };
     if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
         close(fd);
         return nullptr;
@@ -171,7 +171,10 @@ std::size_t stripImageSize()
     return imageSize(ScratchLeft, TickerTop, ScratchRight, TickerBottom);
 }
 
-std::size_t scratchBlockSize() { return stripImageSize() + ImageAlignment - 1; }
+std::size_t scratchBlockSize()
+{
+    return stripImageSize() + ImageAlignment - 1;
+}
 
 // The strip's image inside the scratch block.
 unsigned char* stripImage()
@@ -181,7 +184,10 @@ unsigned char* stripImage()
     return static_cast<unsigned char*>(std::align(ImageAlignment, stripImageSize(), start, space));
 }
 
-const char* currentText() { return ticker.text != nullptr ? ticker.text : titleText; }
+const char* currentText()
+{
+    return ticker.text != nullptr ? ticker.text : titleText;
+}
 
 // The next character to draw; a space or control character after a space is replaced by
 // the byte that follows it, and the end of the text shows the separator and starts over.

@@ -31,8 +31,7 @@ inline void require(bool holds, const char* what)
 // clean up, and each fopen of the name reads it from the start.
 class MemoryFile {
 public:
-    explicit MemoryFile(const char* name)
-        : descriptor_(memfd_create(name, 0))
+    explicit MemoryFile(const char* name) : descriptor_(memfd_create(name, 0))
     {
         require(descriptor_ >= 0, "cannot create an in-memory file");
         path_ = "/proc/self/fd/" + std::to_string(descriptor_);
@@ -48,8 +47,8 @@ public:
         require(ftruncate(descriptor_, 0) == 0, "cannot empty the in-memory file");
         std::size_t written = 0;
         while (written < size) {
-            const ssize_t count = pwrite(descriptor_, data + written, size - written,
-                                         static_cast<off_t>(written));
+            const ssize_t count =
+                pwrite(descriptor_, data + written, size - written, static_cast<off_t>(written));
             require(count > 0, "cannot write the in-memory file");
             written += static_cast<std::size_t>(count);
         }

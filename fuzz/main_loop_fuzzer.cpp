@@ -41,7 +41,7 @@ constexpr std::array<int, 4> CommandWaits = {100, 200, 300, 1000};
 
 class Reader {
 public:
-    Reader(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
+    Reader(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) { }
 
     bool empty() const { return position_ >= size_; }
     std::uint8_t byte() { return position_ < size_ ? data_[position_++] : 0; }
@@ -92,23 +92,23 @@ std::vector<scripted::Pass> decodePasses(Reader& input)
         pass.buttons = static_cast<std::uint16_t>(control & ButtonMask);
         int repeat = 1;
         switch (control >> 3) {
-        case 16: case 17: case 18: case 19: case 20: case 21:
-            pass.keys = {argument};
-            break;
-        case 22: case 23: case 24:
-            pass.keys = {CommandLetters[argument % (sizeof CommandLetters - 1)]};
-            break;
-        case 25: case 26:
-            pass.keys = {scripted::extendedKey(argument)};
-            break;
-        case 27:
-            pass.keys = {EscapeKey};
-            break;
-        case 28: case 29: case 30: case 31:
-            repeat = 1 + argument % MaxRepeat;
-            break;
-        default:
-            break;
+        case 16:
+        case 17:
+        case 18:
+        case 19:
+        case 20:
+        case 21: pass.keys = {argument}; break;
+        case 22:
+        case 23:
+        case 24: pass.keys = {CommandLetters[argument % (sizeof CommandLetters - 1)]}; break;
+        case 25:
+        case 26: pass.keys = {scripted::extendedKey(argument)}; break;
+        case 27: pass.keys = {EscapeKey}; break;
+        case 28:
+        case 29:
+        case 30:
+        case 31: repeat = 1 + argument % MaxRepeat; break;
+        default: break;
         }
         for (int i = 0; i < repeat && passes.size() < MaxPasses; ++i) {
             passes.push_back(pass);
@@ -123,8 +123,8 @@ std::vector<scripted::Pass> decodePasses(Reader& input)
 bool isOutputName(const std::string& name, const std::string& extension)
 {
     return name.size() > extension.size() &&
-           name.compare(name.size() - extension.size(), extension.size(), extension) == 0 &&
-           name.find_first_not_of("0123456789ABCDEF") == name.size() - extension.size();
+        name.compare(name.size() - extension.size(), extension.size(), extension) == 0 &&
+        name.find_first_not_of("0123456789ABCDEF") == name.size() - extension.size();
 }
 
 // Only whole output files are left behind, never a temporary one.
@@ -162,7 +162,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     std::vector<std::string> arguments;
     if ((flags & (WithScreenFile | WithTickerFile)) != 0) {
-        const std::string screen = (flags & WithScreenFile) != 0 ? screenFromSeed(input.byte()) : "";
+        const std::string screen =
+            (flags & WithScreenFile) != 0 ? screenFromSeed(input.byte()) : "";
         writeWholeFile(directory.file("screen.scr"), screen);
         arguments.push_back("screen.scr");
     }
@@ -189,7 +190,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     fuzz::require(status == 1, "the program did not end with status 1");
-    fuzz::require(!scripted::videoModes().empty() && scripted::videoModes().front() == VideoModeGraphics &&
+    fuzz::require(!scripted::videoModes().empty() &&
+                      scripted::videoModes().front() == VideoModeGraphics &&
                       scripted::videoModes().back() == VideoModeStartup,
                   "the program did not enter graphics and leave them again");
     for (const scripted::Wait& wait : scripted::waits()) {

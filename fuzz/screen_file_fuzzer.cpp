@@ -49,8 +49,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::require(loadScreenFile(fixture.input.path()), "a regular file was refused");
 
     for (int offset = 0; offset < BitmapBytes; ++offset) {
-        const int index = screenRowOfFileRow(offset / BitmapRowBytes) * BitmapRowBytes +
-                          offset % BitmapRowBytes;
+        const int index =
+            screenRowOfFileRow(offset / BitmapRowBytes) * BitmapRowBytes + offset % BitmapRowBytes;
         fuzz::require(screenImage.bitmap[index] == fileByte(data, size, offset),
                       "a bitmap byte landed in the wrong place");
     }

@@ -19,7 +19,7 @@
 namespace {
 
 constexpr int MaxScale = 64;
-constexpr int NearSpan = 2048;   // -704..1343: the screen and a screen's width around it
+constexpr int NearSpan = 2048;  // -704..1343: the screen and a screen's width around it
 constexpr int NearOffset = 704;
 constexpr std::int64_t FarSpan = std::int64_t{1} << 22;
 constexpr int EdgeSpan = 1024;   // this close to the ends of the int range
@@ -30,7 +30,7 @@ using Screen = std::array<std::array<std::uint8_t, ScreenWidth>, ScreenHeight>;
 
 class Reader {
 public:
-    Reader(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
+    Reader(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) { }
 
     std::uint8_t byte() { return position_ < size_ ? data_[position_++] : 0; }
 
@@ -86,8 +86,10 @@ void drawExpectedGlyph(Screen& screen, std::int64_t x, std::int64_t y, unsigned 
     }
     const std::int64_t left = std::max<std::int64_t>(x, 0);
     const std::int64_t top = std::max<std::int64_t>(y, 0);
-    const std::int64_t right = std::min<std::int64_t>(x + FontCellWidth * scale - 1, ScreenWidth - 1);
-    const std::int64_t bottom = std::min<std::int64_t>(y + FontGlyphRows * scale - 1, ScreenHeight - 1);
+    const std::int64_t right =
+        std::min<std::int64_t>(x + FontCellWidth * scale - 1, ScreenWidth - 1);
+    const std::int64_t bottom =
+        std::min<std::int64_t>(y + FontGlyphRows * scale - 1, ScreenHeight - 1);
     for (std::int64_t py = top; py <= bottom; ++py) {
         for (std::int64_t px = left; px <= right; ++px) {
             screen[py][px] = 0;

@@ -69,7 +69,7 @@ std::string expectedText(const std::uint8_t* data, std::size_t size)
 // The ticker's steps done by the rules: which character column each pass draws.
 class TickerModel {
 public:
-    explicit TickerModel(std::string text) : text_(std::move(text)) {}
+    explicit TickerModel(std::string text) : text_(std::move(text)) { }
 
     // The dot column this pass draws, as character * 8 + column, or NoColumn.
     int step()
@@ -201,7 +201,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
     for (int y = 0; y < ScreenHeight; ++y) {
-        if (std::memcmp(framebuffer().pixels[y].data(), expectedScreen[y].data(), ScreenWidth) != 0) {
+        if (std::memcmp(framebuffer().pixels[y].data(), expectedScreen[y].data(), ScreenWidth) !=
+            0) {
             fuzz::fail("the strip does not hold the columns drawn, shifted by the passes");
         }
     }

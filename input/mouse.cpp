@@ -52,7 +52,10 @@ constexpr std::uint16_t RightBit = 2;
 constexpr std::uint16_t MiddleBit = 4;
 constexpr std::uint16_t AllButtonBits = LeftBit | RightBit | MiddleBit;
 
-constexpr std::uint16_t word(int value) { return static_cast<std::uint16_t>(value); }
+constexpr std::uint16_t word(int value)
+{
+    return static_cast<std::uint16_t>(value);
+}
 
 void callDriver(std::uint16_t function, int bx = 0, int cx = 0, int dx = 0)
 {
@@ -131,9 +134,15 @@ void Mouse::setPosition(int x, int y)
     callDriver(SetPointerPosition, 0, toDriver(x), toDriver(y));
 }
 
-ClickKind Mouse::pressClick(int button) { return classifyClick(GetPressInfo, button); }
+ClickKind Mouse::pressClick(int button)
+{
+    return classifyClick(GetPressInfo, button);
+}
 
-ClickKind Mouse::releaseClick(int button) { return classifyClick(GetReleaseInfo, button); }
+ClickKind Mouse::releaseClick(int button)
+{
+    return classifyClick(GetReleaseInfo, button);
+}
 
 void Mouse::setLimits(int xMin, int yMin, int xMax, int yMax)
 {
@@ -161,19 +170,18 @@ void Mouse::setMickeyRatio(int horizontal, int vertical)
     callDriver(SetMickeysPerEightPixels, 0, horizontal, vertical);
 }
 
-void Mouse::setDoubleSpeedThreshold(int speed) { callDriver(SetDoubleSpeed, 0, 0, speed); }
+void Mouse::setDoubleSpeedThreshold(int speed)
+{
+    callDriver(SetDoubleSpeed, 0, 0, speed);
+}
 
 std::int16_t Mouse::buttonState(int index) const
 {
     switch (index) {
-    case MouseLeft:
-        return left;
-    case MouseRight:
-        return right;
-    case MouseMiddle:
-        return middle;
-    default:
-        return -1;
+    case MouseLeft: return left;
+    case MouseRight: return right;
+    case MouseMiddle: return middle;
+    default: return -1;
     }
 }
 

@@ -22,8 +22,7 @@ mode_t creationMode()
 
 }  // namespace
 
-OutputFile::OutputFile(const std::string& fileName)
-    : fileName_(fileName)
+OutputFile::OutputFile(const std::string& fileName) : fileName_(fileName)
 {
     std::string pattern = fileName + TemporarySuffix;
     const int descriptor = mkstemp(pattern.data());

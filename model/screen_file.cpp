@@ -31,7 +31,7 @@ constexpr int bitmapIndexOfFileOffset(int offset)
 // says why the file is refused, for the caller's message.
 bool isReadableKind(std::FILE* stream)
 {
-    struct stat status {};
+    struct stat status { };
     if (fstat(fileno(stream), &status) != 0)
         return false;
     if (S_ISREG(status.st_mode) || S_ISFIFO(status.st_mode))

@@ -74,7 +74,8 @@ void pasteCell(int column, int row)
 void setCellPaper(int column, int row, int colour)
 {
     std::uint8_t& attribute = cellAttribute(column, row);
-    attribute = static_cast<std::uint8_t>((attribute & ~AttributePaper) | (colour << AttributePaperShift));
+    attribute =
+        static_cast<std::uint8_t>((attribute & ~AttributePaper) | (colour << AttributePaperShift));
 }
 
 void setCellInk(int column, int row, int colour)

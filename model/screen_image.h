@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <memory>
 
-inline constexpr int ScreenColumns = 32;           // cells across
-inline constexpr int ScreenRows = 24;              // cells down
+inline constexpr int ScreenColumns = 32;  // cells across
+inline constexpr int ScreenRows = 24;     // cells down
 inline constexpr int ScreenPixelWidth = 256;
 inline constexpr int ScreenPixelHeight = 192;
 inline constexpr int BitmapRowBytes = 32;
@@ -14,7 +14,7 @@ inline constexpr int BitmapBytes = 6144;
 inline constexpr int AttributeBytes = 768;
 inline constexpr int ScreenFileBytes = BitmapBytes + AttributeBytes;  // 6912
 inline constexpr int CellLines = 8;
-inline constexpr int CellRowBytes = CellLines * BitmapRowBytes;      // 256
+inline constexpr int CellRowBytes = CellLines * BitmapRowBytes;  // 256
 
 inline constexpr std::uint8_t AttributeInk = 0x07;
 inline constexpr std::uint8_t AttributePaper = 0x38;
@@ -25,9 +25,18 @@ inline constexpr int AttributePaperShift = 3;
 inline constexpr int AttributeBrightShift = 6;
 
 // The fields of an attribute byte: Spectrum colour numbers 0..7 and bright 0 or 1.
-constexpr int attributeInk(std::uint8_t attribute) { return attribute & AttributeInk; }
-constexpr int attributePaper(std::uint8_t attribute) { return (attribute & AttributePaper) >> AttributePaperShift; }
-constexpr int attributeBright(std::uint8_t attribute) { return (attribute & AttributeBright) >> AttributeBrightShift; }
+constexpr int attributeInk(std::uint8_t attribute)
+{
+    return attribute & AttributeInk;
+}
+constexpr int attributePaper(std::uint8_t attribute)
+{
+    return (attribute & AttributePaper) >> AttributePaperShift;
+}
+constexpr int attributeBright(std::uint8_t attribute)
+{
+    return (attribute & AttributeBright) >> AttributeBrightShift;
+}
 
 struct ScreenImage {
     // Pixel rows 0..191 top to bottom, 32 bytes each; bit 7 is the leftmost pixel.
@@ -52,7 +61,10 @@ constexpr int cellLineIndex(int column, int row, int line)
 {
     return row * CellRowBytes + line * BitmapRowBytes + column;
 }
-constexpr int cellAttributeIndex(int column, int row) { return row * ScreenColumns + column; }
+constexpr int cellAttributeIndex(int column, int row)
+{
+    return row * ScreenColumns + column;
+}
 
 // The cell operations take ranges guaranteed by their callers and check none.
 void blankScreenImage();

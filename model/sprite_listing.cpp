@@ -35,11 +35,15 @@ SaveResult saveSpriteListing()
         return result;
     for (int row = 0; row < ScreenRows; ++row) {
         for (int column = 0; column < ScreenColumns; ++column) {
-            const auto line = [&](int k) { return screenImage.bitmap[cellLineIndex(column, row, k)]; };
+            const auto line = [&](int k) {
+                return screenImage.bitmap[cellLineIndex(column, row, k)];
+            };
             // The file is binary, so the CR LF is written as it is on every system.
-            file.printf("s%2.2d_%2.2d\tdb #%2.2X,#%2.2X,#%2.2X,#%2.2X,#%2.2X,#%2.2X,#%2.2X,#%2.2X,#%2.2X\r\n",
+            file.printf("s%2.2d_%2.2d\tdb "
+                        "#%2.2X,#%2.2X,#%2.2X,#%2.2X,#%2.2X,#%2.2X,#%2.2X,#%2.2X,#%2.2X\r\n",
                         column, row, line(0), line(1), line(2), line(3), line(4), line(5), line(6),
-                        line(7), colourByte(screenImage.attributes[cellAttributeIndex(column, row)]));
+                        line(7),
+                        colourByte(screenImage.attributes[cellAttributeIndex(column, row)]));
         }
     }
     result.written = file.commit();

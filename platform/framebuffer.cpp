@@ -149,16 +149,11 @@ void drawLine(int fromX, int fromY, int toX, int toY)
 std::uint8_t combine(std::uint8_t under, std::uint8_t image, int action)
 {
     switch (action) {
-    case ImageOr:
-        return under | image;
-    case ImageAnd:
-        return under & image;
-    case ImageInverted:
-        return static_cast<std::uint8_t>(~image & ColourMask);
-    case ImageXor:
-        return under ^ image;
-    default:
-        return image;
+    case ImageOr: return under | image;
+    case ImageAnd: return under & image;
+    case ImageInverted: return static_cast<std::uint8_t>(~image & ColourMask);
+    case ImageXor: return under ^ image;
+    default: return image;
     }
 }
 
@@ -236,8 +231,8 @@ void lineTo(int x, int y)
 std::size_t imageSize(int x1, int y1, int x2, int y2)
 {
     const Span span = ordered(x1, y1, x2, y2);
-    return ImageHeaderSize + static_cast<std::size_t>(span.width()) *
-                                 static_cast<std::size_t>(span.height());
+    return ImageHeaderSize +
+        static_cast<std::size_t>(span.width()) * static_cast<std::size_t>(span.height());
 }
 
 void getImage(int x1, int y1, int x2, int y2, void* buffer)
@@ -267,7 +262,7 @@ void getImage(int x1, int y1, int x2, int y2, void* buffer)
     // the rows copied last still in the cache.
     for (auto y = visible.y2; y >= visible.y1; --y) {
         std::uint8_t* row = pixels + static_cast<std::size_t>(y - span.y1) * header.width +
-                            static_cast<std::size_t>(visible.x1 - span.x1);
+            static_cast<std::size_t>(visible.x1 - span.x1);
         copyRow(row, &fb.pixels[y][visible.x1], count);
     }
 }
@@ -291,8 +286,8 @@ void putImage(int x, int y, const void* buffer, int action)
     const auto count = static_cast<std::size_t>(visible.width());
     for (auto row = visible.y1; row <= visible.y2; ++row) {
         const std::uint8_t* source = pixels +
-                                     static_cast<std::size_t>(row - span.y1) * header.width +
-                                     static_cast<std::size_t>(visible.x1 - span.x1);
+            static_cast<std::size_t>(row - span.y1) * header.width +
+            static_cast<std::size_t>(visible.x1 - span.x1);
         std::uint8_t* target = &fb.pixels[row][visible.x1];
         if (action == ImageReplace) {
             copyRow(target, source, count);

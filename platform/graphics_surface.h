@@ -4,8 +4,8 @@
 
 #include <cstddef>
 
-inline constexpr int VideoModeGraphics = 18;   // 640x480, 16 colours
-inline constexpr int VideoModeStartup = -1;    // back to the mode in force at start-up
+inline constexpr int VideoModeGraphics = 18;  // 640x480, 16 colours
+inline constexpr int VideoModeStartup = -1;   // back to the mode in force at start-up
 
 inline constexpr int RectangleFilled = 0;
 inline constexpr int RectangleOutline = 2;

@@ -27,22 +27,10 @@ constexpr int DefaultTextCursorMask = 0x7700;
 // The arrow, one row per word, leftmost pixel in bit 15:
 // '.' leaves the screen alone, 'X' draws black, '#' draws white.
 constexpr const char* ArrowPicture[ShapeWords] = {
-    "X...............",
-    "XX..............",
-    "X#X.............",
-    "X##X............",
-    "X###X...........",
-    "X####X..........",
-    "X#####X.........",
-    "X######X........",
-    "X#######X.......",
-    "X####XXXXX......",
-    "X##X##X.........",
-    "X#X.X##X........",
-    "XX..X##X........",
-    "X....X##X.......",
-    ".....X##X.......",
-    "......XX........",
+    "X...............", "XX..............", "X#X.............", "X##X............",
+    "X###X...........", "X####X..........", "X#####X.........", "X######X........",
+    "X#######X.......", "X####XXXXX......", "X##X##X.........", "X#X.X##X........",
+    "XX..X##X........", "X....X##X.......", ".....X##X.......", "......XX........",
 };
 
 // A pixel becomes (pixel AND screen) XOR cursor: transparent keeps the screen bit,
@@ -144,14 +132,10 @@ void EmulatedMouseDriver::call(MouseRegisters& registers)
         break;
 
     // 0x01: show mouse cursor
-    case 0x01:
-        showCounter_ = std::min(showCounter_ + 1, 0);
-        break;
+    case 0x01: showCounter_ = std::min(showCounter_ + 1, 0); break;
 
     // 0x02: hide mouse cursor
-    case 0x02:
-        --showCounter_;
-        break;
+    case 0x02: --showCounter_; break;
 
     // 0x03: get position and button status
     case 0x03:
@@ -233,12 +217,9 @@ void EmulatedMouseDriver::call(MouseRegisters& registers)
         break;
 
     // 0x13: define double-speed threshold
-    case 0x13:
-        doubleSpeed_ = asSigned(registers.dx);
-        break;
+    case 0x13: doubleSpeed_ = asSigned(registers.dx); break;
 
-    default:
-        break;
+    default: break;
     }
 }
 

@@ -15,7 +15,8 @@ constexpr std::uint8_t AllPlanes = 15;
 std::uint32_t* rowPointer(const Destination& destination, int row)
 {
     auto* bytes = reinterpret_cast<std::byte*>(destination.pixels);
-    return reinterpret_cast<std::uint32_t*>(bytes + static_cast<std::ptrdiff_t>(row) * destination.pitch);
+    return reinterpret_cast<std::uint32_t*>(bytes +
+                                            static_cast<std::ptrdiff_t>(row) * destination.pitch);
 }
 
 bool sameDestination(const Destination& a, const Destination& b)
@@ -65,7 +66,7 @@ std::array<std::uint32_t, PaletteSize> paletteArgb8888()
     return palette;
 }
 
-Presenter::Presenter() : palette_(paletteArgb8888()) {}
+Presenter::Presenter() : palette_(paletteArgb8888()) { }
 
 void Presenter::setPalette(const std::array<std::uint32_t, PaletteSize>& palette)
 {
@@ -135,11 +136,11 @@ void Presenter::relayout(const Destination& destination)
     // Picture row r shows source row r * 480 / height, so source row s covers the picture
     // rows from the first r with r * 480 >= s * height.
     for (int row = 0; row <= ScreenHeight; ++row) {
-        rowStart_[row] = static_cast<int>(
-            (std::int64_t{row} * layout_.height + ScreenHeight - 1) / ScreenHeight);
+        rowStart_[row] = static_cast<int>((std::int64_t{row} * layout_.height + ScreenHeight - 1) /
+                                          ScreenHeight);
     }
     const bool whole = layout_.width % ScreenWidth == 0 &&
-                       layout_.height == layout_.width / ScreenWidth * ScreenHeight;
+        layout_.height == layout_.width / ScreenWidth * ScreenHeight;
     wholeFactor_ = whole ? layout_.width / ScreenWidth : 0;
 }
 
@@ -171,18 +172,10 @@ void Presenter::presentRow(const Framebuffer& source, int sourceRow, const Desti
     // the common factor of 2.
     std::uint32_t* out = rowPointer(destination, layout_.y + first) + layout_.x;
     switch (wholeFactor_) {
-    case 1:
-        scaleRow<1>(indexes, out);
-        break;
-    case 2:
-        scaleRow<2>(indexes, out);
-        break;
-    case 3:
-        scaleRow<3>(indexes, out);
-        break;
-    case 4:
-        scaleRow<4>(indexes, out);
-        break;
+    case 1: scaleRow<1>(indexes, out); break;
+    case 2: scaleRow<2>(indexes, out); break;
+    case 3: scaleRow<3>(indexes, out); break;
+    case 4: scaleRow<4>(indexes, out); break;
     default:
         for (int column = 0; column < layout_.width; ++column) {
             out[column] = palette_[indexes[columnMap_[column]] & ColourMask];

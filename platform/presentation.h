@@ -100,8 +100,7 @@ private:
     void relayout(const Destination& destination);
     void clearDestination(const Destination& destination) const;
     void presentRow(const Framebuffer& source, int sourceRow, const Destination& destination);
-    template <int Factor>
-    void scaleRow(const std::uint8_t* indexes, std::uint32_t* out) const;
+    template <int Factor> void scaleRow(const std::uint8_t* indexes, std::uint32_t* out) const;
     void composePointer(int sourceRow);
     void noteChangedRows(int first, int count);
     static SourceRows pointerRows(const PointerOverlay& pointer);

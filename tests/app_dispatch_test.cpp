@@ -36,8 +36,14 @@ constexpr int TickerX = 100, TickerY = 440;
 // A pixel inside cell (0, 0) of the screen view that the selection frame does not touch.
 constexpr int CellInsideX = 5, CellInsideY = 21;
 
-std::uint8_t attribute(int column, int row) { return screenImage.attributes[row * 32 + column]; }
-std::uint8_t patternLine(int column, int row, int line) { return screenImage.bitmap[row * 256 + line * 32 + column]; }
+std::uint8_t attribute(int column, int row)
+{
+    return screenImage.attributes[row * 32 + column];
+}
+std::uint8_t patternLine(int column, int row, int line)
+{
+    return screenImage.bitmap[row * 256 + line * 32 + column];
+}
 
 std::string blankScreenFile()
 {
@@ -147,8 +153,8 @@ TEST_F(AppDispatch, ColourColumnsSetPaperLeftOfInkAndInkRightOfIt)
     EXPECT_EQ(attribute(0, 0), 0x15);
     EXPECT_EQ(waitLengths(), (std::vector<int>{200, 200}));
     EXPECT_EQ(shownAt(0, CellInsideX, CellInsideY), 4);  // red paper on the display
-    EXPECT_EQ(shownAt(1, 527, 200), 14);                  // the PAPER marker's tip at row 2
-    EXPECT_EQ(shownAt(1, 591, 248), 14);                  // the INK marker's tip at row 5
+    EXPECT_EQ(shownAt(1, 527, 200), 14);                 // the PAPER marker's tip at row 2
+    EXPECT_EQ(shownAt(1, 591, 248), 14);                 // the INK marker's tip at row 5
 }
 
 struct ButtonCase {
@@ -158,13 +164,14 @@ struct ButtonCase {
     std::function<void()> check;
 };
 
-class AppButtons : public AppDispatch, public ::testing::WithParamInterface<ButtonCase> {};
+class AppButtons : public AppDispatch, public ::testing::WithParamInterface<ButtonCase> { };
 
 TEST_P(AppButtons, RunWithTheHighlightOnDuringTheirWait)
 {
     const ButtonCase& button = GetParam();
     int highlightDuringWait = -1;
-    scripted::onWait([&](int) { highlightDuringWait = pixelAt(button.highlightX, button.highlightY); });
+    scripted::onWait(
+        [&](int) { highlightDuringWait = pixelAt(button.highlightX, button.highlightY); });
 
     play({button.pass});
 
@@ -200,17 +207,19 @@ void expectSaved()
 
 INSTANTIATE_TEST_SUITE_P(
     ClickAndKey, AppButtons,
-    ::testing::Values(ButtonCase{"BrightClick", leftAt(BrightX, BrightY), 530, 298, expectBright},
-                      ButtonCase{"BrightKey", keyAt('b', HarmlessX, HarmlessY), 530, 298, expectBright},
-                      ButtonCase{"InvertClick", leftAt(InvertX, InvertY), 530, 330, expectInverted},
-                      ButtonCase{"InvertKey", keyAt('I', HarmlessX, HarmlessY), 530, 330, expectInverted},
-                      ButtonCase{"CopyClick", leftAt(CopyX, CopyY), 530, 362, expectCopied},
-                      ButtonCase{"CopyKey", keyAt('c', HarmlessX, HarmlessY), 530, 362, expectCopied},
-                      ButtonCase{"PasteClick", leftAt(PasteX, PasteY), 530, 394, expectPastedEmptyClipboard},
-                      ButtonCase{"PasteKey", keyAt('P', HarmlessX, HarmlessY), 530, 394, expectPastedEmptyClipboard},
-                      ButtonCase{"SaveClick", leftAt(SaveX, SaveY), 530, 426, expectSaved},
-                      ButtonCase{"SaveKey", keyAt('s', HarmlessX, HarmlessY), 530, 426, expectSaved},
-                      ButtonCase{"AnyKeyOnTheButton", keyAt('Q', BrightX, BrightY), 530, 298, expectBright}),
+    ::testing::Values(
+        ButtonCase{"BrightClick", leftAt(BrightX, BrightY), 530, 298, expectBright},
+        ButtonCase{"BrightKey", keyAt('b', HarmlessX, HarmlessY), 530, 298, expectBright},
+        ButtonCase{"InvertClick", leftAt(InvertX, InvertY), 530, 330, expectInverted},
+        ButtonCase{"InvertKey", keyAt('I', HarmlessX, HarmlessY), 530, 330, expectInverted},
+        ButtonCase{"CopyClick", leftAt(CopyX, CopyY), 530, 362, expectCopied},
+        ButtonCase{"CopyKey", keyAt('c', HarmlessX, HarmlessY), 530, 362, expectCopied},
+        ButtonCase{"PasteClick", leftAt(PasteX, PasteY), 530, 394, expectPastedEmptyClipboard},
+        ButtonCase{"PasteKey", keyAt('P', HarmlessX, HarmlessY), 530, 394,
+                   expectPastedEmptyClipboard},
+        ButtonCase{"SaveClick", leftAt(SaveX, SaveY), 530, 426, expectSaved},
+        ButtonCase{"SaveKey", keyAt('s', HarmlessX, HarmlessY), 530, 426, expectSaved},
+        ButtonCase{"AnyKeyOnTheButton", keyAt('Q', BrightX, BrightY), 530, 298, expectBright}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AppDispatch, CopyRedrawsNothing)
@@ -235,8 +244,8 @@ TEST_F(AppDispatch, AKeyWithThePointerOnCopyRunsInvertThenCopyInOnePass)
 
 TEST_F(AppDispatch, CopyThenPasteOnAnotherCellCopiesTheWholeCell)
 {
-    play({leftAt(512, 16), leftAt(512 + 16, 16 + 16), leftAt(600, 160 + 16), leftAt(BrightX, BrightY),
-          leftAt(CopyX, CopyY), leftAt(40, 40), leftAt(PasteX, PasteY)});
+    play({leftAt(512, 16), leftAt(512 + 16, 16 + 16), leftAt(600, 160 + 16),
+          leftAt(BrightX, BrightY), leftAt(CopyX, CopyY), leftAt(40, 40), leftAt(PasteX, PasteY)});
 
     EXPECT_EQ(attribute(2, 1), attribute(0, 0));
     EXPECT_EQ(attribute(2, 1), 0x79);
@@ -262,7 +271,8 @@ TEST_F(AppDispatch, KeysOverTheViewsAndColumnsDoNothingThere)
 
 TEST_F(AppDispatch, AnExtendedKeyDoesNothing)
 {
-    play({keyAt(scripted::extendedKey(DownKeyScanCode), HarmlessX, HarmlessY), idle(HarmlessX, HarmlessY)});
+    play({keyAt(scripted::extendedKey(DownKeyScanCode), HarmlessX, HarmlessY),
+          idle(HarmlessX, HarmlessY)});
 
     EXPECT_TRUE(waitLengths().empty());
     EXPECT_EQ(attribute(0, 0), 0x38);  // no paste of the empty clipboard
@@ -309,17 +319,18 @@ TEST_F(AppDispatch, PreviewShowsBlackAndWhiteDuringItsWaitThenColourWithoutAFram
     play({leftAt(100, 50), keyAt('w', HarmlessX, HarmlessY), leftAt(TitleX, TitleY)});
 
     EXPECT_EQ(waitLengths(), (std::vector<int>{1000, 1000}));
-    EXPECT_EQ(cellDuringWait, 15);                         // clear pixels white
-    EXPECT_EQ(shownAt(2, CellInsideX, CellInsideY), 7);   // back in colour
-    EXPECT_EQ(shownAt(0, 96, 48), 1);                      // framed before
-    EXPECT_EQ(shownAt(1, 96, 48), 7);                      // no frame after
+    EXPECT_EQ(cellDuringWait, 15);                       // clear pixels white
+    EXPECT_EQ(shownAt(2, CellInsideX, CellInsideY), 7);  // back in colour
+    EXPECT_EQ(shownAt(0, 96, 48), 1);                    // framed before
+    EXPECT_EQ(shownAt(1, 96, 48), 7);                    // no frame after
     EXPECT_NE(statusLine(2), statusDuringWait);
     EXPECT_FALSE(statusLineBlank(2));
 }
 
 TEST_F(AppDispatch, OutputFilesAreNumberedInOneSeries)
 {
-    play({keyAt('S', HarmlessX, HarmlessY), keyAt('z', HarmlessX, HarmlessY), keyAt('S', HarmlessX, HarmlessY)});
+    play({keyAt('S', HarmlessX, HarmlessY), keyAt('z', HarmlessX, HarmlessY),
+          keyAt('S', HarmlessX, HarmlessY)});
 
     EXPECT_EQ(readWholeFile("0001.scr"), blankScreenFile());
     EXPECT_EQ(readWholeFile("0002.spr").size(), 768u * 47u);
@@ -343,8 +354,9 @@ TEST_F(AppDispatch, FailedSavesShowNothingWaitNotAndUseUpTheirNumbers)
         }
     });
 
-    runProgram({}, {keyAt('S', HarmlessX, HarmlessY), keyAt('Z', HarmlessX, HarmlessY),
-                    keyAt('S', HarmlessX, HarmlessY)});
+    runProgram({},
+               {keyAt('S', HarmlessX, HarmlessY), keyAt('Z', HarmlessX, HarmlessY),
+                keyAt('S', HarmlessX, HarmlessY)});
 
     EXPECT_TRUE(statusLineBlank(0));
     EXPECT_TRUE(statusLineBlank(1));

@@ -74,22 +74,26 @@ struct UnopenableScreen {
     std::string reason;
 };
 
-class AppStartupGivesUp : public AppStartup, public ::testing::WithParamInterface<UnopenableScreen> {};
+class AppStartupGivesUp : public AppStartup,
+                          public ::testing::WithParamInterface<UnopenableScreen> { };
 
 TEST_P(AppStartupGivesUp, WithStatusTwoAndALineNamingTheFile)
 {
     TemporaryDirectory directory;
-    const std::string path = GetParam().path.empty() ? directory.path() : directory.file(GetParam().path);
+    const std::string path =
+        GetParam().path.empty() ? directory.path() : directory.file(GetParam().path);
 
     EXPECT_EQ(runProgram({path}), 2);
     EXPECT_EQ(scripted::videoModes(), (std::vector<int>{18, -1}));
-    EXPECT_EQ(scripted::errorLines(),
-              (std::vector<std::string>{"tapix: cannot open '" + path + "': " + GetParam().reason}));
+    EXPECT_EQ(
+        scripted::errorLines(),
+        (std::vector<std::string>{"tapix: cannot open '" + path + "': " + GetParam().reason}));
     EXPECT_TRUE(scripted::consoleLines().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, AppStartupGivesUp,
-                         ::testing::Values(UnopenableScreen{"Missing", "missing.scr", "No such file or directory"},
+                         ::testing::Values(UnopenableScreen{"Missing", "missing.scr",
+                                                            "No such file or directory"},
                                            UnopenableScreen{"Directory", "", "Is a directory"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -102,7 +106,11 @@ TEST_F(AppStartup, ArgumentsBeyondTheSecondAreIgnored)
     std::ofstream(text, std::ios::binary) << "ab\r\n";
     const std::vector<scripted::Pass> passes{idle()};
     bool tickerTextRead = false;
-    scripted::onPassEnd([&](int) { tickerTextRead = std::string(ticker.text) == "\xB1" "ab"; });
+    scripted::onPassEnd([&](int) {
+        tickerTextRead = std::string(ticker.text) ==
+            "\xB1"
+            "ab";
+    });
 
     EXPECT_EQ(runProgram({screen, text, directory.file("no-such-file"), "--whatever"}, passes), 1);
     EXPECT_TRUE(tickerTextRead);

@@ -21,7 +21,10 @@ constexpr int Yellow = 14;
 // One cell's pattern lines, top first: every kind of bit position at least once.
 constexpr std::array<std::uint8_t, 8> Pattern = {0x80, 0x01, 0xF0, 0x0F, 0xAA, 0x55, 0x00, 0xFF};
 
-int pixel(int x, int y) { return framebuffer().pixels[y][x]; }
+int pixel(int x, int y)
+{
+    return framebuffer().pixels[y][x];
+}
 
 bool patternBit(const std::array<std::uint8_t, 8>& pattern, int bit, int line)
 {
@@ -66,8 +69,8 @@ protected:
                 const int y = 16 + row * 16 + 2 * line;
                 for (const auto& [dx, dy] : {std::pair{0, 0}, {1, 0}, {0, 1}, {1, 1}}) {
                     ASSERT_EQ(pixel(x + dx, y + dy), expected)
-                        << "pixel (" << bit << ", " << line << ") at (" << x + dx << ", "
-                        << y + dy << ")";
+                        << "pixel (" << bit << ", " << line << ") at (" << x + dx << ", " << y + dy
+                        << ")";
                 }
             }
         }
@@ -214,7 +217,12 @@ struct KnownAttribute {
 };
 
 constexpr std::array<KnownAttribute, 6> Attributes = {{
-    {0x38, 0, 7}, {0x0A, 4, 1}, {0x47, 15, 0}, {0x7A, 12, 15}, {0x21, 1, 2}, {0xB5, 3, 6},
+    {0x38, 0, 7},
+    {0x0A, 4, 1},
+    {0x47, 15, 0},
+    {0x7A, 12, 15},
+    {0x21, 1, 2},
+    {0xB5, 3, 6},
 }};
 
 const KnownAttribute& cellAttribute(int column, int row)
@@ -243,8 +251,9 @@ void expectWholeScreenView(CellDrawMode mode)
         for (int x = 0; x < 256; ++x) {
             const bool set = (screenImage.bitmap[y * 32 + x / 8] & (0x80 >> (x % 8))) != 0;
             const KnownAttribute& colours = cellAttribute(x / 8, y / 8);
-            const int expected = mode == CellDrawMode::BlackWhite ? (set ? 0 : 15)
-                                                                  : (set ? colours.ink : colours.paper);
+            const int expected = mode == CellDrawMode::BlackWhite
+                ? (set ? 0 : 15)
+                : (set ? colours.ink : colours.paper);
             for (const auto& [dx, dy] : {std::pair{0, 0}, {1, 0}, {0, 1}, {1, 1}}) {
                 ASSERT_EQ(pixel(2 * x + dx, 16 + 2 * y + dy), expected)
                     << "Spectrum pixel (" << x << ", " << y << ")";

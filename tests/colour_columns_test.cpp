@@ -24,7 +24,10 @@ constexpr int ColumnsTop = 159;
 constexpr int ColumnsBottom = 288;
 constexpr int Yellow = 14;
 
-int pixel(int x, int y) { return framebuffer().pixels[y][x]; }
+int pixel(int x, int y)
+{
+    return framebuffer().pixels[y][x];
+}
 
 // The pixels of a ">" marker whose tip lies on the frame line at zoneLeft + 8.
 std::set<std::pair<int, int>> markerPixels(int zoneLeft, int colourNumber)

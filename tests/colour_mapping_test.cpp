@@ -15,8 +15,8 @@ struct SpectrumCase {
 TEST(ColourMappingZx, ExchangesRedAndGreenAndKeepsLowBits)
 {
     constexpr SpectrumCase Cases[] = {
-        {0, 0}, {1, 1}, {2, 4}, {3, 5}, {4, 2}, {5, 3}, {6, 6}, {7, 7},
-        {10, 4}, {15, 7}, {0x38, 0}, {0xFC, 2},
+        {0, 0}, {1, 1}, {2, 4},  {3, 5},  {4, 2},    {5, 3},
+        {6, 6}, {7, 7}, {10, 4}, {15, 7}, {0x38, 0}, {0xFC, 2},
     };
     for (const SpectrumCase& c : Cases) {
         EXPECT_EQ(zxToPcColour(c.spectrum), c.pc) << "Spectrum colour " << c.spectrum;
@@ -32,18 +32,15 @@ struct AttributeCase {
 TEST(ColourMappingDisplay, AppliesTheBrightRuleButKeepsBlackBlack)
 {
     constexpr AttributeCase Cases[] = {
-        {0x38, 0, 7},    // the blank cell: white paper, black ink
-        {0x47, 15, 0},   // bright white on black, not dark grey
-        {0x30, 0, 6},
-        {0x70, 0, 14},   // bright yellow paper, ink still black
-        {0x0A, 4, 1},    // red on blue
-        {0x52, 12, 12},  // bright red on bright red
-        {0x61, 9, 10},   // bright blue on bright green
-        {0x40, 0, 0},    // bright black on black stays black
-        {0x7F, 15, 15},
-        {0xB8, 0, 7},    // flash is never shown
-        {0xC5, 11, 0},
-        {0x00, 0, 0},
+        {0x38, 0, 7},                   // the blank cell: white paper, black ink
+        {0x47, 15, 0},                  // bright white on black, not dark grey
+        {0x30, 0, 6},   {0x70, 0, 14},  // bright yellow paper, ink still black
+        {0x0A, 4, 1},                   // red on blue
+        {0x52, 12, 12},                 // bright red on bright red
+        {0x61, 9, 10},                  // bright blue on bright green
+        {0x40, 0, 0},                   // bright black on black stays black
+        {0x7F, 15, 15}, {0xB8, 0, 7},   // flash is never shown
+        {0xC5, 11, 0},  {0x00, 0, 0},
     };
     for (const AttributeCase& c : Cases) {
         const CellColours colours = displayColours(c.attribute);

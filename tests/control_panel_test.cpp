@@ -20,7 +20,10 @@ constexpr int Grey = 7;
 constexpr int Yellow = 14;
 constexpr int White = 15;
 
-int pixel(int x, int y) { return framebuffer().pixels[y][x]; }
+int pixel(int x, int y)
+{
+    return framebuffer().pixels[y][x];
+}
 
 struct ButtonCase {
     PanelButton button;
@@ -42,16 +45,16 @@ testing::AssertionResult outlineIs(int left, int top, int right, int bottom, int
     for (int x = left; x <= right; ++x) {
         for (int y : {top, bottom}) {
             if (pixel(x, y) != colour) {
-                return testing::AssertionFailure() << "(" << x << ", " << y << ") is "
-                                                   << pixel(x, y);
+                return testing::AssertionFailure()
+                    << "(" << x << ", " << y << ") is " << pixel(x, y);
             }
         }
     }
     for (int y = top; y <= bottom; ++y) {
         for (int x : {left, right}) {
             if (pixel(x, y) != colour) {
-                return testing::AssertionFailure() << "(" << x << ", " << y << ") is "
-                                                   << pixel(x, y);
+                return testing::AssertionFailure()
+                    << "(" << x << ", " << y << ") is " << pixel(x, y);
             }
         }
     }
@@ -94,8 +97,8 @@ TEST_F(ControlPanelTest, ButtonsAreYellowOutlinesWithTheirLabelsInside)
         int lit = 0;
         for (int y = c.top + 1; y < c.bottom; ++y) {
             for (int x = c.left + 1; x < c.right; ++x) {
-                const bool inLabel = x >= c.labelX && x <= labelRight && y >= c.labelY &&
-                                     y <= c.labelY + 13;
+                const bool inLabel =
+                    x >= c.labelX && x <= labelRight && y >= c.labelY && y <= c.labelY + 13;
                 if (!inLabel) {
                     ASSERT_EQ(pixel(x, y), Black) << "(" << x << ", " << y << ")";
                 } else if (pixel(x, y) != Black) {

@@ -23,7 +23,7 @@ namespace {
 // Reading this file fails at once: its offset 0 is no mapped address.
 constexpr const char* FailingFile = "/proc/self/mem";
 
-class Faults : public OutputDirectoryTest {};
+class Faults : public OutputDirectoryTest { };
 
 TEST_F(Faults, AScreenFileFailingWhileReadLoadsAsAFileThatEndedEarly)
 {

@@ -279,12 +279,35 @@ TEST(Font5x7Table, OnlySpaceIsBlank)
 
 TEST(Font5x7Rows, RowSixIsUsedExactlyByTheGlyphsThatRunBelowTheLine)
 {
-    std::set<int> usesRowSix = {'$', ',', ';', '_', '{', '|', '}', 'g', 'j', 'p', 'q', 'y',
-                                CyrillicCapitalDe, CyrillicCapitalTse, CyrillicCapitalShcha,
-                                CyrillicSmallDe, CyrillicSmallZe, CyrillicSmallEr,
-                                CyrillicSmallU, CyrillicSmallEf, CyrillicSmallTse,
-                                CyrillicSmallShcha, LightShade, MediumShade, DarkShade,
-                                FullBlock, LowerHalfBlock, LeftHalfBlock, RightHalfBlock};
+    std::set<int> usesRowSix = {'$',
+                                ',',
+                                ';',
+                                '_',
+                                '{',
+                                '|',
+                                '}',
+                                'g',
+                                'j',
+                                'p',
+                                'q',
+                                'y',
+                                CyrillicCapitalDe,
+                                CyrillicCapitalTse,
+                                CyrillicCapitalShcha,
+                                CyrillicSmallDe,
+                                CyrillicSmallZe,
+                                CyrillicSmallEr,
+                                CyrillicSmallU,
+                                CyrillicSmallEf,
+                                CyrillicSmallTse,
+                                CyrillicSmallShcha,
+                                LightShade,
+                                MediumShade,
+                                DarkShade,
+                                FullBlock,
+                                LowerHalfBlock,
+                                LeftHalfBlock,
+                                RightHalfBlock};
     for (const BoxPiece& piece : BoxPieces) {
         if (piece.down != None) {
             usesRowSix.insert(piece.code);
@@ -307,8 +330,18 @@ TEST(Font5x7Rows, CapitalsAndDigitsReachRowZeroAndStandOnRowFive)
 TEST(Font5x7Rows, SmallLettersHaveBodiesInRowsTwoToFiveAndOnlyAscendersAbove)
 {
     // Cyrillic б has an ascender; й carries its breve and ф its stem above the body.
-    const std::set<int> reachAbove = {'b', 'd', 'f', 'h', 'i', 'j', 'k', 'l', 't',
-                                      CyrillicSmallBe, CyrillicSmallShortI, CyrillicSmallEf};
+    const std::set<int> reachAbove = {'b',
+                                      'd',
+                                      'f',
+                                      'h',
+                                      'i',
+                                      'j',
+                                      'k',
+                                      'l',
+                                      't',
+                                      CyrillicSmallBe,
+                                      CyrillicSmallShortI,
+                                      CyrillicSmallEf};
     for (int code : smallLetters()) {
         EXPECT_NE(rowByte(code, 2), 0) << "code " << code;
         EXPECT_NE(rowByte(code, 5), 0) << "code " << code;

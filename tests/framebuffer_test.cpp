@@ -175,10 +175,21 @@ TEST_F(FramebufferTest, LineDrawsBothEndsAndRoundsToTheNearestPixel)
     moveTo(30, 20);
     lineTo(32, 25);
 
-    EXPECT_EQ(litPixels(), (std::set<Point>{
-                               {10, 20}, {11, 20}, {12, 21}, {13, 21}, {14, 22}, {15, 22},
-                               {30, 20}, {30, 21}, {31, 22}, {31, 23}, {32, 24}, {32, 25},
-                           }));
+    EXPECT_EQ(litPixels(),
+              (std::set<Point>{
+                  {10, 20},
+                  {11, 20},
+                  {12, 21},
+                  {13, 21},
+                  {14, 22},
+                  {15, 22},
+                  {30, 20},
+                  {30, 21},
+                  {31, 22},
+                  {31, 23},
+                  {32, 24},
+                  {32, 25},
+              }));
 }
 
 TEST_F(FramebufferTest, LineToContinuesFromWhereTheLastOneEnded)
@@ -231,8 +242,7 @@ TEST_F(FramebufferTest, RectanglesAreCutAtEveryEdge)
 
     for (const RectangleCase& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::set<Point> visible =
-            block(c.visibleX1, c.visibleY1, c.visibleX2, c.visibleY2);
+        const std::set<Point> visible = block(c.visibleX1, c.visibleY1, c.visibleX2, c.visibleY2);
 
         SetUp();
         setColour(4);
@@ -284,7 +294,9 @@ TEST_F(FramebufferTest, GetAndPutOnePixelLeftMovesTheTickerStrip)
 {
     constexpr int Top = 427;
     constexpr int Bottom = 461;
-    auto pattern = [](int x, int y) { return (x * 7 + y * 3) % 16; };
+    auto pattern = [](int x, int y) {
+        return (x * 7 + y * 3) % 16;
+    };
     for (int y = Top - 1; y <= Bottom + 1; ++y) {
         for (int x = 0; x < ScreenWidth; ++x) {
             framebuffer().pixels[y][x] = static_cast<std::uint8_t>(pattern(x, y));
@@ -326,11 +338,22 @@ TEST_F(FramebufferTest, PutImagePartlyOffTheScreenDrawsWhatIsOnIt)
     };
     const std::vector<Case> cases = {
         {"over the top left", -2, -1, {{{0, 0}, 7}, {{1, 0}, 8}, {{0, 1}, 11}, {{1, 1}, 12}}},
-        {"over the bottom right", 638, 478, {{{638, 478}, 1}, {{639, 478}, 2},
-                                             {{638, 479}, 5}, {{639, 479}, 6}}},
-        {"over the right edge", 637, 0, {{{637, 0}, 1}, {{638, 0}, 2}, {{639, 0}, 3},
-                                         {{637, 1}, 5}, {{638, 1}, 6}, {{639, 1}, 7},
-                                         {{637, 2}, 9}, {{638, 2}, 10}, {{639, 2}, 11}}},
+        {"over the bottom right",
+         638,
+         478,
+         {{{638, 478}, 1}, {{639, 478}, 2}, {{638, 479}, 5}, {{639, 479}, 6}}},
+        {"over the right edge",
+         637,
+         0,
+         {{{637, 0}, 1},
+          {{638, 0}, 2},
+          {{639, 0}, 3},
+          {{637, 1}, 5},
+          {{638, 1}, 6},
+          {{639, 1}, 7},
+          {{637, 2}, 9},
+          {{638, 2}, 10},
+          {{639, 2}, 11}}},
         {"wholly left of it", -4, 0, {}},
         {"wholly below it", 0, 480, {}},
     };
@@ -371,11 +394,8 @@ TEST_F(FramebufferTest, PutImageActionsCombineWithThePixelsUnder)
     constexpr std::uint8_t Under = 0b1010;
     constexpr std::uint8_t Image = 0b0110;
     const std::vector<std::pair<int, int>> cases = {
-        {ImageOr, 0b1110},
-        {ImageAnd, 0b0010},
-        {ImageInverted, 0b1001},
-        {ImageReplace, 0b0110},
-        {ImageXor, 0b1100},
+        {ImageOr, 0b1110},      {ImageAnd, 0b0010}, {ImageInverted, 0b1001},
+        {ImageReplace, 0b0110}, {ImageXor, 0b1100},
     };
     framebuffer().pixels[0][0] = Image;
     const std::vector<std::uint8_t> image = grab(0, 0, 0, 0);
@@ -404,13 +424,24 @@ TEST_F(FramebufferTest, DrawingMarksExactlyTheRowsItTouched)
     const std::vector<Case> cases = {
         {"pixel", [] { setPixel(5, 7); }, {7}},
         {"filled rectangle", [] { drawRectangle(RectangleFilled, 3, 10, 9, 12); }, {10, 11, 12}},
-        {"outline rectangle", [] { drawRectangle(RectangleOutline, 3, 14, 9, 16); },
-         {14, 15, 16}},
-        {"line", [] { moveTo(0, 20); lineTo(5, 25); }, {20, 21, 22, 23, 24, 25}},
+        {"outline rectangle", [] { drawRectangle(RectangleOutline, 3, 14, 9, 16); }, {14, 15, 16}},
+        {"line",
+         [] {
+             moveTo(0, 20);
+             lineTo(5, 25);
+         },
+         {20, 21, 22, 23, 24, 25}},
         {"image", [&image] { putImage(50, 30, image.data(), ImageReplace); }, {30, 31, 32}},
-        {"image over the bottom", [&image] { putImage(50, 478, image.data(), ImageXor); },
+        {"image over the bottom",
+         [&image] { putImage(50, 478, image.data(), ImageXor); },
          {478, 479}},
-        {"off the screen", [] { setPixel(-1, 40); moveTo(-5, 0); lineTo(-5, 479); }, {}},
+        {"off the screen",
+         [] {
+             setPixel(-1, 40);
+             moveTo(-5, 0);
+             lineTo(-5, 479);
+         },
+         {}},
         {"reading",
          [] {
              std::vector<std::uint8_t> copy(imageSize(0, 0, 9, 9));

@@ -30,8 +30,9 @@ TEST(KeyboardBuffer, HoldsFifteenKeysAndDropsTheRest)
 
     EXPECT_FALSE(sixteenth);
     EXPECT_FALSE(extended);
-    EXPECT_EQ(readAll(buffer), (std::vector<int>{'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h', 'i',
-                                                 'j', 'k', 'l', 'm', 'n', 'o'}));
+    EXPECT_EQ(readAll(buffer),
+              (std::vector<int>{'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h', 'i', 'j', 'k', 'l', 'm',
+                                'n', 'o'}));
     EXPECT_EQ(buffer.read(), -1);
 }
 
@@ -50,8 +51,8 @@ TEST(KeyboardBuffer, ReadingMakesRoomAgainInOrder)
     }
     EXPECT_FALSE(buffer.pushCharacter(200));
 
-    EXPECT_EQ(readAll(buffer), (std::vector<int>{6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 100, 101,
-                                                 102, 103, 104}));
+    EXPECT_EQ(readAll(buffer),
+              (std::vector<int>{6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 100, 101, 102, 103, 104}));
 }
 
 TEST(KeyboardBuffer, ExtendedKeysReadAsZeroThenTheirScanCode)
@@ -99,9 +100,23 @@ TEST(KeyboardBuffer, ClearEmptiesEverythingIncludingAnOwedScanCode)
 TEST(KeyboardBuffer, UpperCasingChangesOnlyTheLowerCaseLetters)
 {
     const std::vector<std::pair<int, int>> cases = {
-        {'a', 'A'}, {'m', 'M'}, {'z', 'Z'}, {'A', 'A'}, {'Z', 'Z'}, {'`', '`'}, {'{', '{'},
-        {'@', '@'}, {'[', '['}, {'1', '1'}, {0, 0},     {27, 27},   {13, 13},   {0xE1, 0xE1},
-        {0xFF, 0xFF}, {-1, -1}, {'a' + 256, 'a' + 256},
+        {'a', 'A'},
+        {'m', 'M'},
+        {'z', 'Z'},
+        {'A', 'A'},
+        {'Z', 'Z'},
+        {'`', '`'},
+        {'{', '{'},
+        {'@', '@'},
+        {'[', '['},
+        {'1', '1'},
+        {0, 0},
+        {27, 27},
+        {13, 13},
+        {0xE1, 0xE1},
+        {0xFF, 0xFF},
+        {-1, -1},
+        {'a' + 256, 'a' + 256},
     };
 
     for (const auto& [code, expected] : cases) {

@@ -109,8 +109,7 @@ TEST(MouseDriverEmulation, ShowNeverGoesAboveZeroAndEachHideNeedsAShow)
         bool shownAfter;
     };
     const std::vector<Step> steps = {
-        {1, true},  {1, true},  {2, false}, {1, true},  {2, false},
-        {2, false}, {1, false}, {1, true},
+        {1, true}, {1, true}, {2, false}, {1, true}, {2, false}, {2, false}, {1, false}, {1, true},
     };
     EmulatedMouseDriver driver;
     call(driver, 0);

@@ -62,7 +62,8 @@ protected:
     void SetUp() override { scripted::reset(); }
     void TearDown() override { scripted::reset(); }
 
-    Mouse& makeMouse(MouseUnits units) {
+    Mouse& makeMouse(MouseUnits units)
+    {
         if (units == MouseUnits::Pixels) {
             setVideoMode(VideoModeGraphics);
         }
@@ -82,12 +83,12 @@ protected:
 TEST_F(MouseTest, ConstructionInCellsResetsAndSetsUpTheDriver)
 {
     const std::vector<SentCall> expected = {
-        {0, 0, 0, 0},        // reset
-        {10, 1, 0, 7},       // hardware text cursor, scan lines 0..7
-        {7, 0, 0, 5112},     // 639 cells wide
-        {8, 0, 0, 1592},     // 199 cells high
-        {15, 0, 15, 15},     // mickey ratio
-        {19, 0, 0, 1},       // double-speed threshold
+        {0, 0, 0, 0},     // reset
+        {10, 1, 0, 7},    // hardware text cursor, scan lines 0..7
+        {7, 0, 0, 5112},  // 639 cells wide
+        {8, 0, 0, 1592},  // 199 cells high
+        {15, 0, 15, 15},  // mickey ratio
+        {19, 0, 0, 1},    // double-speed threshold
     };
 
     const Mouse cells(MouseUnits::Cells);
@@ -110,11 +111,7 @@ TEST_F(MouseTest, ConstructionInPixelsTakesTheLimitsFromTheVideoMode)
 {
     setVideoMode(VideoModeGraphics);
     const std::vector<SentCall> expected = {
-        {0, 0, 0, 0},
-        {7, 0, 0, 639},
-        {8, 0, 0, 479},
-        {15, 0, 15, 15},
-        {19, 0, 0, 1},
+        {0, 0, 0, 0}, {7, 0, 0, 639}, {8, 0, 0, 479}, {15, 0, 15, 15}, {19, 0, 0, 1},
     };
 
     const Mouse pixels(MouseUnits::Pixels);
@@ -167,9 +164,13 @@ struct OperationCase {
     std::vector<SentCall> expected;
 };
 
-void PrintTo(const OperationCase& operation, std::ostream* out) { *out << operation.name; }
+void PrintTo(const OperationCase& operation, std::ostream* out)
+{
+    *out << operation.name;
+}
 
-class MouseOperationTest : public MouseTest, public ::testing::WithParamInterface<OperationCase> {};
+class MouseOperationTest : public MouseTest,
+                           public ::testing::WithParamInterface<OperationCase> { };
 
 TEST_P(MouseOperationTest, SendsExactlyTheListedRegisters)
 {
@@ -183,34 +184,62 @@ TEST_P(MouseOperationTest, SendsExactlyTheListedRegisters)
 
 const std::vector<OperationCase> OperationCases = {
     {"ShowCells", MouseUnits::Cells, [](Mouse& m) { m.showCursor(); }, {{1, 0, 0, 0}}},
-    {"ShowThenHidePixels", MouseUnits::Pixels,
-     [](Mouse& m) { m.showCursor(); m.hideCursor(); }, {{1, 0, 0, 0}, {2, 0, 0, 0}}},
+    {"ShowThenHidePixels",
+     MouseUnits::Pixels,
+     [](Mouse& m) {
+         m.showCursor();
+         m.hideCursor();
+     },
+     {{1, 0, 0, 0}, {2, 0, 0, 0}}},
     {"ReadStateCells", MouseUnits::Cells, [](Mouse& m) { m.readState(); }, {{3, 0, 0, 0}}},
-    {"SetPositionCells", MouseUnits::Cells, [](Mouse& m) { m.setPosition(79, 59); },
+    {"SetPositionCells",
+     MouseUnits::Cells,
+     [](Mouse& m) { m.setPosition(79, 59); },
      {{4, 0, 632, 472}}},
-    {"SetPositionPixels", MouseUnits::Pixels, [](Mouse& m) { m.setPosition(79, 59); },
+    {"SetPositionPixels",
+     MouseUnits::Pixels,
+     [](Mouse& m) { m.setPosition(79, 59); },
      {{4, 0, 79, 59}}},
-    {"PressClickCells", MouseUnits::Cells, [](Mouse& m) { m.pressClick(MouseRight); },
+    {"PressClickCells",
+     MouseUnits::Cells,
+     [](Mouse& m) { m.pressClick(MouseRight); },
      {{5, 1, 0, 0}}},
-    {"ReleaseClickPixels", MouseUnits::Pixels, [](Mouse& m) { m.releaseClick(MouseMiddle); },
+    {"ReleaseClickPixels",
+     MouseUnits::Pixels,
+     [](Mouse& m) { m.releaseClick(MouseMiddle); },
      {{6, 2, 0, 0}}},
-    {"SetLimitsCells", MouseUnits::Cells, [](Mouse& m) { m.setLimits(1, 2, 3, 4); },
+    {"SetLimitsCells",
+     MouseUnits::Cells,
+     [](Mouse& m) { m.setLimits(1, 2, 3, 4); },
      {{7, 0, 8, 24}, {8, 0, 16, 32}}},
-    {"SetLimitsPixels", MouseUnits::Pixels, [](Mouse& m) { m.setLimits(1, 2, 3, 4); },
+    {"SetLimitsPixels",
+     MouseUnits::Pixels,
+     [](Mouse& m) { m.setLimits(1, 2, 3, 4); },
      {{7, 0, 1, 3}, {8, 0, 2, 4}}},
-    {"GraphicsCursorCellsUnscaled", MouseUnits::Cells,
+    {"GraphicsCursorCellsUnscaled",
+     MouseUnits::Cells,
      [](Mouse& m) { m.setGraphicsCursor(TestShape.data(), 3, 4); },
      {{9, 3, 4, 0, TestShape.data()}}},
-    {"TextCursorCellsUnscaled", MouseUnits::Cells, [](Mouse& m) { m.setTextCursor(0, 6, 7); },
+    {"TextCursorCellsUnscaled",
+     MouseUnits::Cells,
+     [](Mouse& m) { m.setTextCursor(0, 6, 7); },
      {{10, 0, 6, 7}}},
-    {"TextCursorPixels", MouseUnits::Pixels, [](Mouse& m) { m.setTextCursor(1, 6, 7); },
+    {"TextCursorPixels",
+     MouseUnits::Pixels,
+     [](Mouse& m) { m.setTextCursor(1, 6, 7); },
      {{10, 1, 6, 7}}},
-    {"MickeyRatioCellsUnscaled", MouseUnits::Cells, [](Mouse& m) { m.setMickeyRatio(16, 8); },
+    {"MickeyRatioCellsUnscaled",
+     MouseUnits::Cells,
+     [](Mouse& m) { m.setMickeyRatio(16, 8); },
      {{15, 0, 16, 8}}},
-    {"DoubleSpeedPixels", MouseUnits::Pixels, [](Mouse& m) { m.setDoubleSpeedThreshold(32); },
+    {"DoubleSpeedPixels",
+     MouseUnits::Pixels,
+     [](Mouse& m) { m.setDoubleSpeedThreshold(32); },
      {{19, 0, 0, 32}}},
-    {"DoubleSpeedCellsUnscaled", MouseUnits::Cells,
-     [](Mouse& m) { m.setDoubleSpeedThreshold(32); }, {{19, 0, 0, 32}}},
+    {"DoubleSpeedCellsUnscaled",
+     MouseUnits::Cells,
+     [](Mouse& m) { m.setDoubleSpeedThreshold(32); },
+     {{19, 0, 0, 32}}},
     {"ButtonStateNoCall", MouseUnits::Cells, [](Mouse& m) { m.buttonState(MouseLeft); }, {}},
 };
 
@@ -260,14 +289,14 @@ struct StatusCase {
     std::int16_t middle;
 };
 
-class MouseStatusTest : public MouseTest, public ::testing::WithParamInterface<StatusCase> {};
+class MouseStatusTest : public MouseTest, public ::testing::WithParamInterface<StatusCase> { };
 
 TEST_P(MouseStatusTest, ButtonStatusSetsTheMatchingFlags)
 {
     const StatusCase& status = GetParam();
     Mouse& cells = makeMouse(MouseUnits::Cells);
-    for (const MouseButtonBit bit : {MouseButtonBit::Left, MouseButtonBit::Right,
-                                     MouseButtonBit::Middle}) {
+    for (const MouseButtonBit bit :
+         {MouseButtonBit::Left, MouseButtonBit::Right, MouseButtonBit::Middle}) {
         if ((status.held & static_cast<std::uint16_t>(bit)) != 0) {
             scripted::driver().pressButton(bit);
         }
@@ -297,7 +326,7 @@ struct StatusWordCase {
     std::int16_t middle;
 };
 
-class MouseStatusWordTest : public ::testing::TestWithParam<StatusWordCase> {};
+class MouseStatusWordTest : public ::testing::TestWithParam<StatusWordCase> { };
 
 TEST_P(MouseStatusWordTest, OnlyWholeValuesOneToSevenNameButtons)
 {
@@ -329,7 +358,7 @@ struct PositionCase {
     std::int16_t y;
 };
 
-class MousePositionTest : public MouseTest, public ::testing::WithParamInterface<PositionCase> {};
+class MousePositionTest : public MouseTest, public ::testing::WithParamInterface<PositionCase> { };
 
 TEST_P(MousePositionTest, ReadStateConvertsTheDriverPosition)
 {
@@ -425,7 +454,10 @@ struct ClickCase {
     std::size_t driverCalls;
 };
 
-void PrintTo(const ClickCase& click, std::ostream* out) { *out << click.name; }
+void PrintTo(const ClickCase& click, std::ostream* out)
+{
+    *out << click.name;
+}
 
 void tap(Point point)
 {
@@ -434,7 +466,7 @@ void tap(Point point)
     scripted::driver().releaseButton(MouseButtonBit::Left);
 }
 
-class MouseClickTest : public MouseTest, public ::testing::WithParamInterface<ClickCase> {};
+class MouseClickTest : public MouseTest, public ::testing::WithParamInterface<ClickCase> { };
 
 TEST_P(MouseClickTest, PressClickCountsPressesAcrossTheWait)
 {
@@ -464,13 +496,19 @@ INSTANTIATE_TEST_SUITE_P(
     Mouse, MouseClickTest,
     ::testing::Values(
         ClickCase{"NoPress", {}, {}, ClickKind::None, 0, 0, {}, 1},
-        ClickCase{"TwoPressesAlreadyCounted", {{100, 50}, {200, 160}}, {}, ClickKind::None, 0,
-                  0, {}, 1},
+        ClickCase{
+            "TwoPressesAlreadyCounted", {{100, 50}, {200, 160}}, {}, ClickKind::None, 0, 0, {}, 1},
         ClickCase{"OnePressAlone", {{100, 50}}, {}, ClickKind::Single, 12, 6, {200}, 2},
-        ClickCase{"SecondPressInTheWait", {{100, 50}}, {{200, 160}}, ClickKind::Double, 25, 20,
-                  {200}, 2},
-        ClickCase{"TwoMorePressesInTheWait", {{100, 50}}, {{200, 160}, {300, 240}},
-                  ClickKind::Single, 12, 6, {200}, 2}),
+        ClickCase{
+            "SecondPressInTheWait", {{100, 50}}, {{200, 160}}, ClickKind::Double, 25, 20, {200}, 2},
+        ClickCase{"TwoMorePressesInTheWait",
+                  {{100, 50}},
+                  {{200, 160}, {300, 240}},
+                  ClickKind::Single,
+                  12,
+                  6,
+                  {200},
+                  2}),
     [](const ::testing::TestParamInfo<ClickCase>& info) { return std::string(info.param.name); });
 
 TEST_F(MouseTest, ReleaseClickCountsReleasesOfTheGivenButton)

@@ -13,10 +13,10 @@
 namespace {
 
 constexpr std::uint32_t Black = 0xFF000000;
-constexpr std::uint32_t Red = 0xFFAA0000;          // index 4
-constexpr std::uint32_t LightCyan = 0xFF55FFFF;    // index 11
-constexpr std::uint32_t White = 0xFFFFFFFF;        // index 15
-constexpr std::uint32_t Yellow = 0xFFFFFF55;       // index 14
+constexpr std::uint32_t Red = 0xFFAA0000;        // index 4
+constexpr std::uint32_t LightCyan = 0xFF55FFFF;  // index 11
+constexpr std::uint32_t White = 0xFFFFFFFF;      // index 15
+constexpr std::uint32_t Yellow = 0xFFFFFF55;     // index 14
 constexpr std::uint32_t Sentinel = 0x12345678;
 
 // A window-sized pixel buffer, its rows a little wider than the picture as real
@@ -32,7 +32,10 @@ struct Window {
     {
         return {pixels.data(), width, height, stride * static_cast<int>(sizeof(std::uint32_t))};
     }
-    std::uint32_t at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * stride + x]; }
+    std::uint32_t at(int x, int y) const
+    {
+        return pixels[static_cast<std::size_t>(y) * stride + x];
+    }
     void fill(std::uint32_t value) { std::fill(pixels.begin(), pixels.end(), value); }
 
     int width;
@@ -121,7 +124,7 @@ TEST(PresentationPalette, DestinationFormatValuesAreWrittenAsGiven)
     EXPECT_EQ(window.at(1, 0), 0x0007u);
 }
 
-class PresentationWholeFactor : public testing::TestWithParam<int> {};
+class PresentationWholeFactor : public testing::TestWithParam<int> { };
 
 TEST_P(PresentationWholeFactor, EachPixelBecomesASquareOfTheFactor)
 {
@@ -140,7 +143,8 @@ TEST_P(PresentationWholeFactor, EachPixelBecomesASquareOfTheFactor)
         int y;
         std::uint32_t colour;
     };
-    for (const Block block : {Block{0, 0, White}, Block{321, 200, Red}, Block{639, 479, LightCyan}}) {
+    for (const Block block :
+         {Block{0, 0, White}, Block{321, 200, Red}, Block{639, 479, LightCyan}}) {
         for (int dy = 0; dy < factor; ++dy) {
             for (int dx = 0; dx < factor; ++dx) {
                 EXPECT_EQ(window.at(block.x * factor + dx, block.y * factor + dy), block.colour)
@@ -155,7 +159,9 @@ TEST_P(PresentationWholeFactor, EachPixelBecomesASquareOfTheFactor)
 }
 
 INSTANTIATE_TEST_SUITE_P(Presentation, PresentationWholeFactor, testing::Values(1, 2, 3, 4, 5),
-                         [](const testing::TestParamInfo<int>& info) { return "Factor" + std::to_string(info.param); });
+                         [](const testing::TestParamInfo<int>& info) {
+                             return "Factor" + std::to_string(info.param);
+                         });
 
 TEST(PresentationScaling, FractionalScaleRepeatsTheNearestSourcePixel)
 {
@@ -173,7 +179,8 @@ TEST(PresentationScaling, FractionalScaleRepeatsTheNearestSourcePixel)
     EXPECT_EQ(window.at(3, 2), Black);
     EXPECT_EQ(window.at(2, 1), Black);
     EXPECT_EQ(window.at(2, 3), Black);
-    for (const auto& [x, y] : {std::pair{5, 5}, std::pair{6, 5}, std::pair{5, 6}, std::pair{6, 6}}) {
+    for (const auto& [x, y] :
+         {std::pair{5, 5}, std::pair{6, 5}, std::pair{5, 6}, std::pair{6, 6}}) {
         EXPECT_EQ(window.at(x, y), Red) << x << "," << y;
     }
     EXPECT_EQ(window.at(7, 5), Black);
@@ -205,7 +212,7 @@ struct LetterboxCase {
     int pictureHeight;
 };
 
-class PresentationLetterbox : public testing::TestWithParam<LetterboxCase> {};
+class PresentationLetterbox : public testing::TestWithParam<LetterboxCase> { };
 
 TEST_P(PresentationLetterbox, PictureKeepsFourToThreeBetweenBlackBars)
 {
@@ -227,7 +234,7 @@ TEST_P(PresentationLetterbox, PictureKeepsFourToThreeBetweenBlackBars)
     for (int y = 0; y < c.height; ++y) {
         for (int x = 0; x < c.width; ++x) {
             const bool inside = x >= c.pictureX && x < c.pictureX + c.pictureWidth &&
-                                y >= c.pictureY && y < c.pictureY + c.pictureHeight;
+                y >= c.pictureY && y < c.pictureY + c.pictureHeight;
             const std::uint32_t pixel = window.at(x, y);
             if (pixel != (inside ? Yellow : Black)) {
                 ADD_FAILURE() << "pixel " << x << "," << y << " is " << std::hex << pixel;
@@ -244,7 +251,8 @@ INSTANTIATE_TEST_SUITE_P(Presentation, PresentationLetterbox,
                                          LetterboxCase{801, 600, 0, 0, 800, 600},
                                          LetterboxCase{700, 700, 0, 87, 700, 525}),
                          [](const testing::TestParamInfo<LetterboxCase>& info) {
-                             return "Window" + std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+                             return "Window" + std::to_string(info.param.width) + "x" +
+                                 std::to_string(info.param.height);
                          });
 
 TEST(PresentationMapping, PointsMapThroughTheBarsOntoTheScreen)
@@ -327,7 +335,8 @@ TEST(PresentationDirtyRows, NothingDirtyWritesNothing)
     screen->dirtyRows.fill(false);
     window.fill(Sentinel);
 
-    const ChangedArea changed = presenter.present(*screen, solidPointer(20, 20), window.destination());
+    const ChangedArea changed =
+        presenter.present(*screen, solidPointer(20, 20), window.destination());
 
     EXPECT_TRUE(changed.rows.empty());
     EXPECT_EQ(window.at(20, 20), Sentinel);
@@ -421,7 +430,7 @@ struct EdgeCase {
     int visibleBottom;
 };
 
-class PresentationPointerEdges : public testing::TestWithParam<EdgeCase> {};
+class PresentationPointerEdges : public testing::TestWithParam<EdgeCase> { };
 
 TEST_P(PresentationPointerEdges, IsCutAtTheScreenEdges)
 {
@@ -435,7 +444,7 @@ TEST_P(PresentationPointerEdges, IsCutAtTheScreenEdges)
     for (int y = 0; y < 480; ++y) {
         for (int x = 0; x < 640; ++x) {
             const bool under = x >= c.visibleLeft && x <= c.visibleRight && y >= c.visibleTop &&
-                               y <= c.visibleBottom;
+                y <= c.visibleBottom;
             if (window.at(x, y) != (under ? White : Black)) {
                 ADD_FAILURE() << "pixel " << x << "," << y;
                 return;
@@ -450,7 +459,8 @@ INSTANTIATE_TEST_SUITE_P(Presentation, PresentationPointerEdges,
                                          EdgeCase{630, 0, 0, 8, 630, 0, 639, 7},
                                          EdgeCase{0, 470, 15, 0, 0, 470, 0, 479}),
                          [](const testing::TestParamInfo<EdgeCase>& info) {
-                             return "At" + std::to_string(info.param.x) + "_" + std::to_string(info.param.y);
+                             return "At" + std::to_string(info.param.x) + "_" +
+                                 std::to_string(info.param.y);
                          });
 
 TEST(PresentationPointer, RowsUnderTheOldPositionAreRestoredWhenItMoves)
@@ -463,7 +473,8 @@ TEST(PresentationPointer, RowsUnderTheOldPositionAreRestoredWhenItMoves)
     screen->dirtyRows.fill(false);
     ASSERT_EQ(window.at(100, 210), White);
 
-    const ChangedArea changed = presenter.present(*screen, solidPointer(300, 400), window.destination());
+    const ChangedArea changed =
+        presenter.present(*screen, solidPointer(300, 400), window.destination());
 
     EXPECT_EQ(window.at(100, 210), Red);
     EXPECT_EQ(window.at(100, 200), Black);

@@ -30,7 +30,10 @@ Bytes readFile(const std::string& name)
     return {text.begin(), text.end()};
 }
 
-void writeFile(const std::string& name, const Bytes& bytes) { writeWholeFile(name, {bytes.begin(), bytes.end()}); }
+void writeFile(const std::string& name, const Bytes& bytes)
+{
+    writeWholeFile(name, {bytes.begin(), bytes.end()});
+}
 
 std::vector<std::string> directoryEntries()
 {
@@ -50,8 +53,14 @@ Bytes numberedBytes(std::size_t count)
     return bytes;
 }
 
-Bytes imageBitmap() { return {screenImage.bitmap.get(), screenImage.bitmap.get() + 6144}; }
-Bytes imageAttributes() { return {screenImage.attributes.get(), screenImage.attributes.get() + 768}; }
+Bytes imageBitmap()
+{
+    return {screenImage.bitmap.get(), screenImage.bitmap.get() + 6144};
+}
+Bytes imageAttributes()
+{
+    return {screenImage.attributes.get(), screenImage.attributes.get() + 768};
+}
 
 void fillImage(std::uint8_t pattern, std::uint8_t attribute)
 {
@@ -59,7 +68,7 @@ void fillImage(std::uint8_t pattern, std::uint8_t attribute)
     std::fill_n(screenImage.attributes.get(), 768, attribute);
 }
 
-class ScreenFileTest : public OutputDirectoryTest {};
+class ScreenFileTest : public OutputDirectoryTest { };
 
 struct InterleaveCase {
     int fileOffset;
@@ -192,7 +201,8 @@ TEST_F(ScreenFileTest, LoadsFromAPipe)
     ASSERT_TRUE(loaded);
     EXPECT_EQ(imageAttributes(), Bytes(file.begin() + 6144, file.begin() + 6912));
     EXPECT_TRUE(std::equal(file.begin(), file.begin() + 32, screenImage.bitmap.get()));
-    EXPECT_TRUE(std::equal(file.begin() + 32, file.begin() + 64, screenImage.bitmap.get() + 8 * 32));
+    EXPECT_TRUE(
+        std::equal(file.begin() + 32, file.begin() + 64, screenImage.bitmap.get() + 8 * 32));
 }
 
 TEST_F(ScreenFileTest, ScreenFilesAndListingsShareOneCounter)
@@ -219,8 +229,9 @@ TEST_F(ScreenFileTest, OutputNamesAreAtLeastFourUpperCaseHexDigits)
         const char* name;
     };
     const NameCase cases[] = {
-        {0x1, ".scr", "0001.scr"},      {0x10, ".spr", "0010.spr"},     {0xABC, ".scr", "0ABC.scr"},
-        {0xFFFF, ".scr", "FFFF.scr"},   {0x10000, ".scr", "10000.scr"}, {0x12345, ".spr", "12345.spr"},
+        {0x1, ".scr", "0001.scr"},      {0x10, ".spr", "0010.spr"},
+        {0xABC, ".scr", "0ABC.scr"},    {0xFFFF, ".scr", "FFFF.scr"},
+        {0x10000, ".scr", "10000.scr"}, {0x12345, ".spr", "12345.spr"},
     };
     for (const NameCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -366,7 +377,7 @@ TEST_F(ScreenFileTest, SavedFilesGetTheUsualPermissions)
     umask(previousMask);
 
     ASSERT_TRUE(saved.written);
-    struct stat status {};
+    struct stat status { };
     ASSERT_EQ(stat(saved.fileName.c_str(), &status), 0);
     EXPECT_EQ(status.st_mode & 0777, 0644u);
 }

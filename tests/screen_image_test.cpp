@@ -35,7 +35,8 @@ protected:
     {
         return {screenImage.attributes.get(), screenImage.attributes.get() + AttributeBytes};
     }
-    static void setCellPattern(int column, int row, const std::array<std::uint8_t, CellLines>& lines)
+    static void setCellPattern(int column, int row,
+                               const std::array<std::uint8_t, CellLines>& lines)
     {
         for (int k = 0; k < CellLines; ++k)
             screenImage.bitmap[row * 256 + k * 32 + column] = lines[k];
@@ -112,11 +113,18 @@ TEST_F(ScreenImageTest, AttributeOperationsKeepTheOtherFields)
         {"bright off drops flash", 0xC5, toggleCellBright, 0x05},
         {"bright on keeps flash", 0x85, toggleCellBright, 0xC5},
         {"bright on without flash", 0x38, toggleCellBright, 0x78},
-        {"bright twice drops flash",
-         0x85, [](int column, int row) { toggleCellBright(column, row); toggleCellBright(column, row); }, 0x05},
-        {"paper 2 keeps flash, bright and ink", 0xC7, [](int column, int row) { setCellPaper(column, row, 2); }, 0xD7},
-        {"paper 0 on white paper", 0x3F, [](int column, int row) { setCellPaper(column, row, 0); }, 0x07},
-        {"ink 0 keeps flash, bright and paper", 0xFF, [](int column, int row) { setCellInk(column, row, 0); }, 0xF8},
+        {"bright twice drops flash", 0x85,
+         [](int column, int row) {
+             toggleCellBright(column, row);
+             toggleCellBright(column, row);
+         },
+         0x05},
+        {"paper 2 keeps flash, bright and ink", 0xC7,
+         [](int column, int row) { setCellPaper(column, row, 2); }, 0xD7},
+        {"paper 0 on white paper", 0x3F, [](int column, int row) { setCellPaper(column, row, 0); },
+         0x07},
+        {"ink 0 keeps flash, bright and paper", 0xFF,
+         [](int column, int row) { setCellInk(column, row, 0); }, 0xF8},
         {"ink 7 on black ink", 0x38, [](int column, int row) { setCellInk(column, row, 7); }, 0x3F},
     };
     constexpr int column = 17;
@@ -142,7 +150,8 @@ TEST_F(ScreenImageTest, InvertComplementsThePatternOnly)
     setCellPattern(4, 20, {0x00, 0xFF, 0x0F, 0xF0, 0x81, 0x7E, 0x12, 0xED});
     screenImage.attributes[20 * 32 + 4] = 0xC5;
     std::vector<std::uint8_t> expected = bitmapCopy();
-    const std::array<std::uint8_t, CellLines> inverted = {0xFF, 0x00, 0xF0, 0x0F, 0x7E, 0x81, 0xED, 0x12};
+    const std::array<std::uint8_t, CellLines> inverted = {0xFF, 0x00, 0xF0, 0x0F,
+                                                          0x7E, 0x81, 0xED, 0x12};
     for (int k = 0; k < CellLines; ++k)
         expected[20 * 256 + k * 32 + 4] = inverted[k];
     const std::vector<std::uint8_t> attributes = attributesCopy();
@@ -178,7 +187,8 @@ TEST_F(ScreenImageTest, PasteBeforeAnyCopyMakesABlackEmptyCell)
 
 TEST_F(ScreenImageTest, CopyThenPasteMovesTheWholeCellAndKeepsTheClipboard)
 {
-    const std::array<std::uint8_t, CellLines> pattern = {0x3C, 0x42, 0x81, 0xA5, 0x81, 0x99, 0x42, 0x3C};
+    const std::array<std::uint8_t, CellLines> pattern = {0x3C, 0x42, 0x81, 0xA5,
+                                                         0x81, 0x99, 0x42, 0x3C};
     setCellPattern(0, 0, pattern);
     screenImage.attributes[0] = 0xC5;
     std::vector<std::uint8_t> expectedBitmap = bitmapCopy();

@@ -55,7 +55,7 @@ constexpr std::array<int, 21> ExtendedScanCodes = {
 // Moves, holds buttons and types keys at random; never ESC.
 class RandomUser {
 public:
-    explicit RandomUser(unsigned seed) : random_(seed) {}
+    explicit RandomUser(unsigned seed) : random_(seed) { }
 
     bool makePass(int pass, scripted::Pass& next)
     {
@@ -77,7 +77,10 @@ public:
     }
 
 private:
-    int uniform(int low, int high) { return std::uniform_int_distribution<int>(low, high)(random_); }
+    int uniform(int low, int high)
+    {
+        return std::uniform_int_distribution<int>(low, high)(random_);
+    }
     bool chance(int oneIn) { return uniform(1, oneIn) == 1; }
 
     void move()
@@ -107,10 +110,10 @@ private:
     void pressButtons()
     {
         const int kind = uniform(1, 20);
-        buttons_ = static_cast<std::uint16_t>(kind <= 13   ? 0
-                                              : kind <= 17 ? LeftButton
-                                              : kind <= 19 ? RightButton
-                                                           : LeftButton | RightButton);
+        buttons_ = static_cast<std::uint16_t>(kind <= 13       ? 0
+                                                  : kind <= 17 ? LeftButton
+                                                  : kind <= 19 ? RightButton
+                                                               : LeftButton | RightButton);
         holdLeft_ = uniform(1, 12);
     }
 
@@ -206,7 +209,8 @@ struct SoakWatcher {
         if (std::filesystem::exists(screen)) {
             ++saves;
             if (readWholeFile(screen) != screenFileOfImage()) {
-                faults.push_back(screen + " differs from the image at pass " + std::to_string(pass));
+                faults.push_back(screen + " differs from the image at pass " +
+                                 std::to_string(pass));
             }
             std::filesystem::remove(screen);
         } else if (std::filesystem::exists(listing)) {
@@ -265,8 +269,9 @@ TEST(Soak, AMillionRandomPassesKeepTheScreenAndTheFilesSound)
     EXPECT_EQ(status, EscapeStatus);
     EXPECT_EQ(watcher.passesEnded, SoakPasses);
     EXPECT_EQ(watcher.firstForeignColourPass, -1) << "a colour index above 15 by this pass";
-    EXPECT_TRUE(watcher.faults.empty()) << watcher.faults.size() << " faults, the first: "
-                                         << (watcher.faults.empty() ? "" : watcher.faults.front());
+    EXPECT_TRUE(watcher.faults.empty())
+        << watcher.faults.size()
+        << " faults, the first: " << (watcher.faults.empty() ? "" : watcher.faults.front());
     // The random user reached the commands that wait long and write files.
     EXPECT_GT(watcher.saves, 0);
     EXPECT_GT(watcher.listings, 0);
@@ -279,8 +284,8 @@ TEST(Soak, AMillionRandomPassesKeepTheScreenAndTheFilesSound)
             left.push_back(name);
         }
     }
-    EXPECT_TRUE(left.empty()) << left.size() << " files left, the first: "
-                              << (left.empty() ? "" : left.front());
+    EXPECT_TRUE(left.empty()) << left.size()
+                              << " files left, the first: " << (left.empty() ? "" : left.front());
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
-// Tests of the .spr sprite listing: its exact lines, colour bytes, and what an assembler makes of it.
-#include "model/sprite_listing.h"
+// Tests of the .spr sprite listing: its exact lines, colour bytes, and what an assembler makes of
+// it.
 #include "model/screen_file.h"
 #include "model/screen_image.h"
+#include "model/sprite_listing.h"
 
 #include "support/output_directory_test.h"
 #include "support/temporary_directory.h"
@@ -38,7 +39,8 @@ std::vector<std::string> splitLines(const std::string& text)
     return lines;
 }
 
-void setCell(int column, int row, const std::array<std::uint8_t, 8>& pattern, std::uint8_t attribute)
+void setCell(int column, int row, const std::array<std::uint8_t, 8>& pattern,
+             std::uint8_t attribute)
 {
     for (int k = 0; k < 8; ++k)
         screenImage.bitmap[row * 256 + k * 32 + column] = pattern[k];
@@ -84,8 +86,8 @@ TEST_F(SpriteListingTest, EveryLineIs47BytesWithCrLfInRowMajorOrder)
         EXPECT_EQ(line.substr(45), "\r\n");
         const int column = index % 32;
         const int row = index / 32;
-        const std::string label = {'s', char('0' + column / 10), char('0' + column % 10), '_',
-                                   char('0' + row / 10), char('0' + row % 10)};
+        const std::string label = {'s', char('0' + column / 10), char('0' + column % 10),
+                                   '_', char('0' + row / 10),    char('0' + row % 10)};
         EXPECT_EQ(line.substr(0, 6), label);
     }
 }
@@ -100,17 +102,41 @@ TEST_F(SpriteListingTest, CellLinesCarryPatternAndColourByte)
         const char* line;
     };
     const CellCase cases[] = {
-        {5, 2, {0x01, 0x23, 0x45, 0x67, 0x89, 0xAB, 0xCD, 0xEF}, 0x47, 70,
+        {5,
+         2,
+         {0x01, 0x23, 0x45, 0x67, 0x89, 0xAB, 0xCD, 0xEF},
+         0x47,
+         70,
          "s05_02\tdb #01,#23,#45,#67,#89,#AB,#CD,#EF,#8F\r\n"},  // bright: paper black written as 8
-        {0, 1, {0xFF, 0x81, 0x81, 0x81, 0x81, 0x81, 0x81, 0xFF}, 0x0A, 33,
+        {0,
+         1,
+         {0xFF, 0x81, 0x81, 0x81, 0x81, 0x81, 0x81, 0xFF},
+         0x0A,
+         33,
          "s00_01\tdb #FF,#81,#81,#81,#81,#81,#81,#FF,#14\r\n"},  // red ink on blue paper
-        {9, 0, {0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01}, 0x70, 10,
+        {9,
+         0,
+         {0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01},
+         0x70,
+         10,
          "s09_00\tdb #80,#40,#20,#10,#08,#04,#02,#01,#E8\r\n"},  // bright black ink becomes 8
-        {31, 23, {0x0F, 0xF0, 0x0F, 0xF0, 0x0F, 0xF0, 0x0F, 0xF0}, 0xB8, 768,
+        {31,
+         23,
+         {0x0F, 0xF0, 0x0F, 0xF0, 0x0F, 0xF0, 0x0F, 0xF0},
+         0xB8,
+         768,
          "s31_23\tdb #0F,#F0,#0F,#F0,#0F,#F0,#0F,#F0,#70\r\n"},  // flash not written
-        {12, 11, {0x00, 0x00, 0x00, 0x18, 0x18, 0x00, 0x00, 0x00}, 0xC7, 365,
+        {12,
+         11,
+         {0x00, 0x00, 0x00, 0x18, 0x18, 0x00, 0x00, 0x00},
+         0xC7,
+         365,
          "s12_11\tdb #00,#00,#00,#18,#18,#00,#00,#00,#8F\r\n"},  // flash and bright
-        {20, 7, {0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55}, 0x5C, 245,
+        {20,
+         7,
+         {0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55},
+         0x5C,
+         245,
          "s20_07\tdb #AA,#55,#AA,#55,#AA,#55,#AA,#55,#DA\r\n"},  // bright cyan paper, green ink
     };
     blankScreenImage();
@@ -132,9 +158,9 @@ struct ColourCase {
     std::uint8_t colourByte;
 };
 constexpr ColourCase ColourCases[] = {
-    {0x38, 0x70}, {0x47, 0x8F}, {0x0A, 0x14}, {0xC7, 0x8F}, {0x00, 0x00}, {0x40, 0x88},
-    {0x7F, 0xFF}, {0x16, 0x46}, {0x29, 0x31}, {0xA3, 0x25}, {0x5C, 0xDA}, {0x62, 0xAC},
-    {0x35, 0x63}, {0x1B, 0x55},
+    {0x38, 0x70}, {0x47, 0x8F}, {0x0A, 0x14}, {0xC7, 0x8F}, {0x00, 0x00},
+    {0x40, 0x88}, {0x7F, 0xFF}, {0x16, 0x46}, {0x29, 0x31}, {0xA3, 0x25},
+    {0x5C, 0xDA}, {0x62, 0xAC}, {0x35, 0x63}, {0x1B, 0x55},
 };
 
 TEST_F(SpriteListingTest, AssemblesToEachCellsPatternAndColourByte)
@@ -156,9 +182,11 @@ TEST_F(SpriteListingTest, AssemblesToEachCellsPatternAndColourByte)
     const SaveResult saved = saveSpriteListing();
     ASSERT_TRUE(saved.written);
 
-    const int status = std::system(("pasmo " + saved.fileName + " sprites.bin > pasmo.log 2>&1").c_str());
+    const int status =
+        std::system(("pasmo " + saved.fileName + " sprites.bin > pasmo.log 2>&1").c_str());
 
-    ASSERT_EQ(status, 0) << "pasmo must be installed and accept the listing:\n" << readWholeFile("pasmo.log");
+    ASSERT_EQ(status, 0) << "pasmo must be installed and accept the listing:\n"
+                         << readWholeFile("pasmo.log");
     const std::string binary = readWholeFile("sprites.bin");
     ASSERT_EQ(binary.size(), static_cast<std::size_t>(Cells * 9));
     EXPECT_EQ(Bytes(binary.begin(), binary.end()), expected);

@@ -39,8 +39,7 @@ protected:
     static int pixel(int x, int y) { return framebuffer().pixels[y][x]; }
 
     // The colour a pixel of a cell at (x, y) should have: Ink on a dot, 0 elsewhere.
-    static int expectedInCell(const std::array<unsigned char, 7>& rows, int scale, int dx,
-                              int dy)
+    static int expectedInCell(const std::array<unsigned char, 7>& rows, int scale, int dx, int dy)
     {
         if (dx % scale != 0 || dy % scale != 0) {
             return 0;
@@ -60,9 +59,9 @@ protected:
                 const int py = y + dy;
                 const int expected = expectedInCell(rows, scale, dx, dy);
                 if (pixel(px, py) != expected) {
-                    return testing::AssertionFailure() << "pixel (" << px << ", " << py << ") is "
-                                                       << pixel(px, py) << ", expected "
-                                                       << expected;
+                    return testing::AssertionFailure()
+                        << "pixel (" << px << ", " << py << ") is " << pixel(px, py)
+                        << ", expected " << expected;
                 }
             }
         }
@@ -87,7 +86,7 @@ struct ScaledCell {
     int scale;
 };
 
-class TextGlyphAtScale : public TextDrawing, public testing::WithParamInterface<ScaledCell> {};
+class TextGlyphAtScale : public TextDrawing, public testing::WithParamInterface<ScaledCell> { };
 
 }  // namespace
 
@@ -153,7 +152,12 @@ TEST_F(TextDrawing, CodesOutsideTheTableChangeNoPixel)
 TEST_F(TextDrawing, GlyphLeavesTheCurrentColourAsItFoundIt)
 {
     const std::array<std::pair<int, int>, 6> cases = {{
-        {' ', 7}, {'A', 0}, {177, 15}, {239, 12}, {0, 3}, {255, 5},
+        {' ', 7},
+        {'A', 0},
+        {177, 15},
+        {239, 12},
+        {0, 3},
+        {255, 5},
     }};
     for (const auto& [code, colour] : cases) {
         setColour(colour);
@@ -214,7 +218,10 @@ TEST_F(TextDrawing, TextPlacesEachCharacterAtItsPen)
 
 TEST_F(TextDrawing, CodesOutsideTheTableStillAdvanceThePen)
 {
-    const int result = drawText(10, 10, "O\x01\xF5" "A", 1);
+    const int result = drawText(10, 10,
+                                "O\x01\xF5"
+                                "A",
+                                1);
 
     EXPECT_EQ(result, 1);
     EXPECT_TRUE(cellIs(CapitalO, 10, 10, 1));

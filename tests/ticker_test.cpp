@@ -35,7 +35,10 @@ constexpr int StripBottom = 461;
 constexpr int StripRight = 511;
 constexpr int Grey = 7;
 
-int pixel(int x, int y) { return framebuffer().pixels[y][x]; }
+int pixel(int x, int y)
+{
+    return framebuffer().pixels[y][x];
+}
 
 // Ticker files in a fresh temporary directory per test; the texts read are freed.
 class TickerFileTest : public testing::Test {
@@ -87,11 +90,11 @@ TEST_F(TickerFileTest, EachLineBecomesASeparatorAndItsCharacters)
         {"one byte", "a", Sep + "a"},
         {"a line of 300 characters", std::string(300, 'x') + "\r\n",
          Sep + std::string(254, 'x') + Sep + std::string(46, 'x')},
-        {"254 characters leave the line feed to a piece of its own",
-         std::string(254, 'y') + "\n", Sep + std::string(254, 'y') + Sep + "\n"},
+        {"254 characters leave the line feed to a piece of its own", std::string(254, 'y') + "\n",
+         Sep + std::string(254, 'y') + Sep + "\n"},
         {"no line end at all outgrows the file's size", std::string(1000, 'z'),
-         Sep + std::string(254, 'z') + Sep + std::string(254, 'z') + Sep +
-             std::string(254, 'z') + Sep + std::string(238, 'z')},
+         Sep + std::string(254, 'z') + Sep + std::string(254, 'z') + Sep + std::string(254, 'z') +
+             Sep + std::string(238, 'z')},
         {"a NUL byte ends its piece", "ab\0cd\r\nef\r\n"s, Sep + "ab" + Sep + "ef"},
         {"a line starting with NUL adds nothing", "\0\r\nab\r\n"s, Sep + "ab"},
         {"a NUL hides a later carriage return", "a\0b\rc\n"s, Sep + "a"},
@@ -342,7 +345,8 @@ TEST_F(TickerStepTest, SpacesTabsAndTheEndOfTheText)
         {"a text ending in two spaces shows one", "ab  ", {'a', 'b', ' ', 177, 'a', 'b'}},
         {"an empty text shows the separator over and over", "", {177, 177, 177, 177}},
         {"a space first is shown", " b", {' ', 'b', 177, ' '}},
-        {"a text from a file repeats with two separators", Sep + "ab",
+        {"a text from a file repeats with two separators",
+         Sep + "ab",
          {177, 'a', 'b', 177, 177, 'a'}},
     };
     for (const FetchCase& c : Cases) {

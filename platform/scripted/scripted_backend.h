@@ -15,18 +15,21 @@ namespace scripted {
 
 // A key in a pass's list: a character code 0..255, or extendedKey(scan code).
 inline constexpr int ExtendedKeyFlag = 0x1000;
-constexpr int extendedKey(int scanCode) { return ExtendedKeyFlag | scanCode; }
+constexpr int extendedKey(int scanCode)
+{
+    return ExtendedKeyFlag | scanCode;
+}
 
 // What the user does during one pass of the main loop.
 struct Pass {
-    int x = 0;                  // pointer, screen pixels
+    int x = 0;  // pointer, screen pixels
     int y = 0;
     std::uint16_t buttons = 0;  // bit 0 left, bit 1 right, bit 2 middle
     std::vector<int> keys;      // typed before the pass begins
 };
 
 struct Wait {
-    int pass = 0;               // the pass during which the wait was made
+    int pass = 0;  // the pass during which the wait was made
     int milliseconds = 0;
 };
 

@@ -26,21 +26,27 @@ struct ExtendedKey {
 
 // Cursor, editing and function keys with the PC's scan codes.
 constexpr std::array<ExtendedKey, 22> ExtendedKeys = {{
-    {SDL_SCANCODE_UP, 72},       {SDL_SCANCODE_DOWN, 80},     {SDL_SCANCODE_LEFT, 75},
-    {SDL_SCANCODE_RIGHT, 77},    {SDL_SCANCODE_HOME, 71},     {SDL_SCANCODE_END, 79},
-    {SDL_SCANCODE_PAGEUP, 73},   {SDL_SCANCODE_PAGEDOWN, 81}, {SDL_SCANCODE_INSERT, 82},
-    {SDL_SCANCODE_DELETE, 83},   {SDL_SCANCODE_F1, 59},       {SDL_SCANCODE_F2, 60},
-    {SDL_SCANCODE_F3, 61},       {SDL_SCANCODE_F4, 62},       {SDL_SCANCODE_F5, 63},
-    {SDL_SCANCODE_F6, 64},       {SDL_SCANCODE_F7, 65},       {SDL_SCANCODE_F8, 66},
-    {SDL_SCANCODE_F9, 67},       {SDL_SCANCODE_F10, 68},      {SDL_SCANCODE_F11, 133},
+    {SDL_SCANCODE_UP, 72},     {SDL_SCANCODE_DOWN, 80},     {SDL_SCANCODE_LEFT, 75},
+    {SDL_SCANCODE_RIGHT, 77},  {SDL_SCANCODE_HOME, 71},     {SDL_SCANCODE_END, 79},
+    {SDL_SCANCODE_PAGEUP, 73}, {SDL_SCANCODE_PAGEDOWN, 81}, {SDL_SCANCODE_INSERT, 82},
+    {SDL_SCANCODE_DELETE, 83}, {SDL_SCANCODE_F1, 59},       {SDL_SCANCODE_F2, 60},
+    {SDL_SCANCODE_F3, 61},     {SDL_SCANCODE_F4, 62},       {SDL_SCANCODE_F5, 63},
+    {SDL_SCANCODE_F6, 64},     {SDL_SCANCODE_F7, 65},       {SDL_SCANCODE_F8, 66},
+    {SDL_SCANCODE_F9, 67},     {SDL_SCANCODE_F10, 68},      {SDL_SCANCODE_F11, 133},
     {SDL_SCANCODE_F12, 134},
 }};
 
 // The number pad with Num Lock off; with it on, its digits arrive as text.
 constexpr std::array<ExtendedKey, 10> KeypadKeys = {{
-    {SDL_SCANCODE_KP_8, 72}, {SDL_SCANCODE_KP_2, 80}, {SDL_SCANCODE_KP_4, 75},
-    {SDL_SCANCODE_KP_6, 77}, {SDL_SCANCODE_KP_7, 71}, {SDL_SCANCODE_KP_1, 79},
-    {SDL_SCANCODE_KP_9, 73}, {SDL_SCANCODE_KP_3, 81}, {SDL_SCANCODE_KP_0, 82},
+    {SDL_SCANCODE_KP_8, 72},
+    {SDL_SCANCODE_KP_2, 80},
+    {SDL_SCANCODE_KP_4, 75},
+    {SDL_SCANCODE_KP_6, 77},
+    {SDL_SCANCODE_KP_7, 71},
+    {SDL_SCANCODE_KP_1, 79},
+    {SDL_SCANCODE_KP_9, 73},
+    {SDL_SCANCODE_KP_3, 81},
+    {SDL_SCANCODE_KP_0, 82},
     {SDL_SCANCODE_KP_PERIOD, 83},
 }};
 
@@ -74,17 +80,10 @@ void keyDown(const SDL_KeyboardEvent& event)
         }
         state.keys.pushCharacter(KeyEnter);
         return;
-    case SDLK_ESCAPE:
-        state.keys.pushCharacter(KeyEscape);
-        return;
-    case SDLK_BACKSPACE:
-        state.keys.pushCharacter(KeyBackspace);
-        return;
-    case SDLK_TAB:
-        state.keys.pushCharacter(KeyTab);
-        return;
-    default:
-        break;
+    case SDLK_ESCAPE: state.keys.pushCharacter(KeyEscape); return;
+    case SDLK_BACKSPACE: state.keys.pushCharacter(KeyBackspace); return;
+    case SDLK_TAB: state.keys.pushCharacter(KeyTab); return;
+    default: break;
     }
 
     if (ctrl && !alt && key.sym >= SDLK_a && key.sym <= SDLK_z) {
@@ -132,17 +131,10 @@ void mouseButton(const SDL_MouseButtonEvent& event)
     }
     MouseButtonBit button = MouseButtonBit::Left;
     switch (event.button) {
-    case SDL_BUTTON_LEFT:
-        button = MouseButtonBit::Left;
-        break;
-    case SDL_BUTTON_RIGHT:
-        button = MouseButtonBit::Right;
-        break;
-    case SDL_BUTTON_MIDDLE:
-        button = MouseButtonBit::Middle;
-        break;
-    default:
-        return;
+    case SDL_BUTTON_LEFT: button = MouseButtonBit::Left; break;
+    case SDL_BUTTON_RIGHT: button = MouseButtonBit::Right; break;
+    case SDL_BUTTON_MIDDLE: button = MouseButtonBit::Middle; break;
+    default: return;
     }
     movePointerTo(event.x, event.y);
     if (event.state == SDL_PRESSED) {
@@ -156,16 +148,11 @@ void windowEvent(const SDL_WindowEvent& event)
 {
     Backend& state = backend();
     switch (event.event) {
-    case SDL_WINDOWEVENT_CLOSE:
-        state.closeRequested = true;
-        break;
+    case SDL_WINDOWEVENT_CLOSE: state.closeRequested = true; break;
     case SDL_WINDOWEVENT_SIZE_CHANGED:
     case SDL_WINDOWEVENT_EXPOSED:
-    case SDL_WINDOWEVENT_RESTORED:
-        state.presenter.invalidate();
-        break;
-    default:
-        break;
+    case SDL_WINDOWEVENT_RESTORED: state.presenter.invalidate(); break;
+    default: break;
     }
 }
 
@@ -202,27 +189,14 @@ void takeEvents()
 void handleEvent(const SDL_Event& event)
 {
     switch (event.type) {
-    case SDL_QUIT:
-        backend().closeRequested = true;
-        break;
-    case SDL_WINDOWEVENT:
-        windowEvent(event.window);
-        break;
-    case SDL_KEYDOWN:
-        keyDown(event.key);
-        break;
-    case SDL_TEXTINPUT:
-        textInput(event.text.text);
-        break;
-    case SDL_MOUSEMOTION:
-        movePointerTo(event.motion.x, event.motion.y);
-        break;
+    case SDL_QUIT: backend().closeRequested = true; break;
+    case SDL_WINDOWEVENT: windowEvent(event.window); break;
+    case SDL_KEYDOWN: keyDown(event.key); break;
+    case SDL_TEXTINPUT: textInput(event.text.text); break;
+    case SDL_MOUSEMOTION: movePointerTo(event.motion.x, event.motion.y); break;
     case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP:
-        mouseButton(event.button);
-        break;
-    default:
-        break;
+    case SDL_MOUSEBUTTONUP: mouseButton(event.button); break;
+    default: break;
     }
 }
 

@@ -71,8 +71,9 @@ void openWindow()
         return;
     }
     const int scale = windowScale();
-    state.window = SDL_CreateWindow(WindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                    ScreenWidth * scale, ScreenHeight * scale, SDL_WINDOW_RESIZABLE);
+    state.window =
+        SDL_CreateWindow(WindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                         ScreenWidth * scale, ScreenHeight * scale, SDL_WINDOW_RESIZABLE);
     if (state.window == nullptr) {
         // Nothing could ever be shown or typed: give up as start-up does without its file.
         constexpr int StatusGaveUp = 2;
@@ -92,9 +93,10 @@ std::array<std::uint32_t, PaletteSize> mappedPalette(const SDL_PixelFormat* form
     std::array<std::uint32_t, PaletteSize> palette{};
     for (int i = 0; i < PaletteSize; ++i) {
         const std::uint32_t rgb = PaletteRgb[i];
-        palette[i] = SDL_MapRGB(format, static_cast<Uint8>((rgb >> (2 * ChannelShift)) & ChannelMask),
-                                static_cast<Uint8>((rgb >> ChannelShift) & ChannelMask),
-                                static_cast<Uint8>(rgb & ChannelMask));
+        palette[i] =
+            SDL_MapRGB(format, static_cast<Uint8>((rgb >> (2 * ChannelShift)) & ChannelMask),
+                       static_cast<Uint8>((rgb >> ChannelShift) & ChannelMask),
+                       static_cast<Uint8>(rgb & ChannelMask));
     }
     return palette;
 }
@@ -127,8 +129,8 @@ void convertIntoSurface(const ChangedArea& changed, SDL_Surface* surface)
         const std::uint32_t* from =
             state.staging.data() + static_cast<std::size_t>(rows.first) * surface->w + changed.x;
         auto* to = static_cast<std::byte*>(surface->pixels) +
-                   static_cast<std::ptrdiff_t>(rows.first) * surface->pitch +
-                   static_cast<std::ptrdiff_t>(changed.x) * bytesPerPixel;
+            static_cast<std::ptrdiff_t>(rows.first) * surface->pitch +
+            static_cast<std::ptrdiff_t>(changed.x) * bytesPerPixel;
         SDL_ConvertPixels(changed.width, rows.count, StagingFormat, from, stagingPitch,
                           surface->format->format, to, surface->pitch);
     }
@@ -153,7 +155,8 @@ bool startVideo()
     // than converting the changed rows ourselves.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (!initVideo()) {
-        const std::string line = std::string("tapix: no display could be opened: ") + SDL_GetError();
+        const std::string line =
+            std::string("tapix: no display could be opened: ") + SDL_GetError();
         writeErrorLine(line.c_str());
         return false;
     }

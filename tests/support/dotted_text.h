@@ -9,8 +9,7 @@
 
 #include <cstring>
 
-inline testing::AssertionResult dottedTextAt(int x, int y, const char* text, int scale,
-                                             int colour)
+inline testing::AssertionResult dottedTextAt(int x, int y, const char* text, int scale, int colour)
 {
     const auto& pixels = framebuffer().pixels;
     const int length = static_cast<int>(std::strlen(text));
@@ -22,15 +21,13 @@ inline testing::AssertionResult dottedTextAt(int x, int y, const char* text, int
                 const int column = dx / scale;
                 const int row = dy / scale;
                 const bool dot = dx % scale == 0 && dy % scale == 0 && column < FontGlyphColumns &&
-                                 (Font5x7[(code - FontFirstCode) * FontGlyphRows + row] &
-                                  (0x80 >> column)) != 0;
+                    (Font5x7[(code - FontFirstCode) * FontGlyphRows + row] & (0x80 >> column)) != 0;
                 const int expected = dot ? colour : 0;
                 const int actual = pixels[y + dy][cellX + dx];
                 if (actual != expected) {
                     return testing::AssertionFailure()
-                           << "character " << i << " of \"" << text << "\": pixel ("
-                           << cellX + dx << ", " << y + dy << ") is " << actual << ", expected "
-                           << expected;
+                        << "character " << i << " of \"" << text << "\": pixel (" << cellX + dx
+                        << ", " << y + dy << ") is " << actual << ", expected " << expected;
                 }
             }
         }

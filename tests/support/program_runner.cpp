@@ -34,10 +34,22 @@ int runProgram(const std::vector<std::string>& arguments, std::vector<scripted::
     });
 }
 
-scripted::Pass idle(int x, int y) { return {x, y, 0, {}}; }
-scripted::Pass leftAt(int x, int y) { return {x, y, LeftButton, {}}; }
-scripted::Pass rightAt(int x, int y) { return {x, y, RightButton, {}}; }
-scripted::Pass keyAt(int key, int x, int y) { return {x, y, 0, {key}}; }
+scripted::Pass idle(int x, int y)
+{
+    return {x, y, 0, {}};
+}
+scripted::Pass leftAt(int x, int y)
+{
+    return {x, y, LeftButton, {}};
+}
+scripted::Pass rightAt(int x, int y)
+{
+    return {x, y, RightButton, {}};
+}
+scripted::Pass keyAt(int key, int x, int y)
+{
+    return {x, y, 0, {key}};
+}
 
 std::vector<std::uint8_t> framebufferPixels()
 {
@@ -49,4 +61,7 @@ std::vector<std::uint8_t> framebufferPixels()
     return pixels;
 }
 
-int pixelAt(int x, int y) { return framebuffer().pixels[y][x]; }
+int pixelAt(int x, int y)
+{
+    return framebuffer().pixels[y][x];
+}

@@ -41,7 +41,9 @@ bool parsePass(const char* text, scripted::Pass& pass)
 int main(int argc, char* argv[])
 {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: scripted_run OUTPUT [--pass X,Y,BUTTONS[,KEY...]]... [--] [arguments]\n");
+        std::fprintf(
+            stderr,
+            "usage: scripted_run OUTPUT [--pass X,Y,BUTTONS[,KEY...]]... [--] [arguments]\n");
         return 2;
     }
     std::vector<scripted::Pass> passes;
@@ -72,10 +74,12 @@ int main(int argc, char* argv[])
     });
     const int status = runProgram(std::vector<std::string>(argv + next, argv + argc), passes);
     if (shown.empty()) {
-        std::fprintf(stderr, "scripted_run: the program ended with %d before its last pass\n", status);
+        std::fprintf(stderr, "scripted_run: the program ended with %d before its last pass\n",
+                     status);
         return 1;
     }
     std::FILE* output = std::fopen(argv[1], "wb");
-    const bool written = output != nullptr && std::fwrite(shown.data(), 1, shown.size(), output) == shown.size();
+    const bool written =
+        output != nullptr && std::fwrite(shown.data(), 1, shown.size(), output) == shown.size();
     return output != nullptr && std::fclose(output) == 0 && written ? 0 : 1;
 }
