@@ -48,6 +48,9 @@ void toggleFullScreen();
 // Shows what was drawn since the last presentation, and the pointer where it is now.
 void presentFrame();
 
+// True once the window was closed or a leave signal came: every key read is then ESC.
+bool leaving();
+
 // Takes every window event that has come in.
 void takeEvents();
 void handleEvent(const SDL_Event& event);

@@ -4,6 +4,7 @@
 
 #include "platform/keyboard.h"
 #include "platform/mouse_driver.h"
+#include "platform/signals.h"
 
 #include <array>
 
@@ -159,6 +160,8 @@ EmulatedMouseDriver& driver()
 {
     Backend& state = backend();
     if (!state.driver.has_value()) {
+        // Before SDL starts, which then leaves these signals to the program.
+        installSignalHandlers();
         state.driver.emplace(startVideo());
     }
     return *state.driver;
@@ -213,7 +216,7 @@ bool keyWaiting()
 {
     sdl::takeEvents();
     const sdl::Backend& state = sdl::backend();
-    return state.closeRequested || state.keys.waiting();
+    return sdl::leaving() || state.keys.waiting();
 }
 
 int readKey()
@@ -221,7 +224,7 @@ int readKey()
     sdl::Backend& state = sdl::backend();
     for (;;) {
         sdl::takeEvents();
-        if (state.closeRequested || !state.videoReady) {
+        if (sdl::leaving() || !state.videoReady) {
             return KeyEscape;
         }
         if (state.keys.waiting()) {
