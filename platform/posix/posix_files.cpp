@@ -109,7 +109,9 @@ void discard(PreparedFile& file)
 bool prepareFile(std::span<const std::uint8_t> bytes, PreparedFile& file, std::string& reason)
 {
     file.descriptor = openUnnamedFile();
-    if (file.descriptor < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
+    // Also when the unnamed file fails for other reasons: a plain create then gives the
+    // reason a user understands (a removed folder refuses O_TMPFILE as not permitted).
+    if (file.descriptor < 0) {
         file.temporaryName = TemporaryPattern;
         file.descriptor = mkostemp(file.temporaryName.data(), O_CLOEXEC);
         if (file.descriptor >= 0 && fchmod(file.descriptor, creationMode()) != 0) {
