@@ -44,6 +44,9 @@ Backend& backend();
 // Starts SDL video once; false (with one line on standard error) when there is no display.
 bool startVideo();
 void closeWindow();
+// Ends the program at once, with a line on standard error, when the X server of the
+// window goes away.
+void watchDisplayConnection(SDL_Window* window);
 void toggleFullScreen();
 // Shows what was drawn since the last presentation, and the pointer where it is now.
 void presentFrame();

@@ -81,6 +81,7 @@ void openWindow()
         writeErrorLine(line.c_str());
         exitProgram(StatusGaveUp);
     }
+    watchDisplayConnection(state.window);
     // The program's own pointer is drawn into the picture instead.
     SDL_ShowCursor(SDL_DISABLE);
     SDL_StartTextInput();
