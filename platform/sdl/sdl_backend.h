@@ -25,6 +25,8 @@ struct Backend {
     TypeAheadBuffer keys;
     // Set for good once the window is closed: from then on every key read is ESC.
     bool closeRequested = false;
+    // An Alt+key went in as an extended key; the text event that follows it is dropped.
+    bool altTextPending = false;
     Presenter presenter;
     // The pixel format the presenter's palette was made for.
     std::uint32_t paletteFormat = SDL_PIXELFORMAT_UNKNOWN;
@@ -53,6 +55,11 @@ void presentFrame();
 
 // True once the window was closed or a leave signal came: every key read is then ESC.
 bool leaving();
+
+// The code page 866 code of a character outside ASCII; '?' where the page has none.
+int codePage866Code(char32_t character);
+// The PC scan code Alt gives with the key (letters and digits), 0 for others.
+int altScanCode(SDL_Keycode key);
 
 // Takes every window event that has come in.
 void takeEvents();
