@@ -52,7 +52,8 @@ constexpr std::array<ExtendedKey, 10> KeypadKeys = {{
 
 // Alt with a letter or digit: the scan codes of the PC keyboard's rows.
 constexpr std::array<int, 26> AltLetterScanCodes = {
-    30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50, 49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44,
+    30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
+    49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44,
 };
 constexpr int AltOneScanCode = 120;  // Alt+1..Alt+9 are 120..128, Alt+0 129
 constexpr int AltZeroScanCode = 129;

@@ -29,6 +29,45 @@ class DisplayLoss(unittest.TestCase):
         self.assertIn("tapix: the display connection was lost", err)
 
 
+def without_display(**extra):
+    environment = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER")}
+    environment.update(extra)
+    return environment
+
+
+class NoDisplay(unittest.TestCase):
+    def run_tapix(self, environment, **options):
+        return subprocess.run([os.path.abspath(TAPIX)], env=environment, capture_output=True, text=True,
+                              timeout=30, **options)
+
+    def test_the_line_says_why_and_the_wayland_library_keeps_quiet(self):
+        cases = [
+            ({}, "tapix: no display could be opened: DISPLAY is not set\n"),
+            ({"DISPLAY": ":9999"}, "tapix: no display could be opened: the X display ':9999' cannot be reached\n"),
+            ({"WAYLAND_DISPLAY": "wayland-77"},
+             "tapix: no display could be opened: DISPLAY is not set; "
+             "the Wayland display 'wayland-77' cannot be reached\n"),
+        ]
+        for extra, line in cases:
+            with self.subTest(extra):
+                environment = without_display(**extra)
+                environment.pop("XDG_RUNTIME_DIR", None)
+                run = self.run_tapix(environment)
+                self.assertEqual(run.returncode, 255)
+                self.assertEqual(run.stdout, "Mouse not installed !\n")
+                self.assertEqual(run.stderr, line)
+
+    def test_a_closed_standard_output_does_not_end_the_program_with_sigpipe(self):
+        read_end, write_end = os.pipe()
+        os.close(read_end)
+        try:
+            run = subprocess.run([os.path.abspath(TAPIX)], env=without_display(), stdout=write_end,
+                                 stderr=subprocess.PIPE, timeout=30)
+        finally:
+            os.close(write_end)
+        self.assertEqual(run.returncode, 255)
+
+
 SAVE_BUTTON = (560, 432)
 HARMLESS = (520, 300)
 
