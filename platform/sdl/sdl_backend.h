@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace sdl {
@@ -46,6 +47,10 @@ Backend& backend();
 // Starts SDL video once; false (with one line on standard error) when there is no display.
 bool startVideo();
 void closeWindow();
+// The id of a 24- or 32-bit TrueColor visual on the window's X server, empty if none.
+std::string drawableVisual(SDL_Window* window);
+// The X display's default visual, in words, for a line saying why nothing can be drawn.
+std::string displayFormat(SDL_Window* window);
 // Ends the program at once, with a line on standard error, when the X server of the
 // window goes away.
 void watchDisplayConnection(SDL_Window* window);

@@ -92,22 +92,44 @@ int windowScale()
     return std::max(1, std::min(usable.w / ScreenWidth, usable.h / ScreenHeight));
 }
 
+SDL_Window* createWindow()
+{
+    const int scale = windowScale();
+    return SDL_CreateWindow(WindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                            ScreenWidth * scale, ScreenHeight * scale, SDL_WINDOW_RESIZABLE);
+}
+
 void openWindow()
 {
     Backend& state = backend();
     if (state.window != nullptr || !startVideo()) {
         return;
     }
-    const int scale = windowScale();
-    state.window =
-        SDL_CreateWindow(WindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                         ScreenWidth * scale, ScreenHeight * scale, SDL_WINDOW_RESIZABLE);
+    // Nothing could ever be shown or typed: give up as start-up does without its file.
+    constexpr int StatusGaveUp = 2;
+    state.window = createWindow();
     if (state.window == nullptr) {
-        // Nothing could ever be shown or typed: give up as start-up does without its file.
-        constexpr int StatusGaveUp = 2;
         const std::string line = std::string("tapix: no window could be opened: ") + SDL_GetError();
         writeErrorLine(line.c_str());
         exitProgram(StatusGaveUp);
+    }
+    // SDL draws only into 8-bit channels: on a deeper or palette display the window is
+    // made again on a visual of that kind, and without one nothing can be shown.
+    if (SDL_GetWindowSurface(state.window) == nullptr) {
+        const std::string format = displayFormat(state.window);
+        const std::string visual = drawableVisual(state.window);
+        SDL_DestroyWindow(state.window);
+        state.window = nullptr;
+        if (!visual.empty()) {
+            SDL_SetHint(SDL_HINT_VIDEO_X11_WINDOW_VISUALID, visual.c_str());
+            state.window = createWindow();
+        }
+        if (state.window == nullptr || SDL_GetWindowSurface(state.window) == nullptr) {
+            const std::string line = "tapix: cannot draw on this display: its pixel format (" +
+                format + ") is not one SDL can draw into";
+            writeErrorLine(line.c_str());
+            exitProgram(StatusGaveUp);
+        }
     }
     watchDisplayConnection(state.window);
     // The program's own pointer is drawn into the picture instead.

@@ -7,7 +7,7 @@ import tempfile
 import time
 import unittest
 
-from harness import TAPIX, Tapix, XServer, wait_until
+from harness import TAPIX, Tapix, XServer, differences, scripted_frame, wait_until
 
 
 class DisplayLoss(unittest.TestCase):
@@ -66,6 +66,36 @@ class NoDisplay(unittest.TestCase):
         finally:
             os.close(write_end)
         self.assertEqual(run.returncode, 255)
+
+
+class Depths(unittest.TestCase):
+    def test_a_30_bit_display_shows_the_picture(self):
+        server = XServer(depth=30)
+        self.addCleanup(server.close)
+        directory = tempfile.mkdtemp(prefix="tapix-e2e-")
+        expected = scripted_frame([], directory=directory)
+        tapix = Tapix(server, directory=directory)
+        self.addCleanup(tapix.close)
+        tapix.wait_for_window()
+        tapix.move(520, 300)
+        found = []
+
+        def same():
+            found[:] = differences(tapix.frame(), expected, skip=(520, 300, 535, 315))
+            return not found
+
+        self.assertTrue(wait_until(same, timeout=5, step=0.3), f"{len(found)} pixels differ, first {found[:5]}")
+
+    def test_an_8_bit_display_ends_the_start_up_with_2_and_names_its_format(self):
+        server = XServer(depth=8)
+        self.addCleanup(server.close)
+        tapix = Tapix(server)
+        self.addCleanup(tapix.close)
+
+        status, _, err = tapix.wait()
+
+        self.assertEqual(status, 2)
+        self.assertIn("tapix: cannot draw on this display: its pixel format (depth 8", err)
 
 
 SAVE_BUTTON = (560, 432)
