@@ -102,6 +102,82 @@ SAVE_BUTTON = (560, 432)
 HARMLESS = (520, 300)
 
 
+class PipesSignalsAndSaves(unittest.TestCase):
+    def setUp(self):
+        self.server = XServer()
+        self.addCleanup(self.server.close)
+        self.directory = tempfile.mkdtemp(prefix="tapix-e2e-")
+
+    def test_a_pipe_without_a_writer_gives_way_to_close_esc_and_signals(self):
+        fifo = os.path.join(self.directory, "fifo.scr")
+        os.mkfifo(fifo)
+        ways = [("close", "the window was closed"), ("Escape", "Esc was pressed"),
+                (signal.SIGINT, "SIGINT"), (signal.SIGTERM, "SIGTERM")]
+        for way, reason in ways:
+            with self.subTest(reason):
+                tapix = Tapix(self.server, [fifo], directory=self.directory)
+                self.addCleanup(tapix.close)
+                tapix.wait_for_window()
+                time.sleep(0.3)
+                asked = time.monotonic()
+                if way == "close":
+                    tapix.close_window()
+                elif way == "Escape":
+                    tapix.move(*HARMLESS)
+                    tapix.key("Escape")
+                else:
+                    tapix.process.send_signal(way)
+                status, _, err = tapix.wait()
+                self.assertLess(time.monotonic() - asked, 1.0)
+                self.assertEqual(status, 2)
+                self.assertEqual(err, f"tapix: cannot open '{fifo}': stopped waiting for data: {reason}\n")
+
+    def test_sighup_ends_the_program_as_escape_does(self):
+        tapix = Tapix(self.server, directory=self.directory)
+        self.addCleanup(tapix.close)
+        tapix.wait_for_window()
+
+        tapix.process.send_signal(signal.SIGHUP)
+
+        self.assertEqual(tapix.wait()[0], 1)
+
+    def test_the_file_size_limit_fails_the_save_and_the_program_goes_on(self):
+        tapix = Tapix(self.server, directory=self.directory, through_shell="ulimit -f 4; exec {tapix}")
+        self.addCleanup(tapix.close)
+        tapix.wait_for_window()
+        tapix.move(*SAVE_BUTTON)
+        time.sleep(0.2)
+
+        tapix.key("s")
+        time.sleep(0.5)
+        tapix.key("Escape")
+        status, _, err = tapix.wait()
+
+        self.assertEqual(status, 1)
+        self.assertEqual(err, "tapix: cannot save '0001.scr': File too large\n")
+        self.assertEqual(os.listdir(self.directory), [])
+
+    def test_the_data_and_then_the_folder_reach_the_disk_around_the_naming(self):
+        log = os.path.join(tempfile.mkdtemp(prefix="tapix-strace-"), "calls")
+        tapix = Tapix(self.server, directory=self.directory,
+                      through_shell=f"exec strace -qq -o {log} -e trace=openat,fsync,linkat,link,renameat2 {{tapix}}")
+        self.addCleanup(tapix.close)
+        tapix.wait_for_window()
+        tapix.move(*HARMLESS)
+
+        tapix.key("s")
+        self.assertTrue(wait_until(lambda: os.path.exists(os.path.join(self.directory, "0001.scr"))))
+        tapix.key("Escape")
+        tapix.wait()
+
+        with open(log) as calls:
+            lines = [line for line in calls if "O_TMPFILE" in line or "fsync" in line or "0001.scr" in line]
+        steps = ["tmpfile" if "O_TMPFILE" in l else "fsync" if "fsync" in l else "name" for l in lines]
+        self.assertEqual(steps, ["tmpfile", "fsync", "name", "fsync"], lines)
+        with open(os.path.join(self.directory, "0001.scr"), "rb") as saved:
+            self.assertEqual(len(saved.read()), 6912)
+
+
 class Keys(unittest.TestCase):
     def setUp(self):
         self.server = XServer()
