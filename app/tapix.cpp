@@ -71,9 +71,18 @@ void refreshSelectedCell()
     drawSelectionFrame(selectedCell.column, selectedCell.row);
 }
 
-void showSaved(const std::string& fileName)
+// A save that failed says so on the status line, and with its reason on standard error.
+bool showSaved(const SaveResult& saved)
 {
-    showStatus((fileName + " saved!").c_str());
+    if (!saved.written) {
+        showStatus((saved.fileName + " failed!").c_str());
+        writeErrorLine(
+            ("tapix: cannot save '" + printableFileName(saved.fileName) + "': " + saved.reason)
+                .c_str());
+        return false;
+    }
+    showStatus((saved.fileName + " saved!").c_str());
+    return true;
 }
 
 // The commands, each run with the pointer and key of the pass.
@@ -150,14 +159,7 @@ void pressPaste()
 
 void pressSave()
 {
-    pressButton(PanelButton::Save, [] {
-        const SaveResult saved = saveScreenFile(*screenImage);
-        if (!saved.written) {
-            return false;
-        }
-        showSaved(saved.fileName);
-        return true;
-    });
+    pressButton(PanelButton::Save, [] { return showSaved(saveScreenFile(*screenImage)); });
 }
 
 void previewBlackWhite()
@@ -171,9 +173,7 @@ void previewBlackWhite()
 
 void writeSpriteListing()
 {
-    const SaveResult saved = saveSpriteListing(*screenImage);
-    if (saved.written) {
-        showSaved(saved.fileName);
+    if (showSaved(saveSpriteListing(*screenImage))) {
         delayMs(SavedStatusWait);
     }
 }
@@ -323,7 +323,7 @@ int tapixMain(int argc, char* argv[])
         std::string reason;
         if (!loadScreenFile(argv[1], *screenImage, reason)) {
             setVideoMode(VideoModeStartup);
-            reportStartupFailure(std::string("cannot open '") + argv[1] + "': " + reason);
+            reportStartupFailure("cannot open '" + printableFileName(argv[1]) + "': " + reason);
             return StatusGaveUp;
         }
         drawLoadedScreenView(*screenImage);

@@ -32,6 +32,8 @@ test  shared-mime-info
 test  libglib2.0-bin
 test  xdg-utils
 test  librsvg2-bin
+test  x11-utils
+test  strace
 '
 
 # The sets each set takes in as well.

@@ -214,6 +214,19 @@ TEST_F(ControlPanelTest, StatusMessageCoversThePreviousOne)
     }
 }
 
+// A failed save's text takes all 16 cells up to the display's edge; the 15-character
+// texts that follow cover it whole.
+TEST_F(ControlPanelTest, AShorterMessageAlsoCoversTheEndOfALongerOne)
+{
+    showStatus("0001.scr failed!");
+    EXPECT_TRUE(dottedTextAt(539, 464, "0001.scr failed!", 1, Grey));
+
+    showStatus("Temporarily B/W");
+
+    EXPECT_TRUE(dottedTextAt(539, 464, "Temporarily B/W ", 1, Grey));
+    EXPECT_EQ(getColour(), Grey);
+}
+
 TEST_F(ControlPanelTest, ColorMessageBlanksTheLineAroundIt)
 {
     showStatus("Temporarily B/W");

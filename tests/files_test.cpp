@@ -100,17 +100,17 @@ TEST_F(FilesTest, ATextReadTakesTheWholeOfARegularFileAndNothingElse)
     ASSERT_EQ(mkdir(directory_.file("folder").c_str(), 0755), 0);
     Bytes bytes;
 
-    ASSERT_TRUE(readTextFile(path, bytes));
+    ASSERT_TRUE(readTextFile(path, large.size(), bytes));
     EXPECT_EQ(bytes, large);
 
-    ASSERT_TRUE(readTextFile(put("empty.txt", {}), bytes));
+    ASSERT_TRUE(readTextFile(put("empty.txt", {}), 16, bytes));
     EXPECT_TRUE(bytes.empty());
 
     for (const std::string& name :
          {directory_.file("missing.txt"), directory_.file("folder"), std::string("/dev/null")}) {
         SCOPED_TRACE(name);
         bytes = {1};
-        EXPECT_FALSE(readTextFile(name, bytes));
+        EXPECT_FALSE(readTextFile(name, 16, bytes));
         EXPECT_TRUE(bytes.empty());
     }
 }

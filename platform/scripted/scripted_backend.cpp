@@ -7,6 +7,8 @@
 #include "platform/graphics_surface.h"
 #include "platform/keyboard.h"
 #include "platform/keyboard_buffer.h"
+#include "platform/leaving.h"
+#include "platform/signals.h"
 #include "platform/timing.h"
 
 #include <array>
@@ -81,6 +83,8 @@ void reset()
 {
     framebuffer() = Framebuffer{};
     machine() = Machine{};
+    installSignalHandlers();
+    clearLeaveSignal();
 }
 
 void setDriverPresent(bool present)
@@ -217,16 +221,24 @@ void callMouseDriver(MouseRegisters& registers)
 
 bool keyWaiting()
 {
-    return machine().keys.waiting();
+    return leaveSignal() != 0 || machine().keys.waiting();
 }
 
 int readKey()
 {
     // Nothing will ever be typed while the program waits here, so end it as ESC would.
-    if (!machine().keys.waiting()) {
+    if (leaveSignal() != 0 || !machine().keys.waiting()) {
         return KeyEscape;
     }
     return machine().keys.read();
+}
+
+const char* leaveRequest()
+{
+    if (leaveSignal() != 0) {
+        return signalName(leaveSignal());
+    }
+    return machine().keys.holds(KeyEscape) ? "Esc was pressed" : nullptr;
 }
 
 void delayMs(int milliseconds)
