@@ -306,7 +306,7 @@ bool runPass()
 void mainLoop()
 {
     while (runPass()) {
-        pacePass();
+        pacePass(tickerRunState != TickerRunning);
     }
 }
 
