@@ -25,16 +25,40 @@ bool sameDestination(const Destination& a, const Destination& b)
     return a.pixels == b.pixels && a.width == b.width && a.height == b.height && a.pitch == b.pitch;
 }
 
-using Palette = std::array<std::uint32_t, PaletteSize>;
+constexpr int PairShift = 4;
 
-// Source pixels first .. first + count - 1 of a row at a whole factor: each becomes Factor
-// equal pixels. A constant count of stores per pixel, which the compiler turns into a few
-// wide stores, so every factor costs what its pixels cost.
-template <int Factor>
-void scaleWhole(const Palette& palette, const std::uint8_t* indexes, int count, std::uint32_t* out)
+int pairIndex(const std::uint8_t* indexes)
 {
-    for (int column = 0; column < count; ++column) {
-        const std::uint32_t colour = palette[indexes[column] & ColourMask];
+    return (indexes[0] & ColourMask) | (indexes[1] & ColourMask) << PairShift;
+}
+
+// Source pixels 0 .. count - 1 of a row at a whole factor: each becomes Factor equal
+// pixels. A constant count of stores per pixel, which the compiler turns into a few wide
+// stores; at factors 1 and 2, where a pixel is narrower than a wide store, two pixels are
+// looked up at once. So every factor costs what its pixels cost.
+template <int Factor>
+void scaleWhole(const PresenterColours& colours, const std::uint8_t* indexes, int count,
+                std::uint32_t* out)
+{
+    int column = 0;
+    if constexpr (Factor <= 2) {
+        const auto& pairs = [&colours]() -> const auto&
+        {
+            if constexpr (Factor == 1) {
+                return colours.pair;
+            } else {
+                return colours.doubledPair;
+            }
+        }
+        ();
+        constexpr std::size_t PairBytes = sizeof(pairs[0]);
+        for (; column + 1 < count; column += 2) {
+            std::memcpy(out, pairs[pairIndex(indexes + column)].data(), PairBytes);
+            out += 2 * Factor;
+        }
+    }
+    for (; column < count; ++column) {
+        const std::uint32_t colour = colours.single[indexes[column] & ColourMask];
         for (int copy = 0; copy < Factor; ++copy) {
             out[copy] = colour;
         }
@@ -42,7 +66,7 @@ void scaleWhole(const Palette& palette, const std::uint8_t* indexes, int count, 
     }
 }
 
-using WholeScaler = void (*)(const Palette&, const std::uint8_t*, int, std::uint32_t*);
+using WholeScaler = void (*)(const PresenterColours&, const std::uint8_t*, int, std::uint32_t*);
 
 // Factors 1 .. 16, the widest desktops there are and then some.
 constexpr int LargestFastFactor = 16;
@@ -130,12 +154,30 @@ std::array<std::uint32_t, PaletteSize> paletteArgb8888()
     return palette;
 }
 
-Presenter::Presenter() : palette_(paletteArgb8888()) { }
+Presenter::Presenter() : palette_(paletteArgb8888())
+{
+    makeColours();
+}
+
+void Presenter::makeColours()
+{
+    colours_.single = palette_;
+    for (int first = 0; first < PaletteSize; ++first) {
+        for (int second = 0; second < PaletteSize; ++second) {
+            const std::uint32_t a = palette_[first];
+            const std::uint32_t b = palette_[second];
+            const int index = first | second << PairShift;
+            colours_.pair[index] = {a, b};
+            colours_.doubledPair[index] = {a, a, b, b};
+        }
+    }
+}
 
 void Presenter::setPalette(const std::array<std::uint32_t, PaletteSize>& palette)
 {
     if (palette != palette_) {
         palette_ = palette;
+        makeColours();
         redrawAll_ = true;
     }
 }
@@ -253,7 +295,7 @@ void Presenter::presentRow(const Framebuffer& source, int sourceRow, const Desti
     }
     std::uint32_t* out = rowPointer(destination, layout_.y + top) + layout_.x + left;
     if (wholeFactor_ > 0 && wholeFactor_ <= LargestFastFactor) {
-        WholeScalers[wholeFactor_](palette_, indexes + first, last - first + 1, out);
+        WholeScalers[wholeFactor_](colours_, indexes + first, last - first + 1, out);
     } else {
         for (int column = first; column <= last; ++column) {
             std::fill(out + (columnStart_[column] - left), out + (columnStart_[column + 1] - left),

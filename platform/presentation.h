@@ -70,6 +70,14 @@ struct ChangedArea {
     std::vector<RowSpan> rows;
 };
 
+// The destination's colours, and for the smallest factors those of two source pixels at
+// once (index: first | second << 4), so that a row is written in wide stores.
+struct PresenterColours {
+    std::array<std::uint32_t, PaletteSize> single{};
+    std::array<std::array<std::uint32_t, 2>, PaletteSize * PaletteSize> pair{};
+    std::array<std::array<std::uint32_t, 4>, PaletteSize * PaletteSize> doubledPair{};
+};
+
 // The standard palette as opaque 0xAARRGGBB pixels.
 std::array<std::uint32_t, PaletteSize> paletteArgb8888();
 
@@ -108,7 +116,10 @@ private:
     void noteChangedRows(int first, int count, int left, int right);
     static SourceRows pointerRows(const PointerOverlay& pointer);
 
+    void makeColours();
+
     std::array<std::uint32_t, PaletteSize> palette_{};
+    PresenterColours colours_{};
     PictureLayout layout_{};
     Destination lastDestination_{};
     bool redrawAll_ = true;

@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake pkg-config libsdl2-dev libx11-dev libgtest-dev libgmock-dev libbenchmark-dev
+  build-essential cmake pkg-config libsdl2-dev libx11-dev libxext-dev libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-dev xvfb xdotool x11-apps imagemagick pasmo python3
 )
 
