@@ -15,7 +15,7 @@ from harness import Tapix, XServer
 TAPIX_CPP = os.path.join(os.path.dirname(__file__), "..", "..", "app", "tapix.cpp")
 STILL_SECONDS = 10.0
 RUNNING_SECONDS = 8.0
-SCROLL_SECONDS = 4.0
+SCROLL_SECONDS = 2.0  # the strip moves less than its width, even with slow screenshots
 STRIP_TOP, STRIP_END = 427, 462
 MEBIBYTE = 2**20
 
@@ -137,16 +137,18 @@ class Budgets:
 
     def test_the_ticker_scrolls_100_pixels_a_second(self):
         self.start_ticker()
+        # The X server takes the picture as the screenshot begins; the rest of its time
+        # goes to moving the picture out, which on a busy machine can take seconds.
         first_time = time.monotonic()
         first = self.tapix.frame(STRIP_TOP, STRIP_END)
-        first_time = (first_time + time.monotonic()) / 2
         time.sleep(SCROLL_SECONDS)
         second_time = time.monotonic()
         second = self.tapix.frame(STRIP_TOP, STRIP_END)
-        second_time = (second_time + time.monotonic()) / 2
 
-        rate = shift_between(first, second) / (second_time - first_time)
-        print(f"factor {self.FACTOR}: scroll rate {rate:.1f} pixels a second")
+        shift = shift_between(first, second)
+        rate = shift / (second_time - first_time)
+        print(f"factor {self.FACTOR}: scroll rate {rate:.1f} pixels a second "
+              f"({shift} pixels in {second_time - first_time:.3f} s)")
         self.assertGreaterEqual(rate, 95)
         self.assertLessEqual(rate, 105)
 
