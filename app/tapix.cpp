@@ -284,7 +284,7 @@ bool runPass()
 void mainLoop()
 {
     while (runPass()) {
-        pacePass(tickerRunState != TickerRunning);
+        pacePass(tickerRunState != TickerRunState::Running);
     }
 }
 

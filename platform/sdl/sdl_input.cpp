@@ -248,7 +248,7 @@ int readKey()
         }
         sdl::presentFrame();
         if (!sdl::waitForEvent()) {
-            return sdl::KeyEscape;
+            return KeyEscape;
         }
     }
 }
