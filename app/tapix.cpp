@@ -284,7 +284,7 @@ bool runPass()
 void mainLoop()
 {
     while (runPass()) {
-        pacePass();
+        pacePass(tickerRunState != TickerRunState::Running);
     }
 }
 

@@ -5,9 +5,11 @@
 
 namespace {
 
-// One pass may cost a few strip copies, a presented frame a few plain copies of its bytes.
+// One pass may cost a few strip copies; a presentation at factor 2 and above, and a
+// ticker pass presented at factor 8 where its pixels outweigh the rest, twice writing the
+// bytes they write.
 constexpr double MainLoopPassBudget = 3.0;
-constexpr double FullFrameBudget = 4.0;
+constexpr double PresentationBudget = 2.0;
 
 }  // namespace
 
@@ -19,7 +21,13 @@ int main(int argc, char* argv[])
     }
     FloorReporter reporter({
         {"BM_MainLoopPass", MainLoopPassBudget},
-        {"BM_PresentFullFrame", FullFrameBudget},
+        {"BM_PresentFullFrame/x2", PresentationBudget},
+        {"BM_PresentFullFrame/x4", PresentationBudget},
+        {"BM_PresentFullFrame/x8", PresentationBudget},
+        {"BM_PresentTickerStrip/x2", PresentationBudget},
+        {"BM_PresentTickerStrip/x4", PresentationBudget},
+        {"BM_PresentTickerStrip/x8", PresentationBudget},
+        {"BM_TickerPass/x8", PresentationBudget},
     });
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();

@@ -59,17 +59,20 @@ void FloorReporter::Finalize()
     out << "\nRatio to floor (real time, the fastest repetition of each)\n";
     // By name, as the map keeps them: the runs come in random order when interleaved.
     for (const auto& [name, timing] : timings_) {
+        // NAME_Floor_WHAT, or NAME_Floor_WHAT/CASE for NAME/CASE.
         const std::size_t marker = name.find(FloorMarker);
         if (marker == std::string::npos) {
             continue;
         }
-        const std::string measured = name.substr(0, marker);
+        const std::size_t caseStart = std::min(name.find('/', marker), name.size());
+        const std::string measured = name.substr(0, marker) + name.substr(caseStart);
         const auto found = timings_.find(measured);
         if (found == timings_.end()) {
             continue;
         }
         const double ratio = found->second.fastest / timing.fastest;
-        const std::string floor = name.substr(marker + FloorMarker.size());
+        const std::string floor =
+            name.substr(marker + FloorMarker.size(), caseStart - marker - FloorMarker.size());
         char line[160];
         std::snprintf(line, sizeof line, "  %-28s %7.2fx %-8s", measured.c_str(), ratio,
                       floor.c_str());

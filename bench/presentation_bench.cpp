@@ -1,9 +1,10 @@
-// Presenting the framebuffer into window pixels, as the window does under a 1280x1024
-// desktop (factor 2, 1280x960 32-bit): a whole frame and the ticker strip alone, each
-// against a plain copy of the bytes it writes.
+// Presenting the framebuffer into window pixels at factors 1, 2, 4 and 8: a whole frame and
+// the ticker strip alone, every pixel changed, each against writing the same bytes with
+// memset, which is the least any presentation of them can cost.
 #include "floor_report.h"
 
 #include "support/program_runner.h"
+#include "window_pixels.h"
 
 #include "display/display_layout.h"
 #include "platform/framebuffer.h"
@@ -17,126 +18,98 @@
 #include <cstring>
 #include <memory>
 #include <random>
-#include <vector>
+#include <string>
 
 namespace {
 
-constexpr int WindowFactor = 2;
-constexpr int WindowWidth = ScreenWidth * WindowFactor;
-constexpr int WindowHeight = ScreenHeight * WindowFactor;
-constexpr int WindowPitch = WindowWidth * static_cast<int>(sizeof(std::uint32_t));
-constexpr std::size_t WindowRowBytes = static_cast<std::size_t>(WindowPitch);
 constexpr unsigned PictureSeed = 640;
 // The pointer rests on the buttons, away from the ticker strip, as the loop leaves it.
 constexpr int PointerX = 560;
 constexpr int PointerY = 336;
-constexpr std::uint32_t Blue = 0xFF0000AA;
+constexpr int Factors[] = {1, 2, 4, 8};
 
-constexpr std::size_t WindowPixelCount = static_cast<std::size_t>(WindowWidth) * WindowHeight;
-constexpr std::size_t CacheLineSize = 64;
-
-// Window pixels that start on a cache line, as a window surface's do: copies between
-// buffers aligned differently can take several times as long here.
-class WindowPixels {
-public:
-    explicit WindowPixels(std::uint32_t value)
-        : storage_(WindowPixelCount + CacheLineSize / sizeof(std::uint32_t), value)
+// Two pictures of all 16 colours that differ in every pixel, presented in turn, so that
+// each presentation writes every pixel of the rows marked dirty.
+struct Scene {
+    explicit Scene(int factor) : window(factor)
     {
-        void* start = storage_.data();
-        std::size_t space = storage_.size() * sizeof(std::uint32_t);
-        start = std::align(CacheLineSize, WindowPixelCount * sizeof(std::uint32_t), start, space);
-        pixels_ = static_cast<std::uint32_t*>(start);
+        std::mt19937 random(PictureSeed);
+        std::uniform_int_distribution<int> colour(0, PaletteSize - 1);
+        for (int y = 0; y < ScreenHeight; ++y) {
+            for (int x = 0; x < ScreenWidth; ++x) {
+                const int value = colour(random);
+                pictures[0]->pixels[y][x] = static_cast<std::uint8_t>(value);
+                pictures[1]->pixels[y][x] = static_cast<std::uint8_t>((value + 1) % PaletteSize);
+            }
+        }
+        pointer.shown = true;
+        pointer.x = PointerX;
+        pointer.y = PointerY;
+        pointer.screenMask = EmulatedMouseDriver::DefaultScreenMask;
+        pointer.cursorMask = EmulatedMouseDriver::DefaultCursorMask;
+        presenter.present(*pictures[1], pointer, window.destination());
     }
 
-    std::uint32_t* data() { return pixels_; }
-
-private:
-    std::vector<std::uint32_t> storage_;
-    std::uint32_t* pixels_ = nullptr;
-};
-
-struct Scene {
-    Framebuffer* screen = &framebuffer();
-    WindowPixels window{0};
+    std::unique_ptr<Framebuffer> pictures[2] = {std::make_unique<Framebuffer>(),
+                                                std::make_unique<Framebuffer>()};
+    WindowPixels window;
     Presenter presenter;
     PointerOverlay pointer;
-
-    Destination destination() { return {window.data(), WindowWidth, WindowHeight, WindowPitch}; }
 };
 
-// A random picture of all 16 colours, presented once so that later presentations
-// write only the rows marked dirty.
-void prepare(Scene& scene)
+void presentRows(benchmark::State& state, int factor, int firstRow, int lastRow)
 {
-    startFreshProcess();
-    std::mt19937 random(PictureSeed);
-    std::uniform_int_distribution<int> colour(0, PaletteSize - 1);
-    for (auto& row : scene.screen->pixels) {
-        for (std::uint8_t& pixel : row) {
-            pixel = static_cast<std::uint8_t>(colour(random));
-        }
-    }
-    scene.pointer.shown = true;
-    scene.pointer.x = PointerX;
-    scene.pointer.y = PointerY;
-    scene.pointer.screenMask = EmulatedMouseDriver::DefaultScreenMask;
-    scene.pointer.cursorMask = EmulatedMouseDriver::DefaultCursorMask;
-    scene.presenter.present(*scene.screen, scene.pointer, scene.destination());
-}
-
-void presentRows(benchmark::State& state, int firstRow, int lastRow)
-{
-    Scene scene;
-    prepare(scene);
+    Scene scene(factor);
+    int turn = 0;
     for (auto _ : state) {
+        Framebuffer& picture = *scene.pictures[turn];
         for (int row = firstRow; row <= lastRow; ++row) {
-            scene.screen->dirtyRows[row] = true;
+            picture.dirtyRows[row] = true;
         }
-        scene.presenter.present(*scene.screen, scene.pointer, scene.destination());
-        scene.screen->dirtyRows.fill(false);
+        scene.presenter.present(picture, scene.pointer, scene.window.destination());
+        picture.dirtyRows.fill(false);
+        turn = 1 - turn;
         benchmark::DoNotOptimize(scene.window.data());
         benchmark::ClobberMemory();
     }
 }
 
-// The window rows that the framebuffer rows first..last cover, copied from another
-// buffer of the window's size.
-void copyRows(benchmark::State& state, int firstRow, int lastRow)
+// The window rows that the framebuffer rows first..last cover, written with memset.
+void writeRows(benchmark::State& state, int factor, int firstRow, int lastRow)
 {
-    WindowPixels from(Blue);
-    WindowPixels to(0);
-    const std::size_t offset = static_cast<std::size_t>(firstRow) * WindowFactor * WindowWidth;
-    const std::size_t bytes =
-        static_cast<std::size_t>(lastRow - firstRow + 1) * WindowFactor * WindowRowBytes;
+    WindowPixels window(factor);
+    const std::size_t rowBytes = window.rowBytes();
+    std::byte* start = reinterpret_cast<std::byte*>(window.data()) +
+        static_cast<std::size_t>(firstRow) * factor * rowBytes;
+    const std::size_t bytes = static_cast<std::size_t>(lastRow - firstRow + 1) * factor * rowBytes;
+    int value = 0;
     for (auto _ : state) {
-        std::memcpy(to.data() + offset, from.data() + offset, bytes);
-        benchmark::DoNotOptimize(to.data());
+        std::memset(start, value, bytes);
+        value ^= 0x55;
+        benchmark::DoNotOptimize(window.data());
         benchmark::ClobberMemory();
     }
 }
 
-void BM_PresentFullFrame(benchmark::State& state)
+// NAME/xF and its floor NAME_Floor_memset/xF for each factor.
+void registerAtEveryFactor(const char* name, int firstRow, int lastRow)
 {
-    presentRows(state, 0, ScreenHeight - 1);
+    for (const int factor : Factors) {
+        const std::string suffix = "/x" + std::to_string(factor);
+        benchmark::RegisterBenchmark((name + suffix).c_str(), [=](benchmark::State& state) {
+            presentRows(state, factor, firstRow, lastRow);
+        })->ComputeStatistics(FastestStatistic, fastestRepetition);
+        benchmark::RegisterBenchmark(
+            (name + std::string("_Floor_memset") + suffix).c_str(),
+            [=](benchmark::State& state) { writeRows(state, factor, firstRow, lastRow); })
+            ->ComputeStatistics(FastestStatistic, fastestRepetition);
+    }
 }
-TAPIX_BENCHMARK(BM_PresentFullFrame);
 
-void BM_PresentFullFrame_Floor_memcpy(benchmark::State& state)
-{
-    copyRows(state, 0, ScreenHeight - 1);
-}
-TAPIX_BENCHMARK(BM_PresentFullFrame_Floor_memcpy);
-
-void BM_PresentTickerStrip(benchmark::State& state)
-{
-    presentRows(state, TickerTop, TickerBottom);
-}
-TAPIX_BENCHMARK(BM_PresentTickerStrip);
-
-void BM_PresentTickerStrip_Floor_memcpy(benchmark::State& state)
-{
-    copyRows(state, TickerTop, TickerBottom);
-}
-TAPIX_BENCHMARK(BM_PresentTickerStrip_Floor_memcpy);
+const bool Registered = [] {
+    registerAtEveryFactor("BM_PresentFullFrame", 0, ScreenHeight - 1);
+    registerAtEveryFactor("BM_PresentTickerStrip", TickerTop, TickerBottom);
+    return true;
+}();
 
 }  // namespace

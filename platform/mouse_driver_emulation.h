@@ -36,6 +36,8 @@ public:
     int pointerY() const { return y_; }
     // The buttons held now, as MouseButtonBit bits.
     std::uint16_t buttonsDown() const { return buttons_; }
+    // The buttons the next status poll reports: those held and those pressed since.
+    std::uint16_t buttonsToReport() const { return buttons_ | latched_; }
     int hotSpotX() const { return hotX_; }
     int hotSpotY() const { return hotY_; }
     const std::array<std::uint16_t, 16>& screenMask() const { return screenMask_; }

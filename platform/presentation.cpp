@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -22,6 +23,93 @@ std::uint32_t* rowPointer(const Destination& destination, int row)
 bool sameDestination(const Destination& a, const Destination& b)
 {
     return a.pixels == b.pixels && a.width == b.width && a.height == b.height && a.pitch == b.pitch;
+}
+
+constexpr int PairShift = 4;
+
+int pairIndex(const std::uint8_t* indexes)
+{
+    return (indexes[0] & ColourMask) | (indexes[1] & ColourMask) << PairShift;
+}
+
+// Source pixels 0 .. count - 1 of a row at a whole factor: each becomes Factor equal
+// pixels. A constant count of stores per pixel, which the compiler turns into a few wide
+// stores; at factors 1 and 2, where a pixel is narrower than a wide store, two pixels are
+// looked up at once. So every factor costs what its pixels cost.
+template <int Factor>
+void scaleWhole(const PresenterColours& colours, const std::uint8_t* indexes, int count,
+                std::uint32_t* out)
+{
+    int column = 0;
+    if constexpr (Factor <= 2) {
+        const auto& pairs = [&colours]() -> const auto&
+        {
+            if constexpr (Factor == 1) {
+                return colours.pair;
+            } else {
+                return colours.doubledPair;
+            }
+        }
+        ();
+        constexpr std::size_t PairBytes = sizeof(pairs[0]);
+        for (; column + 1 < count; column += 2) {
+            std::memcpy(out, pairs[pairIndex(indexes + column)].data(), PairBytes);
+            out += 2 * Factor;
+        }
+    }
+    for (; column < count; ++column) {
+        const std::uint32_t colour = colours.single[indexes[column] & ColourMask];
+        for (int copy = 0; copy < Factor; ++copy) {
+            out[copy] = colour;
+        }
+        out += Factor;
+    }
+}
+
+using WholeScaler = void (*)(const PresenterColours&, const std::uint8_t*, int, std::uint32_t*);
+
+// Factors 1 .. 16, the widest desktops there are and then some.
+constexpr int LargestFastFactor = 16;
+
+template <std::size_t... Factors>
+constexpr std::array<WholeScaler, sizeof...(Factors) + 1>
+wholeScalers(std::index_sequence<Factors...>)
+{
+    return {nullptr, &scaleWhole<static_cast<int>(Factors) + 1>...};
+}
+
+constexpr auto WholeScalers = wholeScalers(std::make_index_sequence<LargestFastFactor>{});
+
+// The first and last column where two rows differ; false when they are equal.
+bool differingColumns(const std::uint8_t* a, const std::uint8_t* b, int& first, int& last)
+{
+    constexpr int Word = sizeof(std::uint64_t);
+    static_assert(ScreenWidth % Word == 0);
+    auto word = [](const std::uint8_t* bytes, int at) {
+        std::uint64_t value = 0;
+        std::memcpy(&value, bytes + at, Word);
+        return value;
+    };
+    int start = 0;
+    while (start < ScreenWidth && word(a, start) == word(b, start)) {
+        start += Word;
+    }
+    if (start == ScreenWidth) {
+        return false;
+    }
+    int end = ScreenWidth;
+    while (word(a, end - Word) == word(b, end - Word)) {
+        end -= Word;
+    }
+    while (a[start] == b[start]) {
+        ++start;
+    }
+    while (a[end - 1] == b[end - 1]) {
+        --end;
+    }
+    first = start;
+    last = end - 1;
+    return true;
 }
 
 }  // namespace
@@ -66,12 +154,30 @@ std::array<std::uint32_t, PaletteSize> paletteArgb8888()
     return palette;
 }
 
-Presenter::Presenter() : palette_(paletteArgb8888()) { }
+Presenter::Presenter() : palette_(paletteArgb8888())
+{
+    makeColours();
+}
+
+void Presenter::makeColours()
+{
+    colours_.single = palette_;
+    for (int first = 0; first < PaletteSize; ++first) {
+        for (int second = 0; second < PaletteSize; ++second) {
+            const std::uint32_t a = palette_[first];
+            const std::uint32_t b = palette_[second];
+            const int index = first | second << PairShift;
+            colours_.pair[index] = {a, b};
+            colours_.doubledPair[index] = {a, a, b, b};
+        }
+    }
+}
 
 void Presenter::setPalette(const std::array<std::uint32_t, PaletteSize>& palette)
 {
     if (palette != palette_) {
         palette_ = palette;
+        makeColours();
         redrawAll_ = true;
     }
 }
@@ -108,9 +214,11 @@ const ChangedArea& Presenter::present(const Framebuffer& source, const PointerOv
     lastDestination_ = destination;
     redrawAll_ = false;
 
+    changedLeft_ = layout_.width;
+    changedRight_ = 0;
     for (int row = 0; row < ScreenHeight; ++row) {
         if (pending_[row]) {
-            presentRow(source, row, destination);
+            presentRow(source, row, destination, redraw);
         }
     }
 
@@ -118,9 +226,12 @@ const ChangedArea& Presenter::present(const Framebuffer& source, const PointerOv
         changed_.x = 0;
         changed_.width = destination.width;
         changed_.rows.assign(1, RowSpan{0, destination.height});
+    } else if (!changed_.rows.empty()) {
+        changed_.x = layout_.x + changedLeft_;
+        changed_.width = changedRight_ - changedLeft_;
     } else {
         changed_.x = layout_.x;
-        changed_.width = layout_.width;
+        changed_.width = 0;
     }
     return changed_;
 }
@@ -128,12 +239,12 @@ const ChangedArea& Presenter::present(const Framebuffer& source, const PointerOv
 void Presenter::relayout(const Destination& destination)
 {
     layout_ = pictureLayout(destination.width, destination.height);
-    columnMap_.resize(static_cast<std::size_t>(layout_.width));
-    for (int column = 0; column < layout_.width; ++column) {
-        columnMap_[column] = static_cast<int>(std::int64_t{column} * ScreenWidth / layout_.width);
+    // Picture column c shows source column c * 640 / width, so source column s covers the
+    // picture columns from the first c with c * 640 >= s * width; rows alike.
+    for (int column = 0; column <= ScreenWidth; ++column) {
+        columnStart_[column] = static_cast<int>(
+            (std::int64_t{column} * layout_.width + ScreenWidth - 1) / ScreenWidth);
     }
-    // Picture row r shows source row r * 480 / height, so source row s covers the picture
-    // rows from the first r with r * 480 >= s * height.
     for (int row = 0; row <= ScreenHeight; ++row) {
         rowStart_[row] = static_cast<int>((std::int64_t{row} * layout_.height + ScreenHeight - 1) /
                                           ScreenHeight);
@@ -151,11 +262,12 @@ void Presenter::clearDestination(const Destination& destination) const
     }
 }
 
-void Presenter::presentRow(const Framebuffer& source, int sourceRow, const Destination& destination)
+void Presenter::presentRow(const Framebuffer& source, int sourceRow, const Destination& destination,
+                           bool whole)
 {
-    const int first = rowStart_[sourceRow];
-    const int end = rowStart_[sourceRow + 1];
-    if (first == end || layout_.width == 0) {
+    const int top = rowStart_[sourceRow];
+    const int bottom = rowStart_[sourceRow + 1];
+    if (top == bottom || layout_.width == 0) {
         return;
     }
 
@@ -167,38 +279,34 @@ void Presenter::presentRow(const Framebuffer& source, int sourceRow, const Desti
         indexes = indexRow_.data();
     }
 
-    // Whole factors have unrolled loops of their own: twice as fast as the column map at
-    // the common factor of 2.
-    std::uint32_t* out = rowPointer(destination, layout_.y + first) + layout_.x;
-    switch (wholeFactor_) {
-    case 1: scaleRow<1>(indexes, out); break;
-    case 2: scaleRow<2>(indexes, out); break;
-    case 3: scaleRow<3>(indexes, out); break;
-    case 4: scaleRow<4>(indexes, out); break;
-    default:
-        for (int column = 0; column < layout_.width; ++column) {
-            out[column] = palette_[indexes[columnMap_[column]] & ColourMask];
+    std::uint8_t* shown = shown_[sourceRow].data();
+    int first = 0;
+    int last = ScreenWidth - 1;
+    if (!whole && !differingColumns(indexes, shown, first, last)) {
+        return;
+    }
+    std::memcpy(shown + first, indexes + first, static_cast<std::size_t>(last - first + 1));
+
+    const int left = columnStart_[first];
+    const int right = columnStart_[last + 1];
+    if (left == right) {
+        return;
+    }
+    std::uint32_t* out = rowPointer(destination, layout_.y + top) + layout_.x + left;
+    if (wholeFactor_ > 0 && wholeFactor_ <= LargestFastFactor) {
+        WholeScalers[wholeFactor_](colours_, indexes + first, last - first + 1, out);
+    } else {
+        for (int column = first; column <= last; ++column) {
+            std::fill(out + (columnStart_[column] - left), out + (columnStart_[column + 1] - left),
+                      palette_[indexes[column] & ColourMask]);
         }
-        break;
     }
 
-    const auto rowBytes = static_cast<std::size_t>(layout_.width) * sizeof(std::uint32_t);
-    for (int row = first + 1; row < end; ++row) {
-        std::memcpy(rowPointer(destination, layout_.y + row) + layout_.x, out, rowBytes);
+    const auto rowBytes = static_cast<std::size_t>(right - left) * sizeof(std::uint32_t);
+    for (int row = top + 1; row < bottom; ++row) {
+        std::memcpy(rowPointer(destination, layout_.y + row) + layout_.x + left, out, rowBytes);
     }
-    noteChangedRows(layout_.y + first, end - first);
-}
-
-template <int Factor>
-void Presenter::scaleRow(const std::uint8_t* indexes, std::uint32_t* out) const
-{
-    for (int column = 0; column < ScreenWidth; ++column) {
-        const std::uint32_t colour = palette_[indexes[column] & ColourMask];
-        for (int copy = 0; copy < Factor; ++copy) {
-            out[copy] = colour;
-        }
-        out += Factor;
-    }
+    noteChangedRows(layout_.y + top, bottom - top, left, right);
 }
 
 void Presenter::composePointer(int sourceRow)
@@ -218,8 +326,10 @@ void Presenter::composePointer(int sourceRow)
     }
 }
 
-void Presenter::noteChangedRows(int first, int count)
+void Presenter::noteChangedRows(int first, int count, int left, int right)
 {
+    changedLeft_ = std::min(changedLeft_, left);
+    changedRight_ = std::max(changedRight_, right);
     if (!changed_.rows.empty()) {
         RowSpan& last = changed_.rows.back();
         if (last.first + last.count == first) {

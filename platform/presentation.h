@@ -62,11 +62,20 @@ struct RowSpan {
     int count = 0;
 };
 
-// What one presentation wrote: the columns x .. x + width - 1 of each row span.
+// What one presentation wrote: the columns x .. x + width - 1 of each row span (the
+// columns of every changed row together).
 struct ChangedArea {
     int x = 0;
     int width = 0;
     std::vector<RowSpan> rows;
+};
+
+// The destination's colours, and for the smallest factors those of two source pixels at
+// once (index: first | second << 4), so that a row is written in wide stores.
+struct PresenterColours {
+    std::array<std::uint32_t, PaletteSize> single{};
+    std::array<std::array<std::uint32_t, 2>, PaletteSize * PaletteSize> pair{};
+    std::array<std::array<std::uint32_t, 4>, PaletteSize * PaletteSize> doubledPair{};
 };
 
 // The standard palette as opaque 0xAARRGGBB pixels.
@@ -82,9 +91,11 @@ public:
     // The next presentation redraws the whole destination, bars included.
     void invalidate();
 
-    // Writes into the destination the source rows marked dirty, and the rows under the
-    // pointer where it was and where it is whenever it changed. A destination of another
-    // size or place than the last one is redrawn whole. Leaves the dirty marks alone.
+    // Writes into the destination the pixels that changed since the last presentation:
+    // of the source rows marked dirty, and of the rows under the pointer where it was and
+    // where it is whenever it changed, only the columns whose colour differs from what is
+    // shown. A destination of another size or place than the last one is redrawn whole.
+    // Leaves the dirty marks alone.
     const ChangedArea& present(const Framebuffer& source, const PointerOverlay& pointer,
                                const Destination& destination);
 
@@ -99,21 +110,24 @@ private:
 
     void relayout(const Destination& destination);
     void clearDestination(const Destination& destination) const;
-    void presentRow(const Framebuffer& source, int sourceRow, const Destination& destination);
-    template <int Factor> void scaleRow(const std::uint8_t* indexes, std::uint32_t* out) const;
+    void presentRow(const Framebuffer& source, int sourceRow, const Destination& destination,
+                    bool whole);
     void composePointer(int sourceRow);
-    void noteChangedRows(int first, int count);
+    void noteChangedRows(int first, int count, int left, int right);
     static SourceRows pointerRows(const PointerOverlay& pointer);
 
+    void makeColours();
+
     std::array<std::uint32_t, PaletteSize> palette_{};
+    PresenterColours colours_{};
     PictureLayout layout_{};
     Destination lastDestination_{};
     bool redrawAll_ = true;
-    // Source column of each picture column, and the first picture row of each source
-    // row (one entry more, so a row's rows end where the next one's begin).
-    std::vector<int> columnMap_;
+    // The first picture column of each source column and the first picture row of each
+    // source row, one entry more each, so that one's pixels end where the next one's begin.
+    std::array<int, ScreenWidth + 1> columnStart_{};
     std::array<int, ScreenHeight + 1> rowStart_{};
-    // The scale when it is a whole number, 0 when the column map is needed.
+    // The scale when it is a whole number, 0 otherwise.
     int wholeFactor_ = 0;
     // The pointer as the destination shows it: the last presentation's, and this one's
     // from the moment it begins drawing rows.
@@ -121,5 +135,11 @@ private:
     std::array<bool, ScreenHeight> pending_{};
     // One source row with the pointer drawn over it.
     std::array<std::uint8_t, ScreenWidth> indexRow_{};
+    // The palette indexes the destination shows, pointer included: a dirty row is written
+    // only where it differs.
+    std::array<std::array<std::uint8_t, ScreenWidth>, ScreenHeight> shown_{};
+    // Picture columns written by this presentation, left .. right - 1.
+    int changedLeft_ = 0;
+    int changedRight_ = 0;
     ChangedArea changed_{};
 };

@@ -7,6 +7,9 @@
 void installSignalHandlers();
 // The signal that asked the program to leave; 0 while none has.
 int leaveSignal();
+// Blocks until a signal asks the program to leave (at once if one already has), for a
+// thread that wakes a waiting backend.
+void waitForLeaveSignal();
 // Forgets a signal that came, for a fresh start.
 void clearLeaveSignal();
 // "SIGINT", "SIGTERM" or "SIGHUP" for those signals, else "a signal".

@@ -4,4 +4,7 @@
 // Shows what was drawn, then blocks for the given time; input keeps being taken meanwhile.
 void delayMs(int milliseconds);
 // The end of one pass of the main loop: shows what was drawn and waits for the next slot.
-void pacePass();
+// still: nothing on screen moves on its own (the ticker is not running), so while no key
+// is waiting and no button is held or unreported, nothing can change before the next
+// input: the backend may then wait for that input instead of the next slot.
+void pacePass(bool still);

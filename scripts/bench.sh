@@ -1,17 +1,23 @@
 #!/usr/bin/env bash
 # Builds the benchmarks (Release, in build-bench) and runs them: each benchmark beside
-# its floor, then their ratios and the budgets. Ends with status 1 when a budget is
+# its floor, then their ratios and the budgets; then the real window's whole cost of a
+# ticker frame beside its floor program under Xvfb. Ends with status 1 when a budget is
 # missed. Arguments go to the benchmark program (for example --benchmark_filter=Present).
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
-"$root/scripts/install-deps.sh" bench
+# The window-cost floor runs beside the real program in a virtual X server.
+"$root/scripts/install-deps.sh" test
 cmake -S "$root" -B "$root/build-bench" -DCMAKE_BUILD_TYPE=Release -DTAPIX_WERROR=ON \
   -DTAPIX_TESTS=OFF >/dev/null
-cmake --build "$root/build-bench" --target tapix_bench -j "$(nproc)"
+cmake --build "$root/build-bench" --target tapix_bench tapix xshm_floor -j "$(nproc)"
 
 # Repetitions in random order, of which the fastest counts: a busy machine only ever
 # adds time, and interleaving gives each benchmark and its floor the same quiet moments.
-exec "$root/build-bench/bench/tapix_bench" \
+status=0
+"$root/build-bench/bench/tapix_bench" \
   --benchmark_repetitions=10 --benchmark_enable_random_interleaving=true \
-  --benchmark_min_time=0.1 --benchmark_display_aggregates_only=true "$@"
+  --benchmark_min_time=0.1 --benchmark_display_aggregates_only=true "$@" || status=1
+python3 "$root/bench/window_cost.py" "$root/build-bench/tapix" \
+  "$root/build-bench/bench/xshm_floor" || status=1
+exit "$status"

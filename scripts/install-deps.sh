@@ -17,6 +17,7 @@ fuzz  libclang-rt-dev
 test  libgtest-dev
 test  libgmock-dev
 test  libx11-dev
+test  libxext-dev
 test  xvfb
 test  xdotool
 test  x11-apps

@@ -410,6 +410,43 @@ TEST_F(AppDispatch, TheFirstClickOnTheTickerLeavesItStoppedAndTheSecondStartsIt)
     EXPECT_NE(stripOf(4), stripOf(5));  // running: the strip scrolls
 }
 
+// A pass ends still exactly while the ticker is not running; then, without input, the next
+// pass shows the same picture, so the window may wait for input instead of the next slot.
+TEST_F(AppDispatch, PassesEndStillExactlyWhileTheTickerIsNotRunning)
+{
+    const std::vector<scripted::Pass> passes = {
+        idle(),                    // waiting at the logo
+        leftAt(TickerX, TickerY),  // the first click: stopped
+        idle(),
+        keyAt('Q', HarmlessX, HarmlessY),  // a key leaves a stopped ticker alone
+        idle(),
+        rightAt(HarmlessX, HarmlessY),
+        idle(),
+        leftAt(TickerX, 400),  // running
+        idle(),
+        idle(),
+    };
+    play(passes);
+
+    const std::vector<bool> expected = {true, true, true,  true,  true,
+                                        true, true, false, false, false};
+    EXPECT_EQ(scripted::stillPasses(), expected);
+    for (std::size_t pass = 0; pass + 1 < passes.size(); ++pass) {
+        const scripted::Pass& next = passes[pass + 1];
+        if (expected[pass] && next.buttons == 0 && next.keys.empty()) {
+            EXPECT_EQ(frames.at(static_cast<int>(pass)), frames.at(static_cast<int>(pass) + 1))
+                << "pass " << pass;
+        }
+    }
+}
+
+TEST_F(AppDispatch, AKeyAtTheLogoEndsEveryPassMoving)
+{
+    play({keyAt('Q', HarmlessX, HarmlessY), idle(), idle()});
+
+    EXPECT_EQ(scripted::stillPasses(), (std::vector<bool>{false, false, false}));
+}
+
 TEST_F(AppDispatch, TheRightButtonAloneNeverStartsTheTicker)
 {
     play({rightAt(100, 100), rightAt(100, 100), idle(), idle()});

@@ -176,7 +176,8 @@ TEST_P(PresentationWholeFactor, EachPixelBecomesASquareOfTheFactor)
     EXPECT_EQ(window.at(321 * factor, 201 * factor), Black);
 }
 
-INSTANTIATE_TEST_SUITE_P(Presentation, PresentationWholeFactor, testing::Values(1, 2, 3, 4, 5),
+INSTANTIATE_TEST_SUITE_P(Presentation, PresentationWholeFactor,
+                         testing::Values(1, 2, 3, 4, 5, 6, 7, 8, 9, 10),
                          [](const testing::TestParamInfo<int>& info) {
                              return "Factor" + std::to_string(info.param);
                          });
@@ -304,12 +305,15 @@ TEST(PresentationDirtyRows, OnlyTheDirtyRowsAreWrittenAndReported)
     ASSERT_EQ(changed.rows.size(), 1u);
     EXPECT_EQ(changed.rows[0].first, 200);
     EXPECT_EQ(changed.rows[0].count, 4);
-    EXPECT_EQ(changed.x, 0);
-    EXPECT_EQ(changed.width, 1280);
+    EXPECT_EQ(changed.x, 10);
+    EXPECT_EQ(changed.width, 2);
     for (int y = 0; y < 960; ++y) {
         const bool written = y >= 200 && y < 204;
         EXPECT_EQ(window.at(10, y), written ? White : Sentinel) << "row " << y;
-        EXPECT_EQ(window.at(0, y), written ? Black : Sentinel) << "row " << y;
+        EXPECT_EQ(window.at(11, y), written ? White : Sentinel) << "row " << y;
+        // Columns whose colour stayed are left alone.
+        EXPECT_EQ(window.at(9, y), Sentinel) << "row " << y;
+        EXPECT_EQ(window.at(12, y), Sentinel) << "row " << y;
     }
 }
 
@@ -321,6 +325,9 @@ TEST(PresentationDirtyRows, SeparateRowsAreReportedAsSeparateSpansInsideThePictu
     presenter.present(*screen, {}, window.destination());
     screen->dirtyRows.fill(false);
 
+    screen->pixels[3][0] = 15;
+    screen->pixels[4][639] = 15;
+    screen->pixels[50][100] = 4;
     screen->dirtyRows[3] = true;
     screen->dirtyRows[4] = true;
     screen->dirtyRows[50] = true;
@@ -333,6 +340,73 @@ TEST(PresentationDirtyRows, SeparateRowsAreReportedAsSeparateSpansInsideThePictu
     EXPECT_EQ(changed.rows[1].count, 1);
     EXPECT_EQ(changed.x, 180);
     EXPECT_EQ(changed.width, 640);
+}
+
+// One source pixel changed: the window columns that show it, at whole and fractional scales.
+struct ChangedColumnsCase {
+    const char* name;
+    int width;
+    int height;
+    int column;
+    int x;
+    int count;
+};
+
+class PresentationChangedColumns : public testing::TestWithParam<ChangedColumnsCase> { };
+
+TEST_P(PresentationChangedColumns, OnlyTheColumnsShowingAChangedPixelAreWritten)
+{
+    const ChangedColumnsCase& c = GetParam();
+    auto screen = blankScreen();
+    Window window(c.width, c.height);
+    Presenter presenter;
+    presenter.present(*screen, {}, window.destination());
+    screen->dirtyRows.fill(false);
+    window.fill(Sentinel);
+
+    screen->pixels[0][c.column] = 14;
+    screen->dirtyRows[0] = true;
+    const ChangedArea changed = presenter.present(*screen, {}, window.destination());
+
+    EXPECT_EQ(changed.x, c.x);
+    EXPECT_EQ(changed.width, c.count);
+    const int top = presenter.layout().y;
+    EXPECT_EQ(window.at(c.x - 1, top), Sentinel);
+    for (int x = c.x; x < c.x + c.count; ++x) {
+        EXPECT_EQ(window.at(x, top), Yellow) << "column " << x;
+    }
+    EXPECT_EQ(window.at(c.x + c.count, top), Sentinel);
+}
+
+INSTANTIATE_TEST_SUITE_P(Presentation, PresentationChangedColumns,
+                         testing::Values(ChangedColumnsCase{"Factor2", 1280, 960, 5, 10, 2},
+                                         ChangedColumnsCase{"Factor7", 4480, 3360, 3, 21, 7},
+                                         // Window columns 5 and 6 show source column 4.
+                                         ChangedColumnsCase{"Scale1point25", 800, 600, 4, 5, 2},
+                                         ChangedColumnsCase{"BetweenBars", 1000, 480, 1, 181, 1}),
+                         [](const testing::TestParamInfo<ChangedColumnsCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+TEST(PresentationDirtyRows, DirtyRowsShowingTheSameColoursWriteNothing)
+{
+    auto screen = blankScreen();
+    screen->pixels[40].fill(4);
+    Window window(1280, 960);
+    Presenter presenter;
+    presenter.present(*screen, {}, window.destination());
+    screen->dirtyRows.fill(false);
+    window.fill(Sentinel);
+
+    // Drawn over with what was there, or changed and changed back before it was shown.
+    screen->pixels[40][7] = 15;
+    screen->pixels[40][7] = 4;
+    screen->dirtyRows[40] = true;
+    screen->dirtyRows[41] = true;
+    const ChangedArea changed = presenter.present(*screen, {}, window.destination());
+
+    EXPECT_TRUE(changed.rows.empty());
+    EXPECT_EQ(window.at(14, 80), Sentinel);
 }
 
 TEST(PresentationDirtyRows, NothingDirtyWritesNothing)

@@ -1,22 +1,37 @@
 // Signal handling on POSIX systems, shared by both backends.
 #include "platform/signals.h"
 
+#include <cerrno>
 #include <csignal>
+#include <fcntl.h>
 #include <initializer_list>
+#include <poll.h>
+#include <unistd.h>
 
 namespace {
 
 volatile std::sig_atomic_t pendingSignal = 0;
+// A pipe the handler writes a byte to, so that a thread can block until a signal comes.
+int wakePipe[2] = {-1, -1};
 
 extern "C" void askToLeave(int signal)
 {
     pendingSignal = signal;
+    if (wakePipe[1] >= 0) {
+        const int saved = errno;
+        const char byte = 1;
+        [[maybe_unused]] const ssize_t written = write(wakePipe[1], &byte, 1);
+        errno = saved;
+    }
 }
 
 }  // namespace
 
 void installSignalHandlers()
 {
+    if (wakePipe[0] < 0 && pipe2(wakePipe, O_CLOEXEC | O_NONBLOCK) != 0) {
+        wakePipe[0] = wakePipe[1] = -1;
+    }
     struct sigaction leave { };
     leave.sa_handler = askToLeave;
     sigemptyset(&leave.sa_mask);
@@ -38,9 +53,23 @@ int leaveSignal()
     return pendingSignal;
 }
 
+void waitForLeaveSignal()
+{
+    pollfd wake{wakePipe[0], POLLIN, 0};
+    while (pendingSignal == 0) {
+        if (wakePipe[0] < 0) {
+            pause();
+        } else if (poll(&wake, 1, -1) < 0 && errno != EINTR) {
+            return;
+        }
+    }
+}
+
 void clearLeaveSignal()
 {
     pendingSignal = 0;
+    char bytes[64];
+    while (wakePipe[0] >= 0 && read(wakePipe[0], bytes, sizeof bytes) > 0) { }
 }
 
 const char* signalName(int signal)

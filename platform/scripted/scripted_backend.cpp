@@ -37,6 +37,7 @@ struct Machine {
 
     std::vector<MouseRegisters> driverCalls;
     std::vector<Wait> waits;
+    std::vector<bool> stillPasses;
     std::int64_t clock = 0;
     std::vector<int> videoModes;
     std::vector<std::string> consoleLines;
@@ -156,6 +157,11 @@ const std::vector<Wait>& waits()
     return machine().waits;
 }
 
+const std::vector<bool>& stillPasses()
+{
+    return machine().stillPasses;
+}
+
 std::int64_t clockMs()
 {
     return machine().clock;
@@ -256,9 +262,12 @@ void delayMs(int milliseconds)
     }
 }
 
-void pacePass()
+void pacePass(bool still)
 {
     scripted::Machine& m = machine();
+    if (m.recording) {
+        m.stillPasses.push_back(still);
+    }
     if (m.passEndHook) {
         m.passEndHook(m.pass);
     }

@@ -59,6 +59,8 @@ void onWait(std::function<void(int milliseconds)> hook);
 // Every register set sent to the driver, as it was sent.
 const std::vector<MouseRegisters>& driverCalls();
 const std::vector<Wait>& waits();
+// For each pass that ended, whether the program ended it still (nothing moving on its own).
+const std::vector<bool>& stillPasses();
 std::int64_t clockMs();
 // Video mode switches in order.
 const std::vector<int>& videoModes();

@@ -35,7 +35,6 @@ struct Backend {
     // ARGB8888 and converted into the surface as it is uploaded.
     std::vector<std::uint32_t> staging;
     std::vector<SDL_Rect> updateRects;
-    Clock::time_point lastPump{};
     bool paceStarted = false;
     Clock::time_point lastSlot{};
 };
@@ -60,15 +59,25 @@ void presentFrame();
 
 // True once the window was closed or a leave signal came: every key read is then ESC.
 bool leaving();
+// From the first blocking wait on: a signal that asks to leave ends the wait.
+void wakeOnLeaveSignals();
 
 // The code page 866 code of a character outside ASCII; '?' where the page has none.
 int codePage866Code(char32_t character);
 // The PC scan code Alt gives with the key (letters and digits), 0 for others.
 int altScanCode(SDL_Keycode key);
 
-// Takes every window event that has come in.
+// Asks the window system for the events that have come in and takes them: once a pass.
 void takeEvents();
+// Takes the events already in SDL's queue, without asking the window system.
+void takeQueuedEvents();
 void handleEvent(const SDL_Event& event);
+// True when no key is waiting, no button is held or unreported and the window is not being
+// closed: then only a new event can change what the program does next.
+bool nothingPending();
+// Blocks until an event comes and takes it with those queued behind it; false when the
+// queue cannot be waited on.
+bool waitForEvent();
 
 // Waits until the deadline without spinning, taking events as they come and showing
 // the pointer where they move it.

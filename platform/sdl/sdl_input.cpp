@@ -17,7 +17,6 @@ constexpr int KeyBackspace = 8;
 constexpr int KeyTab = 9;
 constexpr int FirstPrintable = 32;
 constexpr int LastPrintable = 126;
-constexpr auto PumpInterval = std::chrono::milliseconds(1);
 
 struct ExtendedKey {
     SDL_Scancode scancode;
@@ -224,21 +223,44 @@ int altScanCode(SDL_Keycode key)
 
 void takeEvents()
 {
-    Backend& state = backend();
-    if (!state.videoReady) {
+    if (!backend().videoReady) {
         return;
     }
-    // A pass asks several times in a row, right after its wait took every event; asking
-    // the window system each time made up much of an idle program's work.
-    const Clock::time_point now = Clock::now();
-    if (now - state.lastPump >= PumpInterval) {
-        SDL_PumpEvents();
-        state.lastPump = now;
+    SDL_PumpEvents();
+    takeQueuedEvents();
+}
+
+void takeQueuedEvents()
+{
+    if (!backend().videoReady) {
+        return;
     }
     SDL_Event event;
     while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) {
         handleEvent(event);
     }
+}
+
+bool nothingPending()
+{
+    const Backend& state = backend();
+    const bool buttons = state.driver.has_value() && state.driver->buttonsToReport() != 0;
+    return state.videoReady && !sdl::leaving() && !state.keys.waiting() && !buttons;
+}
+
+bool waitForEvent()
+{
+    if (!backend().videoReady) {
+        return false;
+    }
+    wakeOnLeaveSignals();
+    SDL_Event event;
+    if (SDL_WaitEvent(&event) != 1) {
+        return false;
+    }
+    handleEvent(event);
+    takeQueuedEvents();
+    return true;
 }
 
 void handleEvent(const SDL_Event& event)
@@ -257,17 +279,16 @@ void handleEvent(const SDL_Event& event)
 
 }  // namespace sdl
 
+// Driver calls and key reads answer from the events the pass's pacing (or a wait) took:
+// the window system is asked once a pass, not once a call.
 void callMouseDriver(MouseRegisters& registers)
 {
     // The first call, a reset made before main, is where video starts.
-    EmulatedMouseDriver& emulation = sdl::driver();
-    sdl::takeEvents();
-    emulation.call(registers);
+    sdl::driver().call(registers);
 }
 
 bool keyWaiting()
 {
-    sdl::takeEvents();
     const sdl::Backend& state = sdl::backend();
     return sdl::leaving() || state.keys.waiting();
 }
@@ -276,7 +297,6 @@ int readKey()
 {
     sdl::Backend& state = sdl::backend();
     for (;;) {
-        sdl::takeEvents();
         if (sdl::leaving() || !state.videoReady) {
             return KeyEscape;
         }
@@ -284,9 +304,8 @@ int readKey()
             return state.keys.read();
         }
         sdl::presentFrame();
-        SDL_Event event;
-        if (SDL_WaitEvent(&event) == 1) {
-            sdl::handleEvent(event);
+        if (!sdl::waitForEvent()) {
+            return KeyEscape;
         }
     }
 }

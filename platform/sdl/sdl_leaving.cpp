@@ -5,6 +5,8 @@
 #include "platform/leaving.h"
 #include "platform/signals.h"
 
+#include <thread>
+
 bool sdl::leaving()
 {
     return backend().closeRequested || leaveSignal() != 0;
@@ -22,4 +24,22 @@ const char* leaveRequest()
         return "the window was closed";
     }
     return state.keys.holds(KeyEscape) ? "Esc was pressed" : nullptr;
+}
+
+void sdl::wakeOnLeaveSignals()
+{
+    static const Uint32 wakeEvent = SDL_RegisterEvents(1);
+    static bool watching = false;
+    if (watching || wakeEvent == static_cast<Uint32>(-1)) {
+        return;
+    }
+    watching = true;
+    // SDL_WaitEvent sleeps through signals; a pushed event ends the wait, and the pass then
+    // sees the signal as a leave request.
+    std::thread([] {
+        waitForLeaveSignal();
+        SDL_Event event{};
+        event.type = wakeEvent;
+        SDL_PushEvent(&event);
+    }).detach();
 }

@@ -29,11 +29,9 @@ void waitUntil(Clock::time_point deadline)
         // Rounded up: a timeout rounded down to 0 would poll in a loop until the deadline.
         const auto timeout = std::chrono::ceil<std::chrono::milliseconds>(deadline - now);
         SDL_Event event;
-        const bool woken = SDL_WaitEventTimeout(&event, static_cast<int>(timeout.count())) == 1;
-        backend().lastPump = Clock::now();
-        if (woken) {
+        if (SDL_WaitEventTimeout(&event, static_cast<int>(timeout.count())) == 1) {
             handleEvent(event);
-            takeEvents();
+            takeQueuedEvents();
             presentFrame();
         }
     }
@@ -43,20 +41,28 @@ void waitUntil(Clock::time_point deadline)
 
 void delayMs(int milliseconds)
 {
-    sdl::takeEvents();
+    // The wait itself asks the window system for events first.
     sdl::presentFrame();
     sdl::waitUntil(sdl::Clock::now() + std::chrono::milliseconds(milliseconds));
 }
 
-void pacePass()
+void pacePass(bool still)
 {
     sdl::Backend& state = sdl::backend();
     sdl::presentFrame();
-    const sdl::Clock::time_point now = sdl::Clock::now();
     if (!state.paceStarted) {
         state.paceStarted = true;
-        state.lastSlot = now;
+        state.lastSlot = sdl::Clock::now();
     }
+    // Nothing can change before the next event, so the program sleeps until one comes.
+    // An event within the slot still waits for the slot's end, so that a stream of pointer
+    // moves gives no more passes than pacing does.
+    if (still && sdl::nothingPending() && sdl::waitForEvent() &&
+        sdl::Clock::now() > state.lastSlot + sdl::PassSlot) {
+        state.lastSlot = sdl::Clock::now();
+        return;
+    }
+    const sdl::Clock::time_point now = sdl::Clock::now();
     const sdl::Clock::time_point next = state.lastSlot + sdl::PassSlot;
     // Far behind, after a wait or a slow pass: a new schedule, not a burst of passes.
     if (now > next + sdl::PassSlot) {

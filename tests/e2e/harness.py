@@ -47,11 +47,12 @@ class XServer:
         return subprocess.run(list(command), env=self.environment, check=check,
                               capture_output=True, text=True, timeout=60)
 
-    def screenshot(self, window=None):
-        """The root window (or one window) as rows of 0xRRGGBB values."""
+    def screenshot(self, window=None, rows=None):
+        """The root window (or one window) as rows of 0xRRGGBB values; with rows = (first,
+        end), only those rows are decoded (the others are None)."""
         dump = subprocess.run(["xwd", "-silent"] + (["-id", str(window)] if window else ["-root"]),
                               env=self.environment, check=True, capture_output=True, timeout=60).stdout
-        return parse_xwd(dump)
+        return parse_xwd(dump, rows)
 
     def save_png(self, path, window=None):
         target = ["-window", str(window) if window else "root"]
@@ -59,7 +60,7 @@ class XServer:
                        capture_output=True, timeout=60)
 
 
-def parse_xwd(data):
+def parse_xwd(data, wanted=None):
     fields = struct.unpack(">25I", data[:100])
     header_size, _, pixmap_format, _, width, height = fields[:6]
     byte_order, bits_per_pixel, bytes_per_line = fields[7], fields[11], fields[12]
@@ -77,6 +78,9 @@ def parse_xwd(data):
     shifts = [shift(red_mask), shift(green_mask), shift(blue_mask)]
     rows = []
     for y in range(height):
+        if wanted and not wanted[0] <= y < wanted[1]:
+            rows.append(None)
+            continue
         start = offset + y * bytes_per_line
         line = data[start:start + width * step]
         values = [int.from_bytes(line[i:i + step], order) for i in range(0, width * step, step)]
@@ -158,14 +162,15 @@ class Tapix:
             raise
         return self.process.returncode, out, err
 
-    def frame(self):
+    def frame(self, first_row=0, end_row=SCREEN_HEIGHT):
         """The window's picture read back as 640x480 palette indexes (None where a pixel
-        is no palette colour), sampled at the centre of each scaled pixel."""
+        is no palette colour), sampled at the centre of each scaled pixel; with a row
+        range, only rows first_row .. end_row - 1 are read (the list holds just those)."""
         left, top, _, _ = self.geometry()
         factor = self.scale()
-        shot = self.server.screenshot()
+        shot = self.server.screenshot(rows=(top + first_row * factor, top + end_row * factor))
         return [[RGB_TO_INDEX.get(shot[top + y * factor + factor // 2][left + x * factor + factor // 2])
-                 for x in range(SCREEN_WIDTH)] for y in range(SCREEN_HEIGHT)]
+                 for x in range(SCREEN_WIDTH)] for y in range(first_row, end_row)]
 
     def close(self):
         if self.process.poll() is None:

@@ -132,14 +132,22 @@ class PipesSignalsAndSaves(unittest.TestCase):
                 self.assertEqual(status, 2)
                 self.assertEqual(err, f"tapix: cannot open '{fifo}': stopped waiting for data: {reason}\n")
 
-    def test_sighup_ends_the_program_as_escape_does(self):
-        tapix = Tapix(self.server, directory=self.directory)
-        self.addCleanup(tapix.close)
-        tapix.wait_for_window()
+    def test_leave_signals_end_the_program_at_once_as_escape_does(self):
+        # At the logo nothing moves, so the program sleeps on its events: the signal
+        # must still end it at once.
+        for way in (signal.SIGHUP, signal.SIGINT, signal.SIGTERM):
+            with self.subTest(signal=way.name):
+                tapix = Tapix(self.server, directory=self.directory)
+                self.addCleanup(tapix.close)
+                tapix.wait_for_window()
+                time.sleep(0.3)
 
-        tapix.process.send_signal(signal.SIGHUP)
+                asked = time.monotonic()
+                tapix.process.send_signal(way)
+                status = tapix.wait()[0]
 
-        self.assertEqual(tapix.wait()[0], 1)
+                self.assertLess(time.monotonic() - asked, 1.0)
+                self.assertEqual(status, 1)
 
     def test_the_file_size_limit_fails_the_save_and_the_program_goes_on(self):
         tapix = Tapix(self.server, directory=self.directory, through_shell="ulimit -f 4; exec {tapix}")
