@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstddef>
+#include <string>
 
 namespace {
 
@@ -60,6 +61,11 @@ void pressButton(PanelButton button, bool (*action)())
 
 void showStatus(const char* text)
 {
+    // The blanks clear what a longer text left.
+    std::string line(text);
+    if (line.size() < static_cast<std::size_t>(StatusColumns)) {
+        line.resize(static_cast<std::size_t>(StatusColumns), ' ');
+    }
     setColour(StatusColour);
-    drawText(StatusX, StatusY, text, StatusScale);
+    drawText(StatusX, StatusY, line.c_str(), StatusScale);
 }

@@ -113,9 +113,10 @@ constexpr Region buttonRegion(const ButtonGeometry& button)
     return {button.left, button.top, 640, button.bottom};
 }
 
-// The status line under the buttons.
+// The status line under the buttons: 16 characters reach the display's right edge.
 inline constexpr int StatusX = 539;
 inline constexpr int StatusY = 464;
+inline constexpr int StatusColumns = 16;
 
 // The ticker strip; its click region is everything below the screen view on the left.
 inline constexpr int TickerLeft = 0;

@@ -8,11 +8,13 @@
 #include "platform/keyboard.h"
 #include "platform/keyboard_buffer.h"
 #include "platform/timing.h"
+#include "platform/window.h"
 
 #include <array>
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
 #include <utility>
 
 namespace scripted {
@@ -41,6 +43,8 @@ struct Machine {
     std::vector<std::string> consoleLines;
     std::vector<std::string> errorLines;
     std::vector<std::string> events;
+    std::vector<std::string> windowTitles;
+    std::deque<std::string> drops;
 
     std::optional<int> exitStatus;
     // Where exitProgram returns to while runCatchingExit is running.
@@ -69,6 +73,7 @@ void applyPass(const Pass& pass)
         }
     }
     typeKeys(pass.keys);
+    m.drops.insert(m.drops.end(), pass.drops.begin(), pass.drops.end());
 }
 
 }  // namespace
@@ -175,6 +180,16 @@ const std::vector<std::string>& errorLines()
     return machine().errorLines;
 }
 
+const std::vector<std::string>& windowTitles()
+{
+    return machine().windowTitles;
+}
+
+std::size_t dropsWaiting()
+{
+    return machine().drops.size();
+}
+
 const std::vector<std::string>& events()
 {
     return machine().events;
@@ -264,6 +279,22 @@ void pacePass()
     } else {
         scripted::typeKeys({KeyEscape});
     }
+}
+
+void setWindowTitle(const char* title)
+{
+    machine().windowTitles.emplace_back(title);
+}
+
+bool takeDroppedFile(std::string& name)
+{
+    std::deque<std::string>& drops = machine().drops;
+    if (drops.empty()) {
+        return false;
+    }
+    name = std::move(drops.front());
+    drops.pop_front();
+    return true;
 }
 
 void writeConsoleLine(const char* line)

@@ -9,7 +9,9 @@
 
 #include <chrono>
 #include <cstdint>
+#include <deque>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace sdl {
@@ -20,11 +22,14 @@ struct Backend {
     bool videoTried = false;
     bool videoReady = false;
     SDL_Window* window = nullptr;
+    std::string title = "Tapix";
     // Made on the first driver call, once it is known whether video started.
     std::optional<EmulatedMouseDriver> driver;
     TypeAheadBuffer keys;
     // Set for good once the window is closed: from then on every key read is ESC.
     bool closeRequested = false;
+    // Files dropped on the window, oldest first, not yet taken by the program.
+    std::deque<std::string> drops;
     Presenter presenter;
     // The pixel format the presenter's palette was made for.
     std::uint32_t paletteFormat = SDL_PIXELFORMAT_UNKNOWN;

@@ -4,8 +4,10 @@
 
 #include "platform/keyboard.h"
 #include "platform/mouse_driver.h"
+#include "platform/window.h"
 
 #include <array>
+#include <utility>
 
 namespace sdl {
 
@@ -85,6 +87,10 @@ void keyDown(const SDL_KeyboardEvent& event)
     default: break;
     }
 
+    if (ctrl && !alt && key.sym == SDLK_z && (key.mod & KMOD_SHIFT) != 0) {
+        state.keys.pushCharacter(KeyCtrlY);
+        return;
+    }
     if (ctrl && !alt && key.sym >= SDLK_a && key.sym <= SDLK_z) {
         state.keys.pushCharacter(key.sym - SDLK_a + 1);
         return;
@@ -155,6 +161,18 @@ void windowEvent(const SDL_WindowEvent& event)
     }
 }
 
+// SDL hands over the name (or dropped text) for us to free.
+void drop(const SDL_DropEvent& event)
+{
+    if (event.file == nullptr) {
+        return;
+    }
+    if (event.type == SDL_DROPFILE) {
+        backend().drops.emplace_back(event.file);
+    }
+    SDL_free(event.file);
+}
+
 EmulatedMouseDriver& driver()
 {
     Backend& state = backend();
@@ -195,6 +213,8 @@ void handleEvent(const SDL_Event& event)
     case SDL_MOUSEMOTION: movePointerTo(event.motion.x, event.motion.y); break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: mouseButton(event.button); break;
+    case SDL_DROPFILE:
+    case SDL_DROPTEXT: drop(event.drop); break;
     default: break;
     }
 }
@@ -233,4 +253,16 @@ int readKey()
             sdl::handleEvent(event);
         }
     }
+}
+
+bool takeDroppedFile(std::string& name)
+{
+    sdl::takeEvents();
+    std::deque<std::string>& drops = sdl::backend().drops;
+    if (drops.empty()) {
+        return false;
+    }
+    name = std::move(drops.front());
+    drops.pop_front();
+    return true;
 }

@@ -4,6 +4,7 @@
 #include "platform/console.h"
 #include "platform/framebuffer.h"
 #include "platform/graphics_surface.h"
+#include "platform/window.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -14,7 +15,6 @@ namespace sdl {
 
 namespace {
 
-constexpr const char* WindowTitle = "Tapix";
 constexpr int DirectBytesPerPixel = 4;
 constexpr std::uint32_t StagingFormat = SDL_PIXELFORMAT_ARGB8888;
 constexpr int ChannelShift = 8;
@@ -72,7 +72,7 @@ void openWindow()
     }
     const int scale = windowScale();
     state.window =
-        SDL_CreateWindow(WindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+        SDL_CreateWindow(state.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                          ScreenWidth * scale, ScreenHeight * scale, SDL_WINDOW_RESIZABLE);
     if (state.window == nullptr) {
         // Nothing could ever be shown or typed: give up as start-up does without its file.
@@ -253,5 +253,14 @@ void setVideoMode(int mode)
         sdl::openWindow();
     } else if (mode == VideoModeStartup) {
         sdl::closeWindow();
+    }
+}
+
+void setWindowTitle(const char* title)
+{
+    sdl::Backend& state = sdl::backend();
+    state.title = title;
+    if (state.window != nullptr) {
+        SDL_SetWindowTitle(state.window, title);
     }
 }
