@@ -207,6 +207,17 @@ TEST_F(ControlPanelTest, StatusMessageCoversThePreviousOne)
     }
 }
 
+TEST_F(ControlPanelTest, AShorterMessageClearsTheLineUpToTheDisplaysEdge)
+{
+    showStatus("10000.scr saved!");  // the sixteenth character reaches x = 634
+    showStatus("Ink undone!");
+
+    EXPECT_TRUE(dottedTextAt(539, 464, "Ink undone!     ", 1, Grey));
+    for (int y = 464; y <= 470; ++y) {
+        EXPECT_EQ(pixel(635, y), Black);
+    }
+}
+
 TEST_F(ControlPanelTest, ColorMessageBlanksTheLineAroundIt)
 {
     showStatus("Temporarily B/W");
