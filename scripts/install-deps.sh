@@ -4,7 +4,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake pkg-config libsdl2-dev libx11-dev libgtest-dev libgmock-dev libbenchmark-dev
-  clang libclang-rt-dev xvfb xdotool x11-apps imagemagick pasmo python3
+  clang libclang-rt-dev xvfb xdotool x11-apps imagemagick pasmo python3 python3-xlib
 )
 
 missing=()
