@@ -255,9 +255,9 @@ int readKey()
     }
 }
 
+// The drop events come in with every pass's key and mouse polls.
 bool takeDroppedFile(std::string& name)
 {
-    sdl::takeEvents();
     std::deque<std::string>& drops = sdl::backend().drops;
     if (drops.empty()) {
         return false;
