@@ -2,6 +2,8 @@
 // and shutdown.
 #include "app/tapix.h"
 
+#include "app/command_line.h"
+
 #include "display/cell_rendering.h"
 #include "display/colour_columns.h"
 #include "display/control_panel.h"
@@ -417,6 +419,14 @@ void reportStartupFailure(const std::string& reason)
 
 int tapixMain(int argc, char* argv[])
 {
+    CommandLine commandLine = readCommandLine(argc, argv);
+    if (commandLine.request != CommandLineRequest::Run) {
+        return answerCommandLine(commandLine);
+    }
+    // From here on the arguments are the file names alone.
+    argc = commandLine.argumentCount();
+    argv = commandLine.arguments.data();
+
     constexpr int StatusEscape = 1;
     constexpr int StatusGaveUp = 2;
 

@@ -4,6 +4,7 @@
 #include "model/sprite_listing.h"
 
 #include "support/output_directory_test.h"
+#include "support/screen_bytes.h"
 #include "support/temporary_directory.h"
 
 #include <gtest/gtest.h>
@@ -21,8 +22,6 @@
 #include <vector>
 
 namespace {
-
-using Bytes = std::vector<std::uint8_t>;
 
 Bytes readFile(const std::string& name)
 {
@@ -44,15 +43,6 @@ std::vector<std::string> directoryEntries()
     return names;
 }
 
-// Distinct-looking bytes so that a byte in the wrong place shows.
-Bytes numberedBytes(std::size_t count)
-{
-    Bytes bytes(count);
-    for (std::size_t i = 0; i < count; ++i)
-        bytes[i] = static_cast<std::uint8_t>(i * 7 + i / 256);
-    return bytes;
-}
-
 Bytes imageBitmap()
 {
     return {testImage.bitmap.data(), testImage.bitmap.data() + 6144};
@@ -69,21 +59,6 @@ void fillImage(std::uint8_t pattern, std::uint8_t attribute)
 }
 
 class ScreenFileTest : public OutputDirectoryTest { };
-
-struct InterleaveCase {
-    int fileOffset;
-    int bitmapIndex;  // linear row × 32 + byte column
-};
-
-constexpr InterleaveCase InterleaveCases[] = {
-    {0x0000, 0 * 32 + 0},     // file row 0: screen row 0
-    {0x0020, 8 * 32 + 0},     // file row 1: screen row 8
-    {0x0100, 1 * 32 + 0},     // file row 8: screen row 1
-    {0x0800, 64 * 32 + 0},    // file row 64: screen row 64
-    {0x0721, 15 * 32 + 1},    // file row 57: screen row 15
-    {0x1000, 128 * 32 + 0},   // file row 128: screen row 128
-    {0x17FF, 191 * 32 + 31},  // file row 191: screen row 191
-};
 
 TEST_F(ScreenFileTest, LoadPutsEachFileOffsetAtItsLinearRow)
 {

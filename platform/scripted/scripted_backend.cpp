@@ -11,7 +11,6 @@
 #include "platform/window.h"
 
 #include <array>
-#include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
@@ -45,11 +44,16 @@ struct Machine {
     std::vector<std::string> events;
     std::vector<std::string> windowTitles;
     std::deque<std::string> drops;
-
-    std::optional<int> exitStatus;
-    // Where exitProgram returns to while runCatchingExit is running.
-    std::jmp_buf* exitTarget = nullptr;
 };
+
+// How exitProgram leaves the program inside runCatchingExit; nothing else catches it.
+struct ProgramExit {
+    int status = 0;
+};
+
+// How many runCatchingExit calls are running; kept apart from the machine, which reset
+// replaces while they run.
+int exitCatchers = 0;
 
 // Function-local: the program's global Mouse calls the driver before main.
 Machine& machine()
@@ -63,7 +67,7 @@ void applyPass(const Pass& pass)
     Machine& m = machine();
     m.driver.movePointer(pass.x, pass.y);
     for (const MouseButtonBit button : AllButtons) {
-        const auto bit = static_cast<std::uint16_t>(button);
+        const std::uint16_t bit = buttonBits(button);
         const bool wasDown = (m.driver.buttonsDown() & bit) != 0;
         const bool isDown = (pass.buttons & bit) != 0;
         if (isDown && !wasDown) {
@@ -81,9 +85,7 @@ void applyPass(const Pass& pass)
 void reset()
 {
     framebuffer() = Framebuffer{};
-    std::jmp_buf* const exitTarget = machine().exitTarget;
     machine() = Machine{};
-    machine().exitTarget = exitTarget;
 }
 
 void setDriverPresent(bool present)
@@ -133,11 +135,6 @@ void typeKeys(const std::vector<int>& keys)
             buffer.pushCharacter(key);
         }
     }
-}
-
-int currentPass()
-{
-    return machine().pass;
 }
 
 void onPassEnd(std::function<void(int pass)> hook)
@@ -197,22 +194,18 @@ const std::vector<std::string>& events()
 
 int runCatchingExit(const std::function<int()>& body)
 {
-    Machine& m = machine();
-    std::jmp_buf target;
-    std::jmp_buf* const outer = m.exitTarget;
-    m.exitTarget = &target;
-    if (setjmp(target) != 0) {
-        machine().exitTarget = outer;
-        return *machine().exitStatus;
+    struct Catching {
+        Catching() { ++exitCatchers; }
+        ~Catching() { --exitCatchers; }
+        Catching(const Catching&) = delete;
+        Catching& operator=(const Catching&) = delete;
+    };
+    const Catching catching;
+    try {
+        return body();
+    } catch (const ProgramExit& exit) {
+        return exit.status;
     }
-    const int status = body();
-    machine().exitTarget = outer;
-    return status;
-}
-
-std::optional<int> exitStatus()
-{
-    return machine().exitStatus;
 }
 
 }  // namespace scripted
@@ -311,10 +304,8 @@ void writeErrorLine(const char* line)
 
 void exitProgram(int status)
 {
-    scripted::Machine& m = machine();
-    m.exitStatus = status;
-    if (m.exitTarget != nullptr) {
-        std::longjmp(*m.exitTarget, 1);
+    if (scripted::exitCatchers > 0) {
+        throw scripted::ProgramExit{status};
     }
     std::fflush(nullptr);
     std::_Exit(status);
