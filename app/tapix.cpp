@@ -12,12 +12,14 @@
 #include "display/ticker.h"
 #include "display/title.h"
 #include "input/mouse.h"
+#include "model/edit_history.h"
 #include "model/screen_file.h"
 #include "model/screen_image.h"
 #include "platform/console.h"
 #include "platform/graphics_surface.h"
 #include "platform/keyboard.h"
 #include "platform/timing.h"
+#include "platform/window.h"
 
 #include <memory>
 #include <new>
@@ -36,6 +38,8 @@ constexpr int ColourPickWait = 200;
 constexpr int TickerSwitchWait = 300;
 constexpr int PreviewWait = 1000;
 constexpr int SavedStatusWait = 200;
+constexpr int UndoKey = KeyCtrlZ;
+constexpr int RedoKey = KeyCtrlY;
 
 struct Cell {
     int column = 0;
@@ -48,6 +52,9 @@ Cell selectedCell;
 int keyCode = 0;
 int pointerX = 0;
 int pointerY = 0;
+EditHistory editHistory;
+// The file the open screen came from; empty for the blank screen.
+std::string openScreenName;
 
 bool pointerIn(const Region& region)
 {
@@ -85,6 +92,38 @@ bool showSaved(const SaveResult& saved)
     return true;
 }
 
+// Runs the edit on the selected cell and keeps what it changed as a step.
+template <typename Edit> void editSelectedCell(EditKind kind, Edit edit)
+{
+    const EditedCell cell{selectedCell.column, selectedCell.row};
+    const CellState before = cellState(*screenImage, cell.column, cell.row);
+    edit(*screenImage, cell.column, cell.row);
+    editHistory.recordCellEdit(kind, cell, before, cellState(*screenImage, cell.column, cell.row));
+}
+
+void setPixelUnderPointer(int value)
+{
+    editSelectedCell(EditKind::Pixels, [value](ScreenImage& image, int column, int row) {
+        setCellPixel(image, column, row, zoomBit(), zoomLine(), value);
+    });
+}
+
+// Reads a screen file, the same way for the command line and for a dropped file.
+bool readScreen(const std::string& fileName, ScreenImage& image, std::string& reason)
+{
+    return loadScreenFile(fileName, image, reason);
+}
+
+// The window title names the open screen's file.
+void showScreenName()
+{
+    const std::size_t slash = openScreenName.rfind('/');
+    const std::string title = openScreenName.empty()
+        ? "Tapix"
+        : "Tapix - " + openScreenName.substr(slash == std::string::npos ? 0 : slash + 1);
+    setWindowTitle(title.c_str());
+}
+
 // The commands, each run with the pointer and key of the pass.
 
 void switchTicker()
@@ -105,7 +144,7 @@ void selectCell()
 
 void setZoomPixel()
 {
-    setCellPixel(*screenImage, selectedCell.column, selectedCell.row, zoomBit(), zoomLine(), 1);
+    setPixelUnderPointer(1);
     refreshSelectedCell();
     delayMs(PixelEditWait);
 }
@@ -114,9 +153,13 @@ void pickColour()
 {
     const int colour = (pointerY - ColourColumnsRegion.top) / SwatchHeight;
     if (pointerX < InkColumnLeft) {
-        setCellPaper(*screenImage, selectedCell.column, selectedCell.row, colour);
+        editSelectedCell(EditKind::Paper, [colour](ScreenImage& image, int column, int row) {
+            setCellPaper(image, column, row, colour);
+        });
     } else {
-        setCellInk(*screenImage, selectedCell.column, selectedCell.row, colour);
+        editSelectedCell(EditKind::Ink, [colour](ScreenImage& image, int column, int row) {
+            setCellInk(image, column, row, colour);
+        });
     }
     refreshSelectedCell();
     delayMs(ColourPickWait);
@@ -125,7 +168,7 @@ void pickColour()
 void pressBright()
 {
     pressButton(PanelButton::Bright, [] {
-        toggleCellBright(*screenImage, selectedCell.column, selectedCell.row);
+        editSelectedCell(EditKind::Bright, toggleCellBright);
         refreshSelectedCell();
         return true;
     });
@@ -134,7 +177,7 @@ void pressBright()
 void pressInvert()
 {
     pressButton(PanelButton::Invert, [] {
-        invertCell(*screenImage, selectedCell.column, selectedCell.row);
+        editSelectedCell(EditKind::Invert, invertCell);
         refreshSelectedCell();
         return true;
     });
@@ -151,7 +194,9 @@ void pressCopy()
 void pressPaste()
 {
     pressButton(PanelButton::Paste, [] {
-        pasteCell(*screenImage, selectedCell.column, selectedCell.row, cellClipboard);
+        editSelectedCell(EditKind::Paste, [](ScreenImage& image, int column, int row) {
+            pasteCell(image, column, row, cellClipboard);
+        });
         refreshSelectedCell();
         return true;
     });
@@ -241,9 +286,78 @@ void clearPixelUnderPointer()
 {
     theMouse.hideCursor();
     if (pointerIn(ZoomViewRegion)) {
-        setCellPixel(*screenImage, selectedCell.column, selectedCell.row, zoomBit(), zoomLine(), 0);
+        setPixelUnderPointer(0);
         refreshSelectedCell();
         delayMs(PixelEditWait);
+    }
+    theMouse.showCursor();
+}
+
+// How the status line names a step undone or redone.
+const char* stepName(EditKind kind)
+{
+    switch (kind) {
+    case EditKind::Pixels: return "Pixels";
+    case EditKind::Paper: return "Paper";
+    case EditKind::Ink: return "Ink";
+    case EditKind::Bright: return "BRIGHT";
+    case EditKind::Invert: return "INVERT";
+    case EditKind::Paste: return "PASTE";
+    case EditKind::Screen: return "Drop";
+    }
+    return "";
+}
+
+// Ctrl+Z undoes, Ctrl+Y redoes: the window shows the image as the step left it (undone
+// or done again), with the step's cell selected; a whole screen keeps the selection.
+void stepThroughHistory(bool undo)
+{
+    theMouse.hideCursor();
+    AppliedStep applied;
+    if (!(undo ? editHistory.undo(*screenImage, applied)
+               : editHistory.redo(*screenImage, applied))) {
+        showStatus(undo ? "Nothing to undo" : "Nothing to redo");
+        theMouse.showCursor();
+        return;
+    }
+    if (applied.kind == EditKind::Screen) {
+        openScreenName = applied.screenName;
+        showScreenName();
+        redrawScreenView(*screenImage, CellDrawMode::Colour);
+    } else {
+        // The old selection loses its frame; every changed cell shows what it holds now.
+        drawCell(*screenImage, selectedCell.column, selectedCell.row, CellDrawMode::Colour);
+        for (const EditedCell& cell : applied.cells) {
+            drawCell(*screenImage, cell.column, cell.row, CellDrawMode::Colour);
+        }
+        selectedCell = {applied.lastCell.column, applied.lastCell.row};
+    }
+    refreshSelectedCell();
+    showStatus((std::string(stepName(applied.kind)) + (undo ? " undone!" : " redone!")).c_str());
+    theMouse.showCursor();
+}
+
+// A file dropped on the window opens as the command line's does, as one step; one that
+// cannot be read changes nothing.
+void openDroppedFile()
+{
+    std::string fileName;
+    if (!takeDroppedFile(fileName)) {
+        return;
+    }
+    theMouse.hideCursor();
+    ScreenImage opened;
+    std::string reason;
+    if (readScreen(fileName, opened, reason)) {
+        editHistory.recordScreenEdit(*screenImage, openScreenName, opened, fileName);
+        *screenImage = opened;
+        openScreenName = fileName;
+        showScreenName();
+        drawLoadedScreenView(*screenImage);
+        refreshSelectedCell();
+    } else {
+        writeErrorLine(("tapix: cannot open '" + fileName + "': " + reason).c_str());
+        showStatus("Can't open file");
     }
     theMouse.showCursor();
 }
@@ -258,9 +372,17 @@ bool runPass()
     if (keyCode == KeyEscape) {
         return false;
     }
+    if (keyCode == UndoKey || keyCode == RedoKey) {
+        stepThroughHistory(keyCode == UndoKey);
+        keyCode = 0;  // runs no button and does not start the ticker
+    }
+    openDroppedFile();
     theMouse.readState();
     pointerX = theMouse.x * 8;
     pointerY = theMouse.y * 8;
+    if (!theMouse.buttonState(MouseLeft) && !theMouse.buttonState(MouseRight)) {
+        editHistory.endStroke();
+    }
 
     if (theMouse.buttonState(MouseRight)) {
         clearPixelUnderPointer();
@@ -321,7 +443,7 @@ int tapixMain(int argc, char* argv[])
 
     if (argc > 1) {
         std::string reason;
-        if (!loadScreenFile(argv[1], *screenImage, reason)) {
+        if (!readScreen(argv[1], *screenImage, reason)) {
             setVideoMode(VideoModeStartup);
             reportStartupFailure("cannot open '" + printableFileName(argv[1]) + "': " + reason);
             return StatusGaveUp;
@@ -339,6 +461,9 @@ int tapixMain(int argc, char* argv[])
     prepareTicker();
     tickerRunState = TickerRunState::Waiting;
     selectedCell = {};
+    editHistory = {};
+    openScreenName = argc > 1 ? argv[1] : "";
+    showScreenName();
 
     mainLoop();
 

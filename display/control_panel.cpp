@@ -11,7 +11,7 @@
 
 #include <array>
 #include <cstddef>
-#include <cstring>
+#include <string>
 
 namespace {
 
@@ -62,14 +62,11 @@ void pressButton(PanelButton button, bool (*action)())
 
 void showStatus(const char* text)
 {
-    setColour(StatusColour);
-    drawText(StatusX, StatusY, text, StatusScale);
-    // A shorter text also covers the end of a longer one before it.
-    const int length = static_cast<int>(std::strlen(text));
-    if (length < StatusCharacters) {
-        setColour(PcBlack);
-        drawRectangle(RectangleFilled, StatusX + length * FontCellWidth, StatusY,
-                      StatusX + StatusCharacters * FontCellWidth - 1, StatusY + FontGlyphRows - 1);
-        setColour(StatusColour);
+    // The blanks clear what a longer text left.
+    std::string line(text);
+    if (line.size() < static_cast<std::size_t>(StatusCharacters)) {
+        line.resize(static_cast<std::size_t>(StatusCharacters), ' ');
     }
+    setColour(StatusColour);
+    drawText(StatusX, StatusY, line.c_str(), StatusScale);
 }

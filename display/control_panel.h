@@ -8,5 +8,5 @@ void drawControlPanel();
 // Highlights the button, runs the action, waits 200 ms and turns the highlight off.
 // An action that returns false ends at once: no wait, the highlight off.
 void pressButton(PanelButton button, bool (*action)());
-// The text in colour 7 on the status line.
+// The text in colour 7 on the status line, blanks after it up to the display's edge.
 void showStatus(const char* text);

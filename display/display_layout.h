@@ -113,7 +113,7 @@ constexpr Region buttonRegion(const ButtonGeometry& button)
     return {button.left, button.top, 640, button.bottom};
 }
 
-// The status line under the buttons.
+// The status line under the buttons: 16 characters reach the display's right edge.
 inline constexpr int StatusX = 539;
 inline constexpr int StatusY = 464;
 // The character cells that fit from StatusX to the display's right edge.

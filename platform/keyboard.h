@@ -2,6 +2,10 @@
 #pragma once
 
 inline constexpr int KeyEscape = 27;
+// Ctrl+Y and Ctrl+Z. Ctrl+Shift+Z, which desktop programs take as Ctrl+Y (redo), gives
+// Ctrl+Y's code.
+inline constexpr int KeyCtrlY = 25;
+inline constexpr int KeyCtrlZ = 26;
 // The first code of an extended key (cursor, function, Alt+letter); its scan code follows.
 inline constexpr int ExtendedKeyPrefix = 0;
 

@@ -24,6 +24,7 @@ test  x11-apps
 test  imagemagick
 test  pasmo
 test  python3
+test  python3-xlib
 run   libpng-dev
 test  dpkg-dev
 test  lintian

@@ -214,17 +214,32 @@ TEST_F(ControlPanelTest, StatusMessageCoversThePreviousOne)
     }
 }
 
-// A failed save's text takes all 16 cells up to the display's edge; the 15-character
-// texts that follow cover it whole.
-TEST_F(ControlPanelTest, AShorterMessageAlsoCoversTheEndOfALongerOne)
+// A text of all 16 cells reaches the display's edge (x 634); any shorter text that
+// follows covers it whole.
+TEST_F(ControlPanelTest, AShorterMessageClearsTheLineUpToTheDisplaysEdge)
 {
-    showStatus("0001.scr failed!");
-    EXPECT_TRUE(dottedTextAt(539, 464, "0001.scr failed!", 1, Grey));
+    struct Case {
+        const char* longer;
+        const char* shorter;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"0001.scr failed!", "Temporarily B/W", "Temporarily B/W "},
+        {"10000.scr saved!", "Ink undone!", "Ink undone!     "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shorter);
+        showStatus(c.longer);
+        EXPECT_TRUE(dottedTextAt(539, 464, c.longer, 1, Grey));
 
-    showStatus("Temporarily B/W");
+        showStatus(c.shorter);
 
-    EXPECT_TRUE(dottedTextAt(539, 464, "Temporarily B/W ", 1, Grey));
-    EXPECT_EQ(getColour(), Grey);
+        EXPECT_TRUE(dottedTextAt(539, 464, c.shown, 1, Grey));
+        for (int y = 464; y <= 470; ++y) {
+            EXPECT_EQ(pixel(635, y), Black);
+        }
+        EXPECT_EQ(getColour(), Grey);
+    }
 }
 
 TEST_F(ControlPanelTest, ColorMessageBlanksTheLineAroundIt)

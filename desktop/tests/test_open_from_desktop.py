@@ -87,8 +87,6 @@ class OpenedFromTheDesktop(unittest.TestCase):
 
         title = self.server.run("xdotool", "getwindowname", window).stdout.strip()
 
-        if title == "Tapix":
-            self.skipTest("the window title does not name the file yet: it reads 'Tapix'")
         self.assertEqual(title, "Tapix - sunset.scr")
 
 

@@ -10,10 +10,12 @@
 #include "platform/leaving.h"
 #include "platform/signals.h"
 #include "platform/timing.h"
+#include "platform/window.h"
 
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
 #include <utility>
 
 namespace scripted {
@@ -43,6 +45,8 @@ struct Machine {
     std::vector<std::string> consoleLines;
     std::vector<std::string> errorLines;
     std::vector<std::string> events;
+    std::vector<std::string> windowTitles;
+    std::deque<std::string> drops;
 };
 
 // How exitProgram leaves the program inside runCatchingExit; nothing else catches it.
@@ -76,6 +80,7 @@ void applyPass(const Pass& pass)
         }
     }
     typeKeys(pass.keys);
+    m.drops.insert(m.drops.end(), pass.drops.begin(), pass.drops.end());
 }
 
 }  // namespace
@@ -182,6 +187,16 @@ const std::vector<std::string>& errorLines()
     return machine().errorLines;
 }
 
+const std::vector<std::string>& windowTitles()
+{
+    return machine().windowTitles;
+}
+
+std::size_t dropsWaiting()
+{
+    return machine().drops.size();
+}
+
 const std::vector<std::string>& events()
 {
     return machine().events;
@@ -278,6 +293,22 @@ void pacePass(bool still)
     } else {
         scripted::typeKeys({KeyEscape});
     }
+}
+
+void setWindowTitle(const char* title)
+{
+    machine().windowTitles.emplace_back(title);
+}
+
+bool takeDroppedFile(std::string& name)
+{
+    std::deque<std::string>& drops = machine().drops;
+    if (drops.empty()) {
+        return false;
+    }
+    name = std::move(drops.front());
+    drops.pop_front();
+    return true;
 }
 
 void writeConsoleLine(const char* line)

@@ -5,6 +5,7 @@
 #include "platform/mouse_driver.h"
 #include "platform/mouse_driver_emulation.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -23,8 +24,9 @@ constexpr int extendedKey(int scanCode)
 struct Pass {
     int x = 0;  // pointer, screen pixels
     int y = 0;
-    std::uint16_t buttons = 0;  // MouseButtonBit bits held
-    std::vector<int> keys;      // typed before the pass begins
+    std::uint16_t buttons = 0;         // MouseButtonBit bits held
+    std::vector<int> keys;             // typed before the pass begins
+    std::vector<std::string> drops{};  // files dropped on the window before the pass begins
 };
 
 struct Wait {
@@ -65,6 +67,10 @@ std::int64_t clockMs();
 // Video mode switches in order.
 const std::vector<int>& videoModes();
 const std::vector<std::string>& consoleLines();
+// Every window title set, in order.
+const std::vector<std::string>& windowTitles();
+// Dropped files not yet taken by the program.
+std::size_t dropsWaiting();
 const std::vector<std::string>& errorLines();
 // A log of driver calls ("driver 0"), mode switches ("mode 18"), waits ("wait 200"),
 // console and error lines, in the order they happened.

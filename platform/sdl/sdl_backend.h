@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,6 +22,7 @@ struct Backend {
     bool videoTried = false;
     bool videoReady = false;
     SDL_Window* window = nullptr;
+    std::string title = "Tapix";
     // Made on the first driver call, once it is known whether video started.
     std::optional<EmulatedMouseDriver> driver;
     TypeAheadBuffer keys;
@@ -28,6 +30,8 @@ struct Backend {
     bool closeRequested = false;
     // An Alt+key went in as an extended key; the text event that follows it is dropped.
     bool altTextPending = false;
+    // Files dropped on the window, oldest first, not yet taken by the program.
+    std::deque<std::string> drops;
     Presenter presenter;
     // The pixel format the presenter's palette was made for.
     std::uint32_t paletteFormat = SDL_PIXELFORMAT_UNKNOWN;

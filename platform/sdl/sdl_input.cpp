@@ -5,8 +5,10 @@
 #include "platform/keyboard.h"
 #include "platform/mouse_driver.h"
 #include "platform/signals.h"
+#include "platform/window.h"
 
 #include <array>
+#include <utility>
 
 namespace sdl {
 
@@ -98,6 +100,11 @@ void keyDown(const SDL_KeyboardEvent& event)
     if (alt && !ctrl && altScanCode(key.sym) != 0) {
         state.keys.pushExtended(altScanCode(key.sym));
         state.altTextPending = true;
+        return;
+    }
+    // Ctrl+Shift+Z redoes, as Ctrl+Y does.
+    if (ctrl && !alt && key.sym == SDLK_z && (key.mod & KMOD_SHIFT) != 0) {
+        state.keys.pushCharacter(KeyCtrlY);
         return;
     }
     if (ctrl && !alt && key.sym >= SDLK_a && key.sym <= SDLK_z) {
@@ -197,6 +204,18 @@ void windowEvent(const SDL_WindowEvent& event)
     }
 }
 
+// SDL hands over the name (or dropped text) for us to free.
+void drop(const SDL_DropEvent& event)
+{
+    if (event.file == nullptr) {
+        return;
+    }
+    if (event.type == SDL_DROPFILE) {
+        backend().drops.emplace_back(event.file);
+    }
+    SDL_free(event.file);
+}
+
 EmulatedMouseDriver& driver()
 {
     Backend& state = backend();
@@ -273,6 +292,8 @@ void handleEvent(const SDL_Event& event)
     case SDL_MOUSEMOTION: movePointerTo(event.motion.x, event.motion.y); break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: mouseButton(event.button); break;
+    case SDL_DROPFILE:
+    case SDL_DROPTEXT: drop(event.drop); break;
     default: break;
     }
 }
@@ -308,4 +329,16 @@ int readKey()
             return KeyEscape;
         }
     }
+}
+
+// The drop events come in with every pass's key and mouse polls.
+bool takeDroppedFile(std::string& name)
+{
+    std::deque<std::string>& drops = sdl::backend().drops;
+    if (drops.empty()) {
+        return false;
+    }
+    name = std::move(drops.front());
+    drops.pop_front();
+    return true;
 }

@@ -5,6 +5,7 @@
 #include "platform/files.h"
 #include "platform/framebuffer.h"
 #include "platform/graphics_surface.h"
+#include "platform/window.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -18,7 +19,6 @@ namespace sdl {
 
 namespace {
 
-constexpr const char* WindowTitle = "Tapix";
 constexpr int DirectBytesPerPixel = 4;
 constexpr std::uint32_t StagingFormat = SDL_PIXELFORMAT_ARGB8888;
 constexpr int ChannelShift = 8;
@@ -95,7 +95,7 @@ int windowScale()
 SDL_Window* createWindow()
 {
     const int scale = windowScale();
-    return SDL_CreateWindow(WindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+    return SDL_CreateWindow(backend().title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                             ScreenWidth * scale, ScreenHeight * scale, SDL_WINDOW_RESIZABLE);
 }
 
@@ -304,5 +304,14 @@ void setVideoMode(int mode)
         sdl::openWindow();
     } else if (mode == VideoModeStartup) {
         sdl::closeWindow();
+    }
+}
+
+void setWindowTitle(const char* title)
+{
+    sdl::Backend& state = sdl::backend();
+    state.title = title;
+    if (state.window != nullptr) {
+        SDL_SetWindowTitle(state.window, title);
     }
 }

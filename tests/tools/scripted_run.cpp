@@ -1,8 +1,10 @@
 // Runs the program on the scripted backend and writes the framebuffer as it stands at the
 // end of the last pass given (raw palette indexes, 640x480 bytes), so that the real
 // window can be compared with it:
-//   scripted_run OUTPUT [--pass X,Y,BUTTONS[,KEY...]]... [--] [file.scr [ticker.txt]]
-// Without --pass the program makes one pass with no input.
+//   scripted_run OUTPUT [--pass X,Y,BUTTONS[,KEY...] [--drop FILE]...]... [--] [file.scr
+//   [ticker.txt]]
+// Each --drop drops a file on the window before the pass given before it. Without --pass
+// the program makes one pass with no input.
 #include "support/program_runner.h"
 
 #include "platform/framebuffer.h"
@@ -43,18 +45,27 @@ int main(int argc, char* argv[])
     if (argc < 2) {
         std::fprintf(
             stderr,
-            "usage: scripted_run OUTPUT [--pass X,Y,BUTTONS[,KEY...]]... [--] [arguments]\n");
+            "usage: scripted_run OUTPUT [--pass X,Y,BUTTONS[,KEY...] [--drop FILE]...]... [--] "
+            "[arguments]\n");
         return 2;
     }
     std::vector<scripted::Pass> passes;
     int next = 2;
-    while (next < argc && std::strcmp(argv[next], "--pass") == 0) {
-        scripted::Pass pass;
-        if (next + 1 >= argc || !parsePass(argv[next + 1], pass)) {
-            std::fprintf(stderr, "scripted_run: a pass is X,Y,BUTTONS[,KEY...]\n");
-            return 2;
+    while (next < argc) {
+        const bool pass = std::strcmp(argv[next], "--pass") == 0;
+        const bool drop = std::strcmp(argv[next], "--drop") == 0 && next + 1 < argc;
+        if (pass) {
+            scripted::Pass given;
+            if (next + 1 >= argc || !parsePass(argv[next + 1], given)) {
+                std::fprintf(stderr, "scripted_run: a pass is X,Y,BUTTONS[,KEY...]\n");
+                return 2;
+            }
+            passes.push_back(given);
+        } else if (drop && !passes.empty()) {
+            passes.back().drops.emplace_back(argv[next + 1]);
+        } else {
+            break;
         }
-        passes.push_back(pass);
         next += 2;
     }
     if (next < argc && std::strcmp(argv[next], "--") == 0) {

@@ -1,0 +1,164 @@
+// The edit history: steps kept as the cells they changed, in one array for all steps, so
+// that thousands of small edits cost a few tens of bytes each.
+#include "model/edit_history.h"
+
+#include <algorithm>
+
+namespace {
+
+std::uint16_t cellNumber(EditedCell cell)
+{
+    return static_cast<std::uint16_t>(cellAttributeIndex(cell.column, cell.row));
+}
+
+EditedCell cellOfNumber(std::uint16_t number)
+{
+    return {number % ScreenColumns, number / ScreenColumns};
+}
+
+}  // namespace
+
+CellState cellState(const ScreenImage& image, int column, int row)
+{
+    CellState state;
+    for (int line = 0; line < CellLines; ++line) {
+        state.pattern[line] = image.bitmap[cellLineIndex(column, row, line)];
+    }
+    state.attribute = image.attributes[cellAttributeIndex(column, row)];
+    return state;
+}
+
+void setCellState(ScreenImage& image, int column, int row, const CellState& state)
+{
+    for (int line = 0; line < CellLines; ++line) {
+        image.bitmap[cellLineIndex(column, row, line)] = state.pattern[line];
+    }
+    image.attributes[cellAttributeIndex(column, row)] = state.attribute;
+}
+
+void EditHistory::recordCellEdit(EditKind kind, EditedCell cell, const CellState& before,
+                                 const CellState& after)
+{
+    const std::uint16_t number = cellNumber(cell);
+    if (kind == EditKind::Pixels && strokeOpen_) {
+        Step& stroke = steps_.back();
+        const auto first = changes_.begin() + stroke.firstChange;
+        const auto known = std::find_if(first, changes_.end(), [number](const CellChange& change) {
+            return change.cell == number;
+        });
+        if (known != changes_.end()) {
+            known->after = after;
+        } else if (before != after) {
+            changes_.push_back({number, before, after});
+        }
+        if (before != after) {
+            stroke.lastCell = number;
+        }
+        return;
+    }
+    endStroke();
+    if (before == after) {
+        return;
+    }
+    startStep(kind);
+    steps_.back().lastCell = number;
+    changes_.push_back({number, before, after});
+    strokeOpen_ = kind == EditKind::Pixels;
+}
+
+void EditHistory::recordScreenEdit(const ScreenImage& before, const std::string& nameBefore,
+                                   const ScreenImage& after, const std::string& nameAfter)
+{
+    endStroke();
+    if (before == after && nameBefore == nameAfter) {
+        return;
+    }
+    startStep(EditKind::Screen);
+    screens_.push_back({before, after, nameBefore, nameAfter});
+}
+
+void EditHistory::endStroke()
+{
+    if (!strokeOpen_) {
+        return;
+    }
+    strokeOpen_ = false;
+    // Pixels set and cleared again within the stroke leave their cell as it was.
+    const std::size_t first = steps_.back().firstChange;
+    changes_.erase(
+        std::remove_if(changes_.begin() + static_cast<std::ptrdiff_t>(first), changes_.end(),
+                       [](const CellChange& change) { return change.before == change.after; }),
+        changes_.end());
+    if (changes_.size() == first) {
+        steps_.pop_back();
+        --done_;
+    }
+}
+
+bool EditHistory::undo(ScreenImage& image, AppliedStep& applied)
+{
+    endStroke();
+    if (done_ == 0) {
+        return false;
+    }
+    --done_;
+    apply(done_, false, image, applied);
+    return true;
+}
+
+bool EditHistory::redo(ScreenImage& image, AppliedStep& applied)
+{
+    endStroke();
+    if (done_ == steps_.size()) {
+        return false;
+    }
+    apply(done_, true, image, applied);
+    ++done_;
+    return true;
+}
+
+void EditHistory::startStep(EditKind kind)
+{
+    dropStepsToRedo();
+    steps_.push_back({kind, 0, static_cast<std::uint32_t>(changes_.size()),
+                      static_cast<std::uint32_t>(screens_.size())});
+    ++done_;
+}
+
+void EditHistory::dropStepsToRedo()
+{
+    if (done_ == steps_.size()) {
+        return;
+    }
+    const Step& firstDropped = steps_[done_];
+    changes_.erase(changes_.begin() + firstDropped.firstChange, changes_.end());
+    screens_.erase(screens_.begin() + firstDropped.firstScreen, screens_.end());
+    steps_.erase(steps_.begin() + static_cast<std::ptrdiff_t>(done_), steps_.end());
+}
+
+std::size_t EditHistory::changesEnd(std::size_t step) const
+{
+    return step + 1 < steps_.size() ? steps_[step + 1].firstChange : changes_.size();
+}
+
+void EditHistory::apply(std::size_t step, bool forward, ScreenImage& image,
+                        AppliedStep& applied) const
+{
+    const Step& applying = steps_[step];
+    applied.kind = applying.kind;
+    applied.cells.clear();
+    applied.screenName.clear();
+    applied.lastCell = cellOfNumber(applying.lastCell);
+    if (applying.kind == EditKind::Screen) {
+        const ScreenChange& screen = screens_[applying.firstScreen];
+        image = forward ? screen.after : screen.before;
+        applied.screenName = forward ? screen.nameAfter : screen.nameBefore;
+        return;
+    }
+    for (std::size_t i = applying.firstChange; i < changesEnd(step); ++i) {
+        const CellChange& change = changes_[i];
+        const EditedCell cell = cellOfNumber(change.cell);
+        setCellState(image, cell.column, cell.row, forward ? change.after : change.before);
+        applied.cells.push_back(cell);
+    }
+}

@@ -1,0 +1,9 @@
+// The window around the picture: its title, and the files the desktop drops on it.
+#pragma once
+
+#include <string>
+
+// Names the window; kept for a window opened later.
+void setWindowTitle(const char* title);
+// The oldest file dropped on the window and not yet taken; false when none is waiting.
+bool takeDroppedFile(std::string& name);

@@ -1,0 +1,171 @@
+// The edit history on its own: what makes a step and what does not, strokes, whole
+// screens, and ten thousand steps taken back one by one.
+#include "model/edit_history.h"
+
+#include "model/screen_image.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace {
+
+constexpr EditedCell Corner{0, 0};
+constexpr EditedCell Middle{16, 12};
+
+CellState cellOf(std::uint8_t firstLine, std::uint8_t attribute)
+{
+    CellState state;
+    state.pattern[0] = firstLine;
+    state.attribute = attribute;
+    return state;
+}
+
+const CellState Blank = cellOf(0x00, 0x38);
+
+class EditHistoryTest : public ::testing::Test {
+protected:
+    void SetUp() override { blankScreenImage(image); }
+
+    // An edit as the program makes it: the cell changed in the image, then recorded.
+    void edit(EditKind kind, EditedCell cell, const CellState& after)
+    {
+        const CellState before = cellState(image, cell.column, cell.row);
+        setCellState(image, cell.column, cell.row, after);
+        history.recordCellEdit(kind, cell, before, after);
+    }
+
+    ScreenImage image;
+    EditHistory history;
+    AppliedStep applied;
+};
+
+TEST_F(EditHistoryTest, CellStatesReadAndWriteTheCellsPatternLinesAndAttribute)
+{
+    CellState state;
+    state.pattern = {1, 2, 3, 4, 5, 6, 7, 8};
+    state.attribute = 0x47;
+
+    setCellState(image, Middle.column, Middle.row, state);
+
+    for (int line = 0; line < 8; ++line) {
+        EXPECT_EQ(image.bitmap[12 * 256 + line * 32 + 16], line + 1);
+    }
+    EXPECT_EQ(image.attributes[12 * 32 + 16], 0x47);
+    EXPECT_EQ(cellState(image, Middle.column, Middle.row), state);
+}
+
+TEST_F(EditHistoryTest, AnEditThatChangesNothingMakesNoStepAndKeepsTheStepsToRedo)
+{
+    edit(EditKind::Bright, Corner, cellOf(0x00, 0x78));
+    ASSERT_TRUE(history.undo(image, applied));
+
+    edit(EditKind::Paper, Corner, Blank);
+
+    EXPECT_EQ(history.stepsToUndo(), 0u);
+    ASSERT_TRUE(history.redo(image, applied));
+    EXPECT_EQ(applied.kind, EditKind::Bright);
+    EXPECT_EQ(cellState(image, 0, 0), cellOf(0x00, 0x78));
+}
+
+TEST_F(EditHistoryTest, AChangeAfterAnUndoDropsTheStepsToRedo)
+{
+    edit(EditKind::Invert, Corner, cellOf(0xFF, 0x38));
+    edit(EditKind::Ink, Middle, cellOf(0x00, 0x3A));
+    ASSERT_TRUE(history.undo(image, applied));
+    ASSERT_TRUE(history.undo(image, applied));
+
+    edit(EditKind::Paste, Middle, cellOf(0x55, 0x00));
+
+    EXPECT_EQ(history.stepsToRedo(), 0u);
+    EXPECT_FALSE(history.redo(image, applied));
+    ASSERT_TRUE(history.undo(image, applied));
+    EXPECT_EQ(applied.kind, EditKind::Paste);
+    EXPECT_EQ(history.stepsToUndo(), 0u);
+    EXPECT_EQ(cellState(image, 16, 12), Blank);
+}
+
+TEST_F(EditHistoryTest, PixelEditsGatherIntoOneStrokeOverSeveralCellsUntilItEnds)
+{
+    edit(EditKind::Pixels, Corner, cellOf(0x80, 0x38));
+    edit(EditKind::Pixels, Middle, cellOf(0x01, 0x38));
+    edit(EditKind::Pixels, Corner, cellOf(0xC0, 0x38));
+    history.endStroke();
+    edit(EditKind::Pixels, Corner, cellOf(0xE0, 0x38));
+
+    ASSERT_EQ(history.stepsToUndo(), 2u);
+    ASSERT_TRUE(history.undo(image, applied));
+    EXPECT_EQ(cellState(image, 0, 0), cellOf(0xC0, 0x38));
+    ASSERT_TRUE(history.undo(image, applied));
+    EXPECT_EQ(cellState(image, 0, 0), Blank);
+    EXPECT_EQ(cellState(image, 16, 12), Blank);
+    EXPECT_EQ(applied.cells, (std::vector<EditedCell>{Corner, Middle}));
+    EXPECT_EQ(applied.lastCell, Corner);
+}
+
+TEST_F(EditHistoryTest, AnyOtherEditEndsTheStroke)
+{
+    edit(EditKind::Pixels, Corner, cellOf(0x80, 0x38));
+    edit(EditKind::Bright, Corner, cellOf(0x80, 0x78));
+    edit(EditKind::Pixels, Corner, cellOf(0xC0, 0x78));
+
+    EXPECT_EQ(history.stepsToUndo(), 3u);
+}
+
+TEST_F(EditHistoryTest, AStrokeThatEndsAsItBeganLeavesNoStep)
+{
+    edit(EditKind::Pixels, Middle, cellOf(0x10, 0x38));
+    edit(EditKind::Pixels, Middle, Blank);
+    history.endStroke();
+
+    EXPECT_EQ(history.stepsToUndo(), 0u);
+    EXPECT_FALSE(history.undo(image, applied));
+}
+
+TEST_F(EditHistoryTest, AScreenStepPutsBackTheWholeImageAndItsName)
+{
+    edit(EditKind::Invert, Corner, cellOf(0xFF, 0x38));
+    ScreenImage opened;
+    opened.bitmap.fill(0xAA);
+    opened.attributes.fill(0x16);
+    const ScreenImage before = image;
+    history.recordScreenEdit(image, "", opened, "/tmp/opened.scr");
+    image = opened;
+
+    ASSERT_TRUE(history.undo(image, applied));
+    EXPECT_EQ(applied.kind, EditKind::Screen);
+    EXPECT_TRUE(applied.cells.empty());
+    EXPECT_EQ(applied.screenName, "");
+    EXPECT_TRUE(image == before);
+    ASSERT_TRUE(history.redo(image, applied));
+    EXPECT_EQ(applied.screenName, "/tmp/opened.scr");
+    EXPECT_TRUE(image == opened);
+}
+
+TEST_F(EditHistoryTest, TenThousandStepsAreTakenBackOneByOneToTheFirstImage)
+{
+    constexpr int Steps = 10'000;
+    const ScreenImage first = image;
+    std::vector<ScreenImage> states;
+    for (int n = 0; n < Steps; ++n) {
+        const EditedCell cell{n % 32, (n / 32) % 24};
+        edit(n % 2 == 0 ? EditKind::Invert : EditKind::Paper, cell,
+             cellOf(static_cast<std::uint8_t>(n), static_cast<std::uint8_t>(n >> 8)));
+        if (n % 1000 == 999) {
+            states.push_back(image);
+        }
+    }
+    ASSERT_EQ(history.stepsToUndo(), static_cast<std::size_t>(Steps));
+
+    for (int n = Steps; n > 0; --n) {
+        if (n % 1000 == 0) {
+            ASSERT_TRUE(image == states[n / 1000 - 1]) << "before undoing step " << n;
+        }
+        ASSERT_TRUE(history.undo(image, applied));
+    }
+    EXPECT_TRUE(image == first);
+    EXPECT_FALSE(history.undo(image, applied));
+}
+
+}  // namespace
