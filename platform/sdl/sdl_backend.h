@@ -4,6 +4,7 @@
 #include "platform/keyboard_buffer.h"
 #include "platform/mouse_driver_emulation.h"
 #include "platform/presentation.h"
+#include "platform/sdl/sdl_platform.h"
 
 #include <SDL.h>
 

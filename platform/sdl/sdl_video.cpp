@@ -20,16 +20,6 @@ constexpr std::uint32_t StagingFormat = SDL_PIXELFORMAT_ARGB8888;
 constexpr int ChannelShift = 8;
 constexpr std::uint32_t ChannelMask = 0xFF;
 
-struct WindowSystem {
-    const char* driver;
-    // Set when a session of that window system is there to connect to.
-    const char* variable;
-};
-
-// X11 first, as SDL itself prefers; Wayland only where a compositor announces itself, as
-// its library writes complaints of its own to standard error otherwise.
-constexpr WindowSystem WindowSystems[] = {{"x11", nullptr}, {"wayland", "WAYLAND_DISPLAY"}};
-
 // Without a window system SDL falls back to drawing off screen, which for this program
 // is no display at all; only a driver named in SDL_VIDEODRIVER is taken as it is.
 bool initVideo()
@@ -38,7 +28,7 @@ bool initVideo()
         return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
     }
     std::string reason;
-    for (const WindowSystem& system : WindowSystems) {
+    for (const WindowSystem& system : windowSystems()) {
         if (system.variable != nullptr && std::getenv(system.variable) == nullptr) {
             continue;
         }
@@ -70,7 +60,7 @@ void openWindow()
     if (state.window != nullptr || !startVideo()) {
         return;
     }
-    const int scale = windowScale();
+    const int scale = hostScalesWindow() ? 1 : windowScale();
     state.window =
         SDL_CreateWindow(WindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                          ScreenWidth * scale, ScreenHeight * scale, SDL_WINDOW_RESIZABLE);
