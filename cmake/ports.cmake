@@ -2,6 +2,13 @@
 # the desktop's parts of the window backend, and its own way of making the program.
 
 # tapix_replace_sdl_platform(FILES...): the port's own parts of the window backend.
+# tapix_replace_files(FILES...): the port's own files service in the core.
+function(tapix_replace_files)
+  get_target_property(sources tapix_core SOURCES)
+  list(FILTER sources EXCLUDE REGEX "/platform/posix/")
+  set_property(TARGET tapix_core PROPERTY SOURCES ${sources} ${ARGN})
+endfunction()
+
 function(tapix_replace_sdl_platform)
   get_target_property(sources tapix_sdl SOURCES)
   list(FILTER sources EXCLUDE REGEX "sdl_platform_desktop\\.cpp$")
@@ -12,7 +19,8 @@ set(TAPIX_PORTS_DIR ${CMAKE_CURRENT_SOURCE_DIR}/platform)
 
 if(WIN32)
   tapix_replace_sdl_platform(${TAPIX_PORTS_DIR}/windows/windows_sdl_platform.cpp)
-  target_sources(tapix_core PRIVATE ${TAPIX_PORTS_DIR}/windows/windows_text.cpp)
+  tapix_replace_files(${TAPIX_PORTS_DIR}/windows/windows_files.cpp
+                      ${TAPIX_PORTS_DIR}/windows/windows_text.cpp)
 
   # The icon: the program's own where the source tree has one, a placeholder otherwise.
   set(TAPIX_ICON ${CMAKE_CURRENT_SOURCE_DIR}/icons/tapix.ico CACHE FILEPATH "The program's icon")
