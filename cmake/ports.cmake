@@ -43,9 +43,19 @@ if(WIN32)
   target_link_options(tapix PRIVATE -municode -mwindows)
 elseif(EMSCRIPTEN)
   tapix_replace_sdl_platform(${TAPIX_PORTS_DIR}/web/web_sdl_platform.cpp)
-  # The blocking main loop runs under Asyncify; the page (index.html) loads tapix.js.
+
+  # The default ticker text, the program's own source, built into the page.
+  file(READ ${CMAKE_CURRENT_SOURCE_DIR}/app/tapix.cpp ticker HEX)
+  string(REGEX REPLACE "([0-9a-f][0-9a-f])" "'\\\\x\\1'," TAPIX_TICKER_BYTES "${ticker}")
+  configure_file(${TAPIX_PORTS_DIR}/web/web_default_ticker.cpp.in
+                 ${CMAKE_BINARY_DIR}/web_default_ticker.cpp @ONLY)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/app/tapix.cpp)
+  tapix_replace_files(${TAPIX_PORTS_DIR}/web/web_files.cpp ${CMAKE_BINARY_DIR}/web_default_ticker.cpp)
+
+  # The blocking main loop runs under Asyncify; the page (index.html) starts it.
   target_link_options(tapix PRIVATE -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536
                       -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web -sEXIT_RUNTIME=1
-                      -sEXPORTED_RUNTIME_METHODS=callMain,FS)
+                      -sEXPORTED_RUNTIME_METHODS=callMain,ccall
+                      -sEXPORTED_FUNCTIONS=_main,_malloc,_free)
   configure_file(${TAPIX_PORTS_DIR}/web/index.html ${CMAKE_BINARY_DIR}/index.html COPYONLY)
 endif()

@@ -23,31 +23,18 @@ std::string reasonOf(DWORD error)
     case ERROR_FILE_NOT_FOUND:
     case ERROR_PATH_NOT_FOUND:
     case ERROR_INVALID_NAME:
-    case ERROR_BAD_NETPATH:
-        code = ENOENT;
-        break;
+    case ERROR_BAD_NETPATH: code = ENOENT; break;
     case ERROR_ACCESS_DENIED:
     case ERROR_SHARING_VIOLATION:
     case ERROR_LOCK_VIOLATION:
-    case ERROR_WRITE_PROTECT:
-        code = EACCES;
-        break;
+    case ERROR_WRITE_PROTECT: code = EACCES; break;
     case ERROR_FILE_EXISTS:
-    case ERROR_ALREADY_EXISTS:
-        code = EEXIST;
-        break;
+    case ERROR_ALREADY_EXISTS: code = EEXIST; break;
     case ERROR_DISK_FULL:
-    case ERROR_HANDLE_DISK_FULL:
-        code = ENOSPC;
-        break;
-    case ERROR_DIRECTORY:
-        code = EISDIR;
-        break;
-    case ERROR_FILENAME_EXCED_RANGE:
-        code = ENAMETOOLONG;
-        break;
-    default:
-        break;
+    case ERROR_HANDLE_DISK_FULL: code = ENOSPC; break;
+    case ERROR_DIRECTORY: code = EISDIR; break;
+    case ERROR_FILENAME_EXCED_RANGE: code = ENAMETOOLONG; break;
+    default: break;
     }
     return std::strerror(code);
 }
@@ -71,7 +58,8 @@ void readUpTo(HANDLE file, std::size_t maxBytes, std::vector<std::uint8_t>& byte
 {
     while (bytes.size() < maxBytes) {
         const std::size_t start = bytes.size();
-        const DWORD want = static_cast<DWORD>(std::min<std::size_t>(ReadChunkBytes, maxBytes - start));
+        const DWORD want =
+            static_cast<DWORD>(std::min<std::size_t>(ReadChunkBytes, maxBytes - start));
         bytes.resize(start + want);
         DWORD got = 0;
         const bool read = ReadFile(file, bytes.data() + start, want, &got, nullptr) != 0;
@@ -86,7 +74,8 @@ bool writeAll(HANDLE file, std::span<const std::uint8_t> bytes)
 {
     std::size_t done = 0;
     while (done < bytes.size()) {
-        const DWORD want = static_cast<DWORD>(std::min<std::size_t>(ReadChunkBytes, bytes.size() - done));
+        const DWORD want =
+            static_cast<DWORD>(std::min<std::size_t>(ReadChunkBytes, bytes.size() - done));
         DWORD wrote = 0;
         if (WriteFile(file, bytes.data() + done, want, &wrote, nullptr) == 0 || wrote == 0) {
             return false;
@@ -151,8 +140,8 @@ bool readTextFile(const std::string& name, std::vector<std::uint8_t>& bytes)
         return false;
     }
     LARGE_INTEGER size{};
-    const bool regular = GetFileType(file) == FILE_TYPE_DISK && !isFolder(file) &&
-        GetFileSizeEx(file, &size) != 0;
+    const bool regular =
+        GetFileType(file) == FILE_TYPE_DISK && !isFolder(file) && GetFileSizeEx(file, &size) != 0;
     if (regular) {
         readUpTo(file, static_cast<std::size_t>(size.QuadPart), bytes);
     }

@@ -1,0 +1,36 @@
+// The window backend in a web page: SDL's emscripten driver on the page's canvas, which
+// the page itself scales; sleeps hand the browser its turn instead of spinning.
+#include "platform/sdl/sdl_platform.h"
+
+#include <emscripten.h>
+
+namespace sdl {
+
+namespace {
+
+constexpr WindowSystem WindowSystems[] = {{"emscripten", nullptr}};
+
+}  // namespace
+
+std::span<const WindowSystem> windowSystems()
+{
+    return WindowSystems;
+}
+
+bool hostScalesWindow()
+{
+    return true;
+}
+
+void sleepUntil(std::chrono::steady_clock::time_point deadline)
+{
+    const auto left =
+        std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    // Asyncify unwinds to the browser's event loop and comes back here after the time.
+    emscripten_sleep(left.count() > 0 ? static_cast<unsigned>(left.count()) : 0);
+}
+
+// The browser's console has the line already (standard error goes there).
+void showConsoleLine(const char*) { }
+
+}  // namespace sdl
