@@ -8,14 +8,18 @@
 #include "model/screen_image.h"
 #include "platform/framebuffer.h"
 
+#include "support/posix_only.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
+#if TAPIX_POSIX_MACHINERY
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 #include <vector>
 
 namespace {
@@ -341,6 +345,7 @@ TEST_F(AppDispatch, OutputFilesAreNumberedInOneSeries)
     EXPECT_NE(statusLine(0), statusLine(1));
 }
 
+#if TAPIX_POSIX_MACHINERY
 TEST_F(AppDispatch, FailedSavesShowNothingWaitNotAndUseUpTheirNumbers)
 {
     TemporaryDirectory later;
@@ -365,6 +370,7 @@ TEST_F(AppDispatch, FailedSavesShowNothingWaitNotAndUseUpTheirNumbers)
     EXPECT_EQ(waitLengths(), (std::vector<int>{200}));
     EXPECT_EQ(readWholeFile(later.file("0003.scr")), blankScreenFile());
 }
+#endif
 
 TEST_F(AppDispatch, TheFirstClickOnTheTickerLeavesItStoppedAndTheSecondStartsIt)
 {

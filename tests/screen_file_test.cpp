@@ -6,6 +6,8 @@
 #include "support/output_directory_test.h"
 #include "support/temporary_directory.h"
 
+#include "support/posix_only.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,9 +17,10 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#if TAPIX_POSIX_MACHINERY
 #include <sys/resource.h>
-#include <sys/stat.h>
 #include <unistd.h>
+#endif
 #include <vector>
 
 namespace {
@@ -173,7 +176,7 @@ TEST_F(ScreenFileTest, EmptyFileLoadsAsAllSetWithAttributesFF)
 
 TEST_F(ScreenFileTest, UnreadableFilesAreRefusedAndTheImageUntouched)
 {
-    ASSERT_EQ(mkdir("folder.scr", 0755), 0);
+    ASSERT_TRUE(std::filesystem::create_directory("folder.scr"));
     const char* refused[] = {"missing.scr", "folder.scr", "/dev/null"};
     for (const char* name : refused) {
         SCOPED_TRACE(name);
@@ -186,6 +189,7 @@ TEST_F(ScreenFileTest, UnreadableFilesAreRefusedAndTheImageUntouched)
     }
 }
 
+#if TAPIX_POSIX_MACHINERY
 TEST_F(ScreenFileTest, LoadsFromAPipe)
 {
     const Bytes file = numberedBytes(7000);
@@ -203,6 +207,7 @@ TEST_F(ScreenFileTest, LoadsFromAPipe)
     EXPECT_TRUE(std::equal(file.begin(), file.begin() + 32, testImage.bitmap.data()));
     EXPECT_TRUE(std::equal(file.begin() + 32, file.begin() + 64, testImage.bitmap.data() + 8 * 32));
 }
+#endif
 
 TEST_F(ScreenFileTest, ScreenFilesAndListingsShareOneCounter)
 {
@@ -254,6 +259,7 @@ TEST_F(ScreenFileTest, SavePastFFFFWritesAFiveDigitName)
     EXPECT_EQ(directoryEntries(), (std::vector<std::string>{"10000.scr", "FFFF.scr"}));
 }
 
+#if TAPIX_POSIX_MACHINERY
 TEST_F(ScreenFileTest, ASaveThatCannotCreateItsFileUsesUpItsNumber)
 {
     blankScreenImage(testImage);
@@ -273,7 +279,9 @@ TEST_F(ScreenFileTest, ASaveThatCannotCreateItsFileUsesUpItsNumber)
     EXPECT_TRUE(saved.written);
     EXPECT_EQ(directoryEntries(), std::vector<std::string>{"0003.scr"});
 }
+#endif
 
+#if TAPIX_POSIX_MACHINERY
 // Writes beyond a small file size limit fail with EFBIG instead of a signal.
 class FileSizeLimit {
 public:
@@ -300,6 +308,8 @@ private:
     bool active_ = false;
 };
 
+#endif
+
 struct SaverCase {
     const char* name;
     std::function<SaveResult()> save;
@@ -316,6 +326,7 @@ const SaverCase SaverCases[] = {
      }},
 };
 
+#if TAPIX_POSIX_MACHINERY
 TEST_F(ScreenFileTest, AFailedWriteLeavesNoFileAndKeepsTheEarlierOne)
 {
     constexpr rlim_t SmallLimit = 1000;
@@ -341,13 +352,14 @@ TEST_F(ScreenFileTest, AFailedWriteLeavesNoFileAndKeepsTheEarlierOne)
         std::filesystem::remove(c.name);
     }
 }
+#endif
 
 TEST_F(ScreenFileTest, ADirectoryInTheWayFailsTheSaveAndLeavesNoTemporaryFile)
 {
     for (const SaverCase& c : SaverCases) {
         SCOPED_TRACE(c.name);
         fileCounter = 1;
-        ASSERT_EQ(mkdir(c.name, 0755), 0);
+        ASSERT_TRUE(std::filesystem::create_directory(c.name));
 
         const SaveResult result = c.save();
 
@@ -373,6 +385,7 @@ TEST_F(ScreenFileTest, SaveReplacesAnEarlierFileOfTheSameName)
     EXPECT_EQ(directoryEntries(), std::vector<std::string>{"0001.scr"});
 }
 
+#if TAPIX_POSIX_MACHINERY
 TEST_F(ScreenFileTest, SavedFilesGetTheUsualPermissions)
 {
     const mode_t previousMask = umask(022);
@@ -386,5 +399,6 @@ TEST_F(ScreenFileTest, SavedFilesGetTheUsualPermissions)
     ASSERT_EQ(stat(saved.fileName.c_str(), &status), 0);
     EXPECT_EQ(status.st_mode & 0777, 0644u);
 }
+#endif
 
 }  // namespace

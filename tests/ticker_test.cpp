@@ -9,6 +9,8 @@
 #include "support/dotted_text.h"
 #include "support/temporary_directory.h"
 
+#include "support/posix_only.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -21,9 +23,11 @@
 #include <string>
 #include <vector>
 
+#if TAPIX_POSIX_MACHINERY
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 namespace {
 
@@ -132,6 +136,7 @@ TEST_F(TickerFileTest, UnusableFilesGiveTheTitleText)
     }
 }
 
+#if TAPIX_POSIX_MACHINERY
 TEST_F(TickerFileTest, FifoGivesTheTitleTextWithoutWaitingForAWriter)
 {
     const std::string fifo = directory_.file("fifo");
@@ -148,6 +153,7 @@ TEST_F(TickerFileTest, FifoGivesTheTitleTextWithoutWaitingForAWriter)
     EXPECT_TRUE(finished) << "opening the FIFO waited for a writer";
     EXPECT_EQ(text, titleText);
 }
+#endif
 
 TEST_F(TickerFileTest, DefaultFileIsTheMainSourceInTheCurrentDirectory)
 {
