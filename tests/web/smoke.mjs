@@ -97,14 +97,20 @@ async function waitFor(condition, timeout = 5000) {
   return condition();
 }
 
-// CPU seconds of every chromium process over the given time, as a share of one core.
+// CPU seconds of chromium's processes over the given time, as shares of one core: all of
+// them, and the page's renderer alone.
 async function cpuShare(browserSession, seconds) {
-  const total = async () => (await browserSession.send("SystemInfo.getProcessInfo")).processInfo
-    .reduce((sum, process) => sum + process.cpuTime, 0);
-  const before = await total();
+  const sample = async () => {
+    const processes = (await browserSession.send("SystemInfo.getProcessInfo")).processInfo;
+    const sum = (list) => list.reduce((total, process) => total + process.cpuTime, 0);
+    return { all: sum(processes), renderer: sum(processes.filter((process) => process.type === "renderer")) };
+  };
+  const before = await sample();
   await new Promise((resolve) => setTimeout(resolve, seconds * 1000));
-  return (await total() - before) / seconds;
+  const after = await sample();
+  return { all: (after.all - before.all) / seconds, renderer: (after.renderer - before.renderer) / seconds };
 }
+const percent = (share) => `${(100 * share.all).toFixed(1)}% (renderer ${(100 * share.renderer).toFixed(1)}%)`;
 
 const server = await serve(pageFolder);
 const profile = fs.mkdtempSync(path.join(os.tmpdir(), "tapix-chromium-"));
@@ -180,8 +186,8 @@ try {
   await page.mouse.click(...at([100, 440]));
   await new Promise((resolve) => setTimeout(resolve, 500));
   const running = await cpuShare(browserSession, 10);
-  console.log(`cpu: chromium in all, share of one core: before input ${(100 * idle).toFixed(1)}%, ` +
-    `ticker stopped ${(100 * stopped).toFixed(1)}%, ticker running ${(100 * running).toFixed(1)}%`);
+  console.log(`cpu, share of one core, all of chromium: first 5 s after loading, start-up included, ${percent(idle)}, ` +
+    `ticker stopped ${percent(stopped)}, ticker running ${percent(running)}`);
 
   const origin = `http://127.0.0.1:${server.address().port}/`;
   check(requests.every((url) => url.startsWith(origin) || url.startsWith("blob:")),
