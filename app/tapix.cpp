@@ -2,6 +2,8 @@
 // and shutdown.
 #include "app/tapix.h"
 
+#include "app/command_line.h"
+
 #include "display/cell_rendering.h"
 #include "display/colour_columns.h"
 #include "display/control_panel.h"
@@ -26,12 +28,8 @@ CellClipboard cellClipboard;
 
 namespace {
 
-constexpr int KeyEscape = 27;
-
-// tickerRunState values.
-constexpr int TickerWaiting = -1;
-constexpr int TickerStopped = 0;
-constexpr int TickerRunning = 1;
+// Waiting shows the logo until the first click or key; then the ticker runs or stands.
+enum class TickerRunState { Waiting, Running, Stopped };
 
 constexpr int PixelEditWait = 100;
 constexpr int ColourPickWait = 200;
@@ -45,7 +43,7 @@ struct Cell {
 };
 
 // The loop's state.
-int tickerRunState = TickerWaiting;
+TickerRunState tickerRunState = TickerRunState::Waiting;
 Cell selectedCell;
 int keyCode = 0;
 int pointerX = 0;
@@ -82,7 +80,8 @@ void showSaved(const std::string& fileName)
 
 void switchTicker()
 {
-    tickerRunState = tickerRunState == TickerRunning ? TickerStopped : TickerRunning;
+    tickerRunState = tickerRunState == TickerRunState::Running ? TickerRunState::Stopped
+                                                               : TickerRunState::Running;
     delayMs(TickerSwitchWait);
 }
 
@@ -95,7 +94,7 @@ void selectCell()
     drawCell(*screenImage, selectedCell.column, selectedCell.row, CellDrawMode::Zoom);
 }
 
-void setPixel()
+void setZoomPixel()
 {
     setCellPixel(*screenImage, selectedCell.column, selectedCell.row, zoomBit(), zoomLine(), 1);
     refreshSelectedCell();
@@ -208,7 +207,7 @@ constexpr Region NoRegion{0, 0, 0, 0};
 constexpr Command Commands[] = {
     {Trigger::ClickOnly, 0, TickerRegion, switchTicker},
     {Trigger::ClickOnly, 0, ScreenViewRegion, selectCell},
-    {Trigger::ClickOnly, 0, ZoomViewRegion, setPixel},
+    {Trigger::ClickOnly, 0, ZoomViewRegion, setZoomPixel},
     {Trigger::ClickOnly, 0, ColourColumnsRegion, pickColour},
     {Trigger::KeyOrPointer, 'B', buttonRegion(buttonGeometry(PanelButton::Bright)), pressBright},
     {Trigger::KeyOrPointer, 'I', buttonRegion(buttonGeometry(PanelButton::Invert)), pressInvert},
@@ -219,26 +218,23 @@ constexpr Command Commands[] = {
     {Trigger::KeyOnly, 'Z', NoRegion, writeSpriteListing},
 };
 
-// Reads at most one key; false when it is ESC.
-bool readKeyCode()
+// Reads at most one key into keyCode: 0 when none is waiting or the key was an extended
+// one, ESC as it is, any other code upper-cased.
+void readKeyCode()
 {
     keyCode = 0;
     if (!keyWaiting()) {
-        return true;
+        return;
     }
     const int code = readKey();
-    if (code == KeyEscape) {
-        return false;
-    }
-    if (code == 0) {
-        // An extended key: its scan code must not act as a letter.
+    if (code == ExtendedKeyPrefix) {
+        // Its scan code must not act as a letter.
         if (keyWaiting()) {
             readKey();
         }
-        return true;
+        return;
     }
     keyCode = upperCaseKey(code);
-    return true;
 }
 
 void clearPixelUnderPointer()
@@ -255,10 +251,11 @@ void clearPixelUnderPointer()
 // One pass of the main loop; false when ESC asks to leave.
 bool runPass()
 {
-    if (tickerRunState > 0) {
+    if (tickerRunState == TickerRunState::Running) {
         tickerStep();
     }
-    if (!readKeyCode()) {
+    readKeyCode();
+    if (keyCode == KeyEscape) {
         return false;
     }
     theMouse.readState();
@@ -271,8 +268,8 @@ bool runPass()
     if (!theMouse.buttonState(MouseLeft) && keyCode == 0) {
         return true;
     }
-    if (tickerRunState < 0) {
-        tickerRunState = TickerRunning;
+    if (tickerRunState == TickerRunState::Waiting) {
+        tickerRunState = TickerRunState::Running;
     }
     theMouse.hideCursor();
     for (const Command& command : Commands) {
@@ -300,6 +297,14 @@ void reportStartupFailure(const std::string& reason)
 
 int tapixMain(int argc, char* argv[])
 {
+    CommandLine commandLine = readCommandLine(argc, argv);
+    if (commandLine.request != CommandLineRequest::Run) {
+        return answerCommandLine(commandLine);
+    }
+    // From here on the arguments are the file names alone.
+    argc = commandLine.argumentCount();
+    argv = commandLine.arguments.data();
+
     constexpr int StatusEscape = 1;
     constexpr int StatusGaveUp = 2;
 
@@ -332,7 +337,7 @@ int tapixMain(int argc, char* argv[])
     activatePointer();
     ticker.text = loadTickerText(argc > 2 ? argv[2] : nullptr);
     prepareTicker();
-    tickerRunState = TickerWaiting;
+    tickerRunState = TickerRunState::Waiting;
     selectedCell = {};
 
     mainLoop();

@@ -5,6 +5,9 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config libsdl2-dev libx11-dev libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-dev xvfb xdotool x11-apps imagemagick pasmo python3
+  # The icon, the desktop files and the Debian package, and the tools that check them.
+  libpng-dev dpkg-dev lintian desktop-file-utils appstream shared-mime-info libglib2.0-bin
+  xdg-utils librsvg2-bin
 )
 
 missing=()
