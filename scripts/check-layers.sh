@@ -33,7 +33,8 @@ for entry in "${layers[@]}"; do
   above=${entry##* }
   while IFS= read -r hit; do
     breach "$folder/ includes from a layer above it: $hit"
-  done < <(grep -rnE "#include\s*\"($above)/" "$folder" 2>/dev/null)
+  # A system's own entry into the program (windows_main.cpp) hands over to app/.
+  done < <(grep -rnE "#include\s*\"($above)/" "$folder" 2>/dev/null | grep -vE '^platform/[a-z]+/[a-z]+_main\.cpp:')
 done
 
 system_headers='sys/[a-z_]+\.h|fcntl\.h|unistd\.h|dirent\.h|io\.h|windows\.h|filesystem|fstream'

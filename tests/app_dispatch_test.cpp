@@ -9,14 +9,18 @@
 #include "model/screen_image.h"
 #include "platform/framebuffer.h"
 
+#include "support/posix_only.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
+#if TAPIX_POSIX_MACHINERY
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 #include <vector>
 
 namespace {
@@ -361,6 +365,7 @@ TEST_F(AppDispatch, OutputFilesAreNumberedInOneSeries)
     EXPECT_NE(statusLine(0), statusLine(1));
 }
 
+#if TAPIX_POSIX_MACHINERY
 TEST_F(AppDispatch, FailedSavesSaySoWaitNotAndUseUpTheirNumbers)
 {
     TemporaryDirectory later;
@@ -390,6 +395,7 @@ TEST_F(AppDispatch, FailedSavesSaySoWaitNotAndUseUpTheirNumbers)
     EXPECT_EQ(waitLengths(), (std::vector<int>{200}));
     EXPECT_EQ(readWholeFile(later.file("0003.scr")), blankScreenFile());
 }
+#endif
 
 TEST_F(AppDispatch, TheFirstClickOnTheTickerLeavesItStoppedAndTheSecondStartsIt)
 {

@@ -9,11 +9,14 @@
 #include "model/screen_image.h"
 #include "model/sprite_listing.h"
 
+#include "support/posix_only.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <filesystem>
 #include <string>
+#if TAPIX_POSIX_MACHINERY
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -83,3 +86,4 @@ TEST_F(Faults, SavesIntoAReadOnlyDirectoryFailAndKeepAnEarlierFileWhole)
 }
 
 }  // namespace
+#endif

@@ -7,6 +7,8 @@
 #include "support/screen_bytes.h"
 #include "support/temporary_directory.h"
 
+#include "support/posix_only.h"
+
 #include <gtest/gtest.h>
 
 #include "platform/scripted/scripted_backend.h"
@@ -21,10 +23,12 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#if TAPIX_POSIX_MACHINERY
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 #include <vector>
 
 namespace {
@@ -154,7 +158,7 @@ TEST_F(ScreenFileTest, EmptyFileLoadsAsAllSetWithAttributesFF)
 
 TEST_F(ScreenFileTest, UnreadableFilesAreRefusedAndTheImageUntouched)
 {
-    ASSERT_EQ(mkdir("folder.scr", 0755), 0);
+    ASSERT_TRUE(std::filesystem::create_directory("folder.scr"));
     const char* refused[] = {"missing.scr", "folder.scr"};
     for (const char* name : refused) {
         SCOPED_TRACE(name);
@@ -167,6 +171,7 @@ TEST_F(ScreenFileTest, UnreadableFilesAreRefusedAndTheImageUntouched)
     }
 }
 
+#if TAPIX_POSIX_MACHINERY
 // Any file that opens is a screen by the rule of short and long files.
 TEST_F(ScreenFileTest, DevicesLoadAsTheBytesTheyGive)
 {
@@ -251,6 +256,7 @@ TEST_F(ScreenFileTest, LoadsFromAPipe)
     EXPECT_TRUE(std::equal(file.begin(), file.begin() + 32, testImage.bitmap.data()));
     EXPECT_TRUE(std::equal(file.begin() + 32, file.begin() + 64, testImage.bitmap.data() + 8 * 32));
 }
+#endif
 
 TEST_F(ScreenFileTest, ScreenFilesAndListingsShareOneCounter)
 {
@@ -302,6 +308,7 @@ TEST_F(ScreenFileTest, SavePastFFFFWritesAFiveDigitName)
     EXPECT_EQ(directoryEntries(), (std::vector<std::string>{"10000.scr", "FFFF.scr"}));
 }
 
+#if TAPIX_POSIX_MACHINERY
 TEST_F(ScreenFileTest, ASaveThatCannotCreateItsFileUsesUpItsNumber)
 {
     blankScreenImage(testImage);
@@ -321,7 +328,9 @@ TEST_F(ScreenFileTest, ASaveThatCannotCreateItsFileUsesUpItsNumber)
     EXPECT_TRUE(saved.written);
     EXPECT_EQ(directoryEntries(), std::vector<std::string>{"0003.scr"});
 }
+#endif
 
+#if TAPIX_POSIX_MACHINERY
 // Writes beyond a small file size limit fail with EFBIG instead of a signal.
 class FileSizeLimit {
 public:
@@ -348,6 +357,8 @@ private:
     bool active_ = false;
 };
 
+#endif
+
 struct SaverCase {
     const char* first;
     const char* second;
@@ -365,6 +376,7 @@ const SaverCase SaverCases[] = {
      }},
 };
 
+#if TAPIX_POSIX_MACHINERY
 TEST_F(ScreenFileTest, AFailedWriteLeavesNoFileAndKeepsTheEarlierOne)
 {
     constexpr rlim_t SmallLimit = 1000;
@@ -518,5 +530,6 @@ TEST_F(ScreenFileTest, SavedFilesGetTheUsualPermissions)
     ASSERT_EQ(stat(saved.fileName.c_str(), &status), 0);
     EXPECT_EQ(status.st_mode & 0777, 0644u);
 }
+#endif
 
 }  // namespace

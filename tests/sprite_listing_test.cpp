@@ -7,6 +7,8 @@
 #include "support/output_directory_test.h"
 #include "support/temporary_directory.h"
 
+#include "support/posix_only.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -163,6 +165,8 @@ constexpr ColourCase ColourCases[] = {
     {0x5C, 0xDA}, {0x62, 0xAC}, {0x35, 0x63}, {0x1B, 0x55},
 };
 
+#if TAPIX_POSIX_MACHINERY
+// pasmo is a program of the Linux build machine.
 TEST_F(SpriteListingTest, AssemblesToEachCellsPatternAndColourByte)
 {
     constexpr int Cells = 768;
@@ -191,5 +195,6 @@ TEST_F(SpriteListingTest, AssemblesToEachCellsPatternAndColourByte)
     ASSERT_EQ(binary.size(), static_cast<std::size_t>(Cells * 9));
     EXPECT_EQ(Bytes(binary.begin(), binary.end()), expected);
 }
+#endif
 
 }  // namespace

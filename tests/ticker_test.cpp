@@ -9,6 +9,8 @@
 #include "support/dotted_text.h"
 #include "support/temporary_directory.h"
 
+#include "support/posix_only.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -21,10 +23,12 @@
 #include <string>
 #include <vector>
 
+#if TAPIX_POSIX_MACHINERY
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 namespace {
 
@@ -133,6 +137,7 @@ TEST_F(TickerFileTest, UnusableFilesGiveTheTitleText)
     }
 }
 
+#if TAPIX_POSIX_MACHINERY
 TEST_F(TickerFileTest, FifoGivesTheTitleTextWithoutWaitingForAWriter)
 {
     const std::string fifo = directory_.file("fifo");
@@ -149,6 +154,7 @@ TEST_F(TickerFileTest, FifoGivesTheTitleTextWithoutWaitingForAWriter)
     EXPECT_TRUE(finished) << "opening the FIFO waited for a writer";
     EXPECT_EQ(text, titleText);
 }
+#endif
 
 // A sparse file of 3 GiB with a line at its start and one at its end: loading reads only
 // what can ever be shown, so it neither waits nor takes memory by the file's size.

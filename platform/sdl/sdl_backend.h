@@ -4,6 +4,7 @@
 #include "platform/keyboard_buffer.h"
 #include "platform/mouse_driver_emulation.h"
 #include "platform/presentation.h"
+#include "platform/sdl/sdl_platform.h"
 
 #include <SDL.h>
 
@@ -50,13 +51,6 @@ Backend& backend();
 // Starts SDL video once; false (with one line on standard error) when there is no display.
 bool startVideo();
 void closeWindow();
-// The id of a 24- or 32-bit TrueColor visual on the window's X server, empty if none.
-std::string drawableVisual(SDL_Window* window);
-// The X display's default visual, in words, for a line saying why nothing can be drawn.
-std::string displayFormat(SDL_Window* window);
-// Ends the program at once, with a line on standard error, when the X server of the
-// window goes away.
-void watchDisplayConnection(SDL_Window* window);
 void toggleFullScreen();
 // Shows what was drawn since the last presentation, and the pointer where it is now.
 void presentFrame();

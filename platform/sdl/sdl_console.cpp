@@ -23,11 +23,13 @@ void writeLine(std::FILE* stream, const char* line)
 void writeConsoleLine(const char* line)
 {
     writeLine(stdout, line);
+    sdl::showConsoleLine(line);
 }
 
 void writeErrorLine(const char* line)
 {
     writeLine(stderr, line);
+    sdl::showConsoleLine(line);
 }
 
 void exitProgram(int status)

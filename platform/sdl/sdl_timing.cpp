@@ -4,8 +4,6 @@
 
 #include "platform/timing.h"
 
-#include <thread>
-
 namespace sdl {
 
 namespace {
@@ -23,7 +21,7 @@ void waitUntil(Clock::time_point deadline)
             return;
         }
         if (!backend().videoReady) {
-            std::this_thread::sleep_until(deadline);
+            sleepUntil(deadline);
             return;
         }
         // Rounded up: a timeout rounded down to 0 would poll in a loop until the deadline.
@@ -74,6 +72,6 @@ void pacePass(bool still)
     // A plain sleep, then the events that came in meanwhile: within one slot nothing is
     // noticeably late, and waiting on SDL's event queue instead costs an idle program
     // half as much again.
-    std::this_thread::sleep_until(next);
+    sdl::sleepUntil(next);
     sdl::takeEvents();
 }

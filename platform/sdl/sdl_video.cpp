@@ -1,5 +1,6 @@
 // The window: starting SDL video, the graphics mode switch, full screen and presentation.
 #include "platform/sdl/sdl_backend.h"
+#include "platform/sdl/sdl_platform.h"
 
 #include "platform/console.h"
 #include "platform/files.h"
@@ -12,9 +13,6 @@
 #include <cstdlib>
 #include <string>
 
-#include <fcntl.h>
-#include <unistd.h>
-
 namespace sdl {
 
 namespace {
@@ -24,41 +22,6 @@ constexpr std::uint32_t StagingFormat = SDL_PIXELFORMAT_ARGB8888;
 constexpr int ChannelShift = 8;
 constexpr std::uint32_t ChannelMask = 0xFF;
 
-// Why a window system could not be had, in the user's words.
-std::string unreachable(const char* variable, const char* system)
-{
-    const char* value = std::getenv(variable);
-    if (value == nullptr || *value == '\0') {
-        return std::string(variable) + " is not set";
-    }
-    return std::string("the ") + system + " display '" + printableFileName(value) +
-        "' cannot be reached";
-}
-
-// Runs the start of a driver with standard error closed off: the Wayland library writes
-// complaints of its own there before the program falls back or gives up.
-bool initQuietly()
-{
-    std::fflush(stderr);
-    const int saved = dup(STDERR_FILENO);
-    const int nowhere = open("/dev/null", O_WRONLY | O_CLOEXEC);
-    if (saved >= 0 && nowhere >= 0) {
-        dup2(nowhere, STDERR_FILENO);
-    }
-    const bool started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
-    if (saved >= 0 && nowhere >= 0) {
-        dup2(saved, STDERR_FILENO);
-    }
-    if (nowhere >= 0) {
-        close(nowhere);
-    }
-    if (saved >= 0) {
-        close(saved);
-    }
-    return started;
-}
-
-// X11 first, as SDL itself prefers; Wayland only where a compositor announces itself.
 // Without a window system SDL falls back to drawing off screen, which for this program
 // is no display at all; only a driver named in SDL_VIDEODRIVER is taken as it is.
 bool initVideo()
@@ -66,20 +29,7 @@ bool initVideo()
     if (std::getenv("SDL_VIDEODRIVER") != nullptr) {
         return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
     }
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
-        return true;
-    }
-    std::string reason = unreachable("DISPLAY", "X");
-    if (std::getenv("WAYLAND_DISPLAY") != nullptr) {
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, "wayland");
-        if (initQuietly()) {
-            return true;
-        }
-        reason += "; " + unreachable("WAYLAND_DISPLAY", "Wayland");
-    }
-    SDL_SetError("%s", reason.c_str());
-    return false;
+    return startVideoDriver();
 }
 
 // 640x480 times the largest whole factor that fits the usable desktop.
@@ -94,7 +44,7 @@ int windowScale()
 
 SDL_Window* createWindow()
 {
-    const int scale = windowScale();
+    const int scale = hostScalesWindow() ? 1 : windowScale();
     return SDL_CreateWindow(backend().title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                             ScreenWidth * scale, ScreenHeight * scale, SDL_WINDOW_RESIZABLE);
 }

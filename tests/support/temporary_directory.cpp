@@ -5,13 +5,20 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <unistd.h>
+#include <random>
 
 TemporaryDirectory::TemporaryDirectory()
 {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tapix-test-XXXXXX").string();
-    if (mkdtemp(pattern.data()) != nullptr) {
-        path_ = pattern;
+    // A fresh name each try; create_directory fails on one that is taken.
+    std::random_device seed;
+    std::mt19937 numbers(seed());
+    for (int attempt = 0; attempt < 100 && path_.empty(); ++attempt) {
+        const auto candidate =
+            std::filesystem::temp_directory_path() / ("tapix-test-" + std::to_string(numbers()));
+        std::error_code failed;
+        if (std::filesystem::create_directory(candidate, failed)) {
+            path_ = candidate.string();
+        }
     }
 }
 

@@ -1,5 +1,6 @@
 // The end of the program when its X server goes away or drops the connection.
 #include "platform/sdl/sdl_backend.h"
+#include "platform/sdl/sdl_platform.h"
 
 #include <SDL_syswm.h>
 

@@ -1,6 +1,7 @@
 // Deep and shallow X displays: a window SDL cannot draw into (30-bit deep colour, 8-bit
 // palettes) is made again on a 24- or 32-bit visual of the same server, where there is one.
 #include "platform/sdl/sdl_backend.h"
+#include "platform/sdl/sdl_platform.h"
 
 #include <SDL_syswm.h>
 #include <X11/Xutil.h>

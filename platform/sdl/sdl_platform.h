@@ -1,0 +1,36 @@
+// What the window backend does differently on each platform it is built for; each
+// platform defines these in a folder of its own (desktop/ on Linux and the BSDs,
+// platform/windows/ and platform/web/ for the ports).
+#pragma once
+
+#include <SDL.h>
+
+#include <chrono>
+#include <string>
+
+namespace sdl {
+
+// Starts SDL video on the platform's window system (unless SDL_VIDEODRIVER names one);
+// false, with SDL's error saying why in the user's words, when there is none.
+bool startVideoDriver();
+
+// The id of a visual the window's display can draw 8-bit channels on, where its default
+// one is deeper or a palette; empty if none (or the platform has no such choice).
+std::string drawableVisual(SDL_Window* window);
+// The display's default pixel format in words, for a line saying why nothing can be drawn.
+std::string displayFormat(SDL_Window* window);
+// Ends the program at once, with a line on standard error, when the window's display
+// connection goes away (where a platform can lose it).
+void watchDisplayConnection(SDL_Window* window);
+
+// True where the window's host scales it (a web page's canvas): the window is then made
+// at 640x480 and the host enlarges it.
+bool hostScalesWindow();
+
+// Blocks until the deadline without spinning.
+void sleepUntil(std::chrono::steady_clock::time_point deadline);
+
+// A console line shown where the user sees it too, beside standard output or error.
+void showConsoleLine(const char* line);
+
+}  // namespace sdl

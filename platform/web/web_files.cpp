@@ -1,0 +1,76 @@
+// The files service in a web page: files live in the page's memory. The page puts there
+// the screen dropped on it or picked with its file button; each output file is kept
+// there too (and in Module.savedFiles for the page) and handed to the browser as a download under
+// its name.
+#include "platform/web/web_files.h"
+#include "platform/files.h"
+
+#include <emscripten.h>
+
+#include <cerrno>
+#include <cstring>
+#include <map>
+
+namespace {
+
+std::map<std::string, std::vector<std::uint8_t>>& store()
+{
+    static std::map<std::string, std::vector<std::uint8_t>> files = {
+        {WebDefaultTickerName,
+         std::vector<std::uint8_t>(WebDefaultTickerText.begin(), WebDefaultTickerText.end())},
+    };
+    return files;
+}
+
+// clang-format off
+EM_JS(void, downloadFile, (const char* name, const std::uint8_t* bytes, std::size_t size), {
+    const copy = HEAPU8.slice(bytes, bytes + size);
+    Module.savedFiles = Module.savedFiles || {};
+    Module.savedFiles[UTF8ToString(name)] = copy;
+    const blob = new Blob([copy], {type: "application/octet-stream"});
+    const link = document.createElement("a");
+    link.href = URL.createObjectURL(blob);
+    link.download = UTF8ToString(name);
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+    setTimeout(() => URL.revokeObjectURL(link.href), 60000);
+});
+// clang-format on
+
+}  // namespace
+
+bool readInputFile(const std::string& name, std::size_t maxBytes, std::vector<std::uint8_t>& bytes,
+                   std::string& reason)
+{
+    const auto found = store().find(name);
+    if (found == store().end()) {
+        bytes.clear();
+        reason = std::strerror(ENOENT);
+        return false;
+    }
+    const std::vector<std::uint8_t>& kept = found->second;
+    bytes.assign(kept.begin(),
+                 kept.begin() + static_cast<std::ptrdiff_t>(std::min(maxBytes, kept.size())));
+    return true;
+}
+
+bool readTextFile(const std::string& name, std::vector<std::uint8_t>& bytes)
+{
+    std::string reason;
+    return readInputFile(name, std::size_t(-1), bytes, reason);
+}
+
+bool writeOutputFile(const std::string& name, std::span<const std::uint8_t> bytes, std::string&)
+{
+    store()[name].assign(bytes.begin(), bytes.end());
+    downloadFile(name.c_str(), bytes.data(), bytes.size());
+    return true;
+}
+
+// Called by the page with a file it was given, before the program starts.
+extern "C" EMSCRIPTEN_KEEPALIVE void tapixKeepFile(const char* name, const std::uint8_t* bytes,
+                                                   std::size_t size)
+{
+    store()[name].assign(bytes, bytes + size);
+}

@@ -1,0 +1,8 @@
+// The default ticker text built into the page: the program's own source, as the desktop
+// program shows it when started in app/.
+#pragma once
+
+#include <string_view>
+
+extern const char* const WebDefaultTickerName;
+extern const std::string_view WebDefaultTickerText;

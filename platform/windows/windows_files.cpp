@@ -1,0 +1,194 @@
+// The files service on Windows: wide-character calls with UTF-8 names inside, binary
+// reads, and output files flushed to disk before they get their names.
+#include "platform/files.h"
+#include "platform/windows/windows_text.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+namespace {
+
+constexpr DWORD ReadChunkBytes = 65536;
+constexpr DWORD ShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+constexpr int TemporaryNameTries = 100;
+
+// The same words as on POSIX systems, so messages read alike everywhere.
+std::string reasonOf(DWORD error)
+{
+    int code = EIO;
+    switch (error) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_NAME:
+    case ERROR_BAD_NETPATH: code = ENOENT; break;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+    case ERROR_WRITE_PROTECT: code = EACCES; break;
+    case ERROR_FILE_EXISTS:
+    case ERROR_ALREADY_EXISTS: code = EEXIST; break;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL: code = ENOSPC; break;
+    case ERROR_DIRECTORY: code = EISDIR; break;
+    case ERROR_FILENAME_EXCED_RANGE: code = ENAMETOOLONG; break;
+    default: break;
+    }
+    return std::strerror(code);
+}
+
+// Opens for reading; folders open too (backup semantics), so they can be told apart.
+HANDLE openForReading(const std::string& name)
+{
+    return CreateFileW(wideFromUtf8(name).c_str(), GENERIC_READ, ShareAll, nullptr, OPEN_EXISTING,
+                       FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+}
+
+bool isFolder(HANDLE file)
+{
+    BY_HANDLE_FILE_INFORMATION information{};
+    return GetFileInformationByHandle(file, &information) != 0 &&
+        (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+// Appends up to maxBytes; a read error counts as the end, as does a pipe's closed end.
+void readUpTo(HANDLE file, std::size_t maxBytes, std::vector<std::uint8_t>& bytes)
+{
+    while (bytes.size() < maxBytes) {
+        const std::size_t start = bytes.size();
+        const DWORD want =
+            static_cast<DWORD>(std::min<std::size_t>(ReadChunkBytes, maxBytes - start));
+        bytes.resize(start + want);
+        DWORD got = 0;
+        const bool read = ReadFile(file, bytes.data() + start, want, &got, nullptr) != 0;
+        bytes.resize(start + got);
+        if (!read || got == 0) {
+            return;
+        }
+    }
+}
+
+bool writeAll(HANDLE file, std::span<const std::uint8_t> bytes)
+{
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const DWORD want =
+            static_cast<DWORD>(std::min<std::size_t>(ReadChunkBytes, bytes.size() - done));
+        DWORD wrote = 0;
+        if (WriteFile(file, bytes.data() + done, want, &wrote, nullptr) == 0 || wrote == 0) {
+            return false;
+        }
+        done += wrote;
+    }
+    return true;
+}
+
+// A file of a name nobody has, beside the output: CREATE_NEW never takes an existing one.
+HANDLE createTemporary(const std::wstring& name, std::wstring& temporaryName, DWORD& error)
+{
+    const DWORD seed = GetCurrentProcessId() * 7919u + GetTickCount();
+    for (int attempt = 0; attempt < TemporaryNameTries; ++attempt) {
+        temporaryName = name + L"." + std::to_wstring(seed + static_cast<DWORD>(attempt)) + L".tmp";
+        const HANDLE file = CreateFileW(temporaryName.c_str(), GENERIC_WRITE, 0, nullptr,
+                                        CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file != INVALID_HANDLE_VALUE) {
+            return file;
+        }
+        error = GetLastError();
+        if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) {
+            return INVALID_HANDLE_VALUE;
+        }
+    }
+    return INVALID_HANDLE_VALUE;
+}
+
+}  // namespace
+
+bool readInputFile(const std::string& name, std::size_t maxBytes, std::vector<std::uint8_t>& bytes,
+                   std::string& reason)
+{
+    bytes.clear();
+    const HANDLE file = openForReading(name);
+    if (file == INVALID_HANDLE_VALUE) {
+        reason = reasonOf(GetLastError());
+        return false;
+    }
+    const DWORD type = GetFileType(file);
+    // Pipes count, as on POSIX systems, so that a screen can come from another program.
+    if (type == FILE_TYPE_DISK && isFolder(file)) {
+        reason = std::strerror(EISDIR);
+        CloseHandle(file);
+        return false;
+    }
+    if (type != FILE_TYPE_DISK && type != FILE_TYPE_PIPE) {
+        reason = std::strerror(ENODEV);
+        CloseHandle(file);
+        return false;
+    }
+    readUpTo(file, maxBytes, bytes);
+    CloseHandle(file);
+    return true;
+}
+
+bool readTextFile(const std::string& name, std::vector<std::uint8_t>& bytes)
+{
+    bytes.clear();
+    const HANDLE file = openForReading(name);
+    if (file == INVALID_HANDLE_VALUE) {
+        return false;
+    }
+    LARGE_INTEGER size{};
+    const bool regular =
+        GetFileType(file) == FILE_TYPE_DISK && !isFolder(file) && GetFileSizeEx(file, &size) != 0;
+    if (regular) {
+        readUpTo(file, static_cast<std::size_t>(size.QuadPart), bytes);
+    }
+    CloseHandle(file);
+    return regular;
+}
+
+bool writeOutputFile(const std::string& name, std::span<const std::uint8_t> bytes,
+                     std::string& reason)
+{
+    const std::wstring wideName = wideFromUtf8(name);
+    if (wideName.empty()) {
+        reason = std::strerror(ENOENT);
+        return false;
+    }
+    std::wstring temporaryName;
+    DWORD error = ERROR_SUCCESS;
+    const HANDLE file = createTemporary(wideName, temporaryName, error);
+    if (file == INVALID_HANDLE_VALUE) {
+        reason = reasonOf(error);
+        return false;
+    }
+    // On disk before it has its name, so a crash never leaves a short file under it.
+    bool written = writeAll(file, bytes) && FlushFileBuffers(file) != 0;
+    if (!written) {
+        error = GetLastError();
+    }
+    if (CloseHandle(file) == 0 && written) {
+        written = false;
+        error = GetLastError();
+    }
+    if (written) {
+        const DWORD attributes = GetFileAttributesW(wideName.c_str());
+        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+            DeleteFileW(temporaryName.c_str());
+            reason = std::strerror(EISDIR);
+            return false;
+        }
+        written = MoveFileExW(temporaryName.c_str(), wideName.c_str(),
+                              MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+        if (!written) {
+            error = GetLastError();
+        }
+    }
+    if (!written) {
+        DeleteFileW(temporaryName.c_str());
+        reason = reasonOf(error);
+    }
+    return written;
+}

@@ -1,0 +1,48 @@
+// The window backend on Windows: SDL's own Windows driver, plain sleeps, and console
+// lines in a message box too, since a GUI program has no console to show them.
+#include "platform/sdl/sdl_platform.h"
+
+#include "platform/windows/windows_text.h"
+#include <string>
+
+#include <windows.h>
+
+#include <thread>
+
+namespace sdl {
+
+bool startVideoDriver()
+{
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "windows");
+    return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+}
+
+// Every display here takes 8-bit channels, and its connection cannot be lost.
+std::string drawableVisual(SDL_Window*)
+{
+    return {};
+}
+
+std::string displayFormat(SDL_Window* window)
+{
+    return SDL_GetPixelFormatName(SDL_GetWindowPixelFormat(window));
+}
+
+void watchDisplayConnection(SDL_Window*) { }
+
+bool hostScalesWindow()
+{
+    return false;
+}
+
+void sleepUntil(std::chrono::steady_clock::time_point deadline)
+{
+    std::this_thread::sleep_until(deadline);
+}
+
+void showConsoleLine(const char* line)
+{
+    MessageBoxW(nullptr, wideFromUtf8(line).c_str(), L"Tapix", MB_OK | MB_ICONERROR);
+}
+
+}  // namespace sdl

@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Cross-builds Tapix for 64-bit Windows: SDL2 from Debian's source package (static, once,
+# kept in build-windows/), googletest, then build-windows/tapix.exe and the tests.
+#   build-windows.sh [extra CMake arguments]
+set -euo pipefail
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+build=$root/build-windows
+jobs=$(nproc)
+toolchain=$root/cmake/mingw-w64-x86_64.cmake
+
+"$root/scripts/install-port-deps.sh"
+source "$root/scripts/sdl-source.sh"
+sdl_source=$(fetch_sdl_source "$build/cache")
+
+# SDL2: only what a window, a keyboard and a mouse need.
+sdl_prefix=$build/sdl2
+if [ ! -f "$sdl_prefix/lib/libSDL2.a" ]; then
+  cmake -S "$sdl_source" -B "$build/sdl2-build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+    -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$sdl_prefix" \
+    -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL2_DISABLE_SDL2MAIN=ON \
+    -DSDL_AUDIO=OFF -DSDL_JOYSTICK=OFF -DSDL_HAPTIC=OFF -DSDL_HIDAPI=OFF -DSDL_SENSOR=OFF \
+    -DSDL_POWER=OFF -DSDL_RENDER=OFF -DSDL_FILESYSTEM=OFF -DSDL_LOCALE=OFF -DSDL_MISC=OFF \
+    -DSDL_DIRECTX=OFF -DSDL_RENDER_D3D=OFF -DSDL_OPENGL=OFF -DSDL_OPENGLES=OFF -DSDL_VULKAN=OFF \
+    -DSDL_WASAPI=OFF -DSDL_XINPUT=OFF >"$build/sdl2-configure.log"
+  cmake --build "$build/sdl2-build" -j "$jobs" >"$build/sdl2-build.log"
+  cmake --install "$build/sdl2-build" >/dev/null
+fi
+
+# googletest from Debian's source, for the tests under Wine.
+gtest_prefix=$build/googletest
+if [ ! -f "$gtest_prefix/lib/libgtest.a" ]; then
+  cmake -S /usr/src/googletest -B "$build/googletest-build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+    -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$gtest_prefix" -Dgtest_disable_pthreads=OFF \
+    >"$build/googletest-configure.log"
+  cmake --build "$build/googletest-build" -j "$jobs" >"$build/googletest-build.log"
+  cmake --install "$build/googletest-build" >/dev/null
+fi
+
+cmake -S "$root" -B "$build/tapix" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+  -DCMAKE_PREFIX_PATH="$sdl_prefix;$gtest_prefix" -DTAPIX_WERROR=ON -DTAPIX_BENCH=OFF "$@"
+cmake --build "$build/tapix" -j "$jobs"
+cp "$build/tapix/tapix.exe" "$build/"

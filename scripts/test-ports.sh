@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Builds and tests the Windows and browser ports: the unit and whole-program tests under
+# Wine, tapix.exe under Wine in a virtual X server, and the web page in headless chromium.
+# The scripted runs they are compared with come from a Linux build in build-ports-host/.
+set -euo pipefail
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+jobs=$(nproc)
+
+"$root/scripts/install-deps.sh"
+"$root/scripts/install-port-deps.sh"
+
+cmake -S "$root" -B "$root/build-ports-host" -DTAPIX_BENCH=OFF >/dev/null
+cmake --build "$root/build-ports-host" --target scripted_run -j "$jobs"
+scripted_run=$root/build-ports-host/tests/scripted_run
+
+# Wine keeps its prefix in the build folder; test discovery runs the tests under it too.
+export WINEPREFIX=$root/build-windows/wine-prefix WINEDEBUG=-all
+"$root/scripts/build-windows.sh"
+# The soak test's million passes run on Linux; everything else runs here as well.
+ctest --test-dir "$root/build-windows/tapix" --output-on-failure -j "$jobs" -LE soak
+(cd "$root/tests/windows" && TAPIX_EXE="$root/build-windows/tapix.exe" \
+  TAPIX_SCRIPTED_RUN="$scripted_run" PYTHONDONTWRITEBYTECODE=1 python3 -m unittest -v test_wine_smoke)
+
+"$root/scripts/build-web.sh"
+(cd "$root/tests/web" && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --silent &&
+  node smoke.mjs "$root/build-web" "$scripted_run" "$root/app/tapix.cpp")
