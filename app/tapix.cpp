@@ -12,24 +12,22 @@
 #include "input/mouse.h"
 #include "model/screen_file.h"
 #include "model/screen_image.h"
-#include "model/sprite_listing.h"
 #include "platform/console.h"
 #include "platform/graphics_surface.h"
 #include "platform/keyboard.h"
 #include "platform/timing.h"
 
-#include <cerrno>
-#include <cstring>
+#include <memory>
+#include <new>
 #include <string>
+
+std::unique_ptr<ScreenImage> screenImage;
+CellClipboard cellClipboard;
 
 namespace {
 
-constexpr int KeyEscape = 27;
-
-// tickerRunState values.
-constexpr int TickerWaiting = -1;
-constexpr int TickerStopped = 0;
-constexpr int TickerRunning = 1;
+// Waiting shows the logo until the first click or key; then the ticker runs or stands.
+enum class TickerRunState { Waiting, Running, Stopped };
 
 constexpr int PixelEditWait = 100;
 constexpr int ColourPickWait = 200;
@@ -43,38 +41,16 @@ struct Cell {
 };
 
 // The loop's state.
-int tickerRunState = TickerWaiting;
+TickerRunState tickerRunState = TickerRunState::Waiting;
 Cell selectedCell;
 int keyCode = 0;
 int pointerX = 0;
 int pointerY = 0;
 
-// A half-open rectangle of pointer positions, in pixels.
-struct Region {
-    int left;
-    int top;
-    int right;
-    int bottom;
-
-    bool holdsPointer() const
-    {
-        return pointerX >= left && pointerX < right && pointerY >= top && pointerY < bottom;
-    }
-};
-
-constexpr Region TickerRegion{0, 400, 512, 480};
-constexpr Region ScreenViewRegion{0, 16, 512, 400};
-constexpr Region ZoomViewRegion{512, 16, 640, 144};
-constexpr Region ColourColumnsRegion{512, 160, 640, 288};
-constexpr Region BrightRegion{528, 296, 640, 328};
-constexpr Region InvertRegion{528, 328, 640, 360};
-constexpr Region CopyRegion{528, 360, 640, 392};
-constexpr Region PasteRegion{528, 392, 640, 424};
-constexpr Region SaveRegion{528, 424, 640, 456};
-constexpr Region TitleRegion{0, 0, 640, 16};
-
-constexpr int InkColumnLeft = 576;
-constexpr int SwatchHeight = 16;
+bool pointerIn(const Region& region)
+{
+    return region.holds(pointerX, pointerY);
+}
 
 // Pixel (b, k) of the selected cell under the pointer in the zoom view.
 int zoomBit()
@@ -88,8 +64,8 @@ int zoomLine()
 
 void refreshSelectedCell()
 {
-    drawCell(selectedCell.column, selectedCell.row, CellDrawMode::Zoom);
-    drawCell(selectedCell.column, selectedCell.row, CellDrawMode::Colour);
+    drawCell(*screenImage, selectedCell.column, selectedCell.row, CellDrawMode::Zoom);
+    drawCell(*screenImage, selectedCell.column, selectedCell.row, CellDrawMode::Colour);
     drawSelectionFrame(selectedCell.column, selectedCell.row);
 }
 
@@ -102,21 +78,23 @@ void showSaved(const std::string& fileName)
 
 void switchTicker()
 {
-    tickerRunState = tickerRunState == TickerRunning ? TickerStopped : TickerRunning;
+    tickerRunState = tickerRunState == TickerRunState::Running ? TickerRunState::Stopped
+                                                               : TickerRunState::Running;
     delayMs(TickerSwitchWait);
 }
 
 void selectCell()
 {
-    drawCell(selectedCell.column, selectedCell.row, CellDrawMode::Colour);
-    selectedCell = {pointerX / CellViewSize, pointerY / CellViewSize - 1};
+    drawCell(*screenImage, selectedCell.column, selectedCell.row, CellDrawMode::Colour);
+    selectedCell = {(pointerX - ScreenViewLeft) / CellViewSize,
+                    (pointerY - ScreenViewTop) / CellViewSize};
     drawSelectionFrame(selectedCell.column, selectedCell.row);
-    drawCell(selectedCell.column, selectedCell.row, CellDrawMode::Zoom);
+    drawCell(*screenImage, selectedCell.column, selectedCell.row, CellDrawMode::Zoom);
 }
 
-void setPixel()
+void setZoomPixel()
 {
-    setCellPixel(selectedCell.column, selectedCell.row, zoomBit(), zoomLine(), 1);
+    setCellPixel(*screenImage, selectedCell.column, selectedCell.row, zoomBit(), zoomLine(), 1);
     refreshSelectedCell();
     delayMs(PixelEditWait);
 }
@@ -125,9 +103,9 @@ void pickColour()
 {
     const int colour = (pointerY - ColourColumnsRegion.top) / SwatchHeight;
     if (pointerX < InkColumnLeft) {
-        setCellPaper(selectedCell.column, selectedCell.row, colour);
+        setCellPaper(*screenImage, selectedCell.column, selectedCell.row, colour);
     } else {
-        setCellInk(selectedCell.column, selectedCell.row, colour);
+        setCellInk(*screenImage, selectedCell.column, selectedCell.row, colour);
     }
     refreshSelectedCell();
     delayMs(ColourPickWait);
@@ -135,8 +113,8 @@ void pickColour()
 
 void pressBright()
 {
-    flashButton(PanelButton::Bright, [] {
-        toggleCellBright(selectedCell.column, selectedCell.row);
+    pressButton(PanelButton::Bright, [] {
+        toggleCellBright(*screenImage, selectedCell.column, selectedCell.row);
         refreshSelectedCell();
         return true;
     });
@@ -144,8 +122,8 @@ void pressBright()
 
 void pressInvert()
 {
-    flashButton(PanelButton::Invert, [] {
-        invertCell(selectedCell.column, selectedCell.row);
+    pressButton(PanelButton::Invert, [] {
+        invertCell(*screenImage, selectedCell.column, selectedCell.row);
         refreshSelectedCell();
         return true;
     });
@@ -153,16 +131,16 @@ void pressInvert()
 
 void pressCopy()
 {
-    flashButton(PanelButton::Copy, [] {
-        copyCell(selectedCell.column, selectedCell.row);
+    pressButton(PanelButton::Copy, [] {
+        copyCell(*screenImage, selectedCell.column, selectedCell.row, cellClipboard);
         return true;
     });
 }
 
 void pressPaste()
 {
-    flashButton(PanelButton::Paste, [] {
-        pasteCell(selectedCell.column, selectedCell.row);
+    pressButton(PanelButton::Paste, [] {
+        pasteCell(*screenImage, selectedCell.column, selectedCell.row, cellClipboard);
         refreshSelectedCell();
         return true;
     });
@@ -170,8 +148,8 @@ void pressPaste()
 
 void pressSave()
 {
-    flashButton(PanelButton::Save, [] {
-        const SaveResult saved = saveScreenFile();
+    pressButton(PanelButton::Save, [] {
+        const SaveResult saved = saveScreenFile(*screenImage);
         if (!saved.written) {
             return false;
         }
@@ -183,15 +161,15 @@ void pressSave()
 void previewBlackWhite()
 {
     showStatus("Temporarily B/W");
-    redrawScreenView(CellDrawMode::BlackWhite);
+    redrawScreenView(*screenImage, CellDrawMode::BlackWhite);
     delayMs(PreviewWait);
     showStatus("     Color     ");
-    redrawScreenView(CellDrawMode::Colour);
+    redrawScreenView(*screenImage, CellDrawMode::Colour);
 }
 
 void writeSpriteListing()
 {
-    const SaveResult saved = saveSpriteListing();
+    const SaveResult saved = saveSpriteListing(*screenImage);
     if (saved.written) {
         showSaved(saved.fileName);
         delayMs(SavedStatusWait);
@@ -213,8 +191,8 @@ struct Command {
     bool matches() const
     {
         switch (trigger) {
-        case Trigger::ClickOnly: return keyCode == 0 && region.holdsPointer();
-        case Trigger::KeyOrPointer: return keyCode == key || region.holdsPointer();
+        case Trigger::ClickOnly: return keyCode == 0 && pointerIn(region);
+        case Trigger::KeyOrPointer: return keyCode == key || pointerIn(region);
         case Trigger::KeyOnly: return keyCode == key;
         }
         return false;
@@ -227,44 +205,41 @@ constexpr Region NoRegion{0, 0, 0, 0};
 constexpr Command Commands[] = {
     {Trigger::ClickOnly, 0, TickerRegion, switchTicker},
     {Trigger::ClickOnly, 0, ScreenViewRegion, selectCell},
-    {Trigger::ClickOnly, 0, ZoomViewRegion, setPixel},
+    {Trigger::ClickOnly, 0, ZoomViewRegion, setZoomPixel},
     {Trigger::ClickOnly, 0, ColourColumnsRegion, pickColour},
-    {Trigger::KeyOrPointer, 'B', BrightRegion, pressBright},
-    {Trigger::KeyOrPointer, 'I', InvertRegion, pressInvert},
-    {Trigger::KeyOrPointer, 'C', CopyRegion, pressCopy},
-    {Trigger::KeyOrPointer, 'P', PasteRegion, pressPaste},
-    {Trigger::KeyOrPointer, 'S', SaveRegion, pressSave},
+    {Trigger::KeyOrPointer, 'B', buttonRegion(buttonGeometry(PanelButton::Bright)), pressBright},
+    {Trigger::KeyOrPointer, 'I', buttonRegion(buttonGeometry(PanelButton::Invert)), pressInvert},
+    {Trigger::KeyOrPointer, 'C', buttonRegion(buttonGeometry(PanelButton::Copy)), pressCopy},
+    {Trigger::KeyOrPointer, 'P', buttonRegion(buttonGeometry(PanelButton::Paste)), pressPaste},
+    {Trigger::KeyOrPointer, 'S', buttonRegion(buttonGeometry(PanelButton::Save)), pressSave},
     {Trigger::KeyOrPointer, 'W', TitleRegion, previewBlackWhite},
     {Trigger::KeyOnly, 'Z', NoRegion, writeSpriteListing},
 };
 
-// Reads at most one key; false when it is ESC.
-bool readKeyCode()
+// Reads at most one key into keyCode: 0 when none is waiting or the key was an extended
+// one, ESC as it is, any other code upper-cased.
+void readKeyCode()
 {
     keyCode = 0;
     if (!keyWaiting()) {
-        return true;
+        return;
     }
     const int code = readKey();
-    if (code == KeyEscape) {
-        return false;
-    }
-    if (code == 0) {
-        // An extended key: its scan code must not act as a letter.
+    if (code == ExtendedKeyPrefix) {
+        // Its scan code must not act as a letter.
         if (keyWaiting()) {
             readKey();
         }
-        return true;
+        return;
     }
     keyCode = upperCaseKey(code);
-    return true;
 }
 
 void clearPixelUnderPointer()
 {
     theMouse.hideCursor();
-    if (ZoomViewRegion.holdsPointer()) {
-        setCellPixel(selectedCell.column, selectedCell.row, zoomBit(), zoomLine(), 0);
+    if (pointerIn(ZoomViewRegion)) {
+        setCellPixel(*screenImage, selectedCell.column, selectedCell.row, zoomBit(), zoomLine(), 0);
         refreshSelectedCell();
         delayMs(PixelEditWait);
     }
@@ -274,10 +249,11 @@ void clearPixelUnderPointer()
 // One pass of the main loop; false when ESC asks to leave.
 bool runPass()
 {
-    if (tickerRunState > 0) {
+    if (tickerRunState == TickerRunState::Running) {
         tickerStep();
     }
-    if (!readKeyCode()) {
+    readKeyCode();
+    if (keyCode == KeyEscape) {
         return false;
     }
     theMouse.readState();
@@ -290,8 +266,8 @@ bool runPass()
     if (!theMouse.buttonState(MouseLeft) && keyCode == 0) {
         return true;
     }
-    if (tickerRunState < 0) {
-        tickerRunState = TickerRunning;
+    if (tickerRunState == TickerRunState::Waiting) {
+        tickerRunState = TickerRunState::Running;
     }
     theMouse.hideCursor();
     for (const Command& command : Commands) {
@@ -322,7 +298,8 @@ int tapixMain(int argc, char* argv[])
     constexpr int StatusEscape = 1;
     constexpr int StatusGaveUp = 2;
 
-    if (!allocateScreenImage()) {
+    screenImage.reset(new (std::nothrow) ScreenImage);
+    if (!screenImage) {
         reportStartupFailure("not enough memory for the screen image");
         return StatusGaveUp;
     }
@@ -333,17 +310,16 @@ int tapixMain(int argc, char* argv[])
     drawText(TitleX, TitleY, titleText, 1);
 
     if (argc > 1) {
-        if (!loadScreenFile(argv[1])) {
-            const int error = errno;
+        std::string reason;
+        if (!loadScreenFile(argv[1], *screenImage, reason)) {
             setVideoMode(VideoModeStartup);
-            reportStartupFailure(std::string("cannot open '") + argv[1] +
-                                 "': " + std::strerror(error));
+            reportStartupFailure(std::string("cannot open '") + argv[1] + "': " + reason);
             return StatusGaveUp;
         }
-        drawLoadedScreenView();
+        drawLoadedScreenView(*screenImage);
     } else {
-        blankScreenImage();
-        redrawScreenView(CellDrawMode::Colour);
+        blankScreenImage(*screenImage);
+        redrawScreenView(*screenImage, CellDrawMode::Colour);
     }
     drawControlPanel();
     drawLogo();
@@ -351,7 +327,7 @@ int tapixMain(int argc, char* argv[])
     activatePointer();
     ticker.text = loadTickerText(argc > 2 ? argv[2] : nullptr);
     prepareTicker();
-    tickerRunState = TickerWaiting;
+    tickerRunState = TickerRunState::Waiting;
     selectedCell = {};
 
     mainLoop();

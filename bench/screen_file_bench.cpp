@@ -35,14 +35,12 @@ void BM_ScreenFileLoadSave(benchmark::State& state)
     CurrentDirectory inside(directory.path());
     writeWholeFile(directory.file(InputName), screenFileBytes());
     startFreshProcess();
-    if (!allocateScreenImage()) {
-        state.SkipWithError("no memory for the screen image");
-        return;
-    }
+    ScreenImage image;
+    std::string reason;
     for (auto _ : state) {
         fileCounter = 1;
-        const bool loaded = loadScreenFile(InputName);
-        const SaveResult saved = saveScreenFile();
+        const bool loaded = loadScreenFile(InputName, image, reason);
+        const SaveResult saved = saveScreenFile(image);
         if (!loaded || !saved.written) {
             state.SkipWithError("the screen file could not be loaded or saved");
             break;

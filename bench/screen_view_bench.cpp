@@ -21,8 +21,9 @@ constexpr int ViewWidth = ScreenViewRight - ScreenViewLeft + 1;
 constexpr unsigned PictureSeed = 6912;
 
 // A busy picture: every byte of bitmap and attributes drawn at random.
-void fillRandomPicture()
+ScreenImage randomPicture()
 {
+    ScreenImage screenImage;
     std::mt19937 random(PictureSeed);
     std::uniform_int_distribution<int> byte(0, 255);
     for (int i = 0; i < BitmapBytes; ++i) {
@@ -31,19 +32,16 @@ void fillRandomPicture()
     for (int i = 0; i < AttributeBytes; ++i) {
         screenImage.attributes[i] = static_cast<std::uint8_t>(byte(random));
     }
+    return screenImage;
 }
 
 void BM_RedrawScreenViewColour(benchmark::State& state)
 {
     startFreshProcess();
-    if (!allocateScreenImage()) {
-        state.SkipWithError("no memory for the screen image");
-        return;
-    }
-    fillRandomPicture();
+    const ScreenImage image = randomPicture();
     setVideoMode(VideoModeGraphics);
     for (auto _ : state) {
-        redrawScreenView(CellDrawMode::Colour);
+        redrawScreenView(image, CellDrawMode::Colour);
         benchmark::DoNotOptimize(framebuffer().pixels.data());
         benchmark::ClobberMemory();
     }

@@ -46,9 +46,9 @@ void setFramePixel(int colour, int x1, int y1, int x2, int y2)
 
 }  // namespace
 
-void drawCell(int column, int row, CellDrawMode mode)
+void drawCell(const ScreenImage& image, int column, int row, CellDrawMode mode)
 {
-    const std::uint8_t attribute = screenImage.attributes[cellAttributeIndex(column, row)];
+    const std::uint8_t attribute = image.attributes[cellAttributeIndex(column, row)];
     if (mode == CellDrawMode::Zoom) {
         drawColourColumns(attributeBright(attribute), attributeInk(attribute),
                           attributePaper(attribute));
@@ -58,7 +58,7 @@ void drawCell(int column, int row, CellDrawMode mode)
         colours = {BlackWhiteInk, BlackWhitePaper};
     }
     for (int line = 0; line < CellLines; ++line) {
-        const std::uint8_t pattern = screenImage.bitmap[cellLineIndex(column, row, line)];
+        const std::uint8_t pattern = image.bitmap[cellLineIndex(column, row, line)];
         for (int bit = 0; bit < PixelsPerByte; ++bit) {
             const bool set = (pattern & (LeftPixelMask >> bit)) != 0;
             setColour(set ? colours.ink : colours.paper);
@@ -88,22 +88,22 @@ void drawSelectionFrame(int column, int row)
     }
 }
 
-void redrawScreenView(CellDrawMode mode)
+void redrawScreenView(const ScreenImage& image, CellDrawMode mode)
 {
     for (int row = 0; row < ScreenRows; ++row) {
         for (int column = 0; column < ScreenColumns; ++column) {
-            drawCell(column, row, mode);
+            drawCell(image, column, row, mode);
         }
     }
 }
 
-void drawLoadedScreenView()
+void drawLoadedScreenView(const ScreenImage& image)
 {
     for (int y = 0; y < ScreenPixelHeight; ++y) {
         for (int column = 0; column < ScreenColumns; ++column) {
             const CellColours colours =
-                displayColours(screenImage.attributes[cellAttributeIndex(column, y / CellLines)]);
-            const std::uint8_t pattern = screenImage.bitmap[y * BitmapRowBytes + column];
+                displayColours(image.attributes[cellAttributeIndex(column, y / CellLines)]);
+            const std::uint8_t pattern = image.bitmap[y * BitmapRowBytes + column];
             for (int bit = 0; bit < PixelsPerByte; ++bit) {
                 setColour((pattern & (LeftPixelMask >> bit)) != 0 ? colours.ink : colours.paper);
                 drawScreenViewPixel(column * PixelsPerByte + bit, y);

@@ -2,16 +2,18 @@
 // frame, and whole-view redraws.
 #pragma once
 
+#include "model/screen_image.h"
+
 enum class CellDrawMode {
     BlackWhite = 0,  // screen view, set pixels black, clear ones white
     Colour = 1,      // screen view, in the cell's colours
     Zoom = 2,        // zoom view, with the colour columns for its attribute
 };
 
-void drawCell(int column, int row, CellDrawMode mode);
+void drawCell(const ScreenImage& image, int column, int row, CellDrawMode mode);
 // A one-pixel blue and yellow dotted frame on the cell's outer ring in the screen view.
 void drawSelectionFrame(int column, int row);
 // Every cell, row by row; no zoom view, no frame.
-void redrawScreenView(CellDrawMode mode);
+void redrawScreenView(const ScreenImage& image, CellDrawMode mode);
 // The screen view in colour, one Spectrum pixel row at a time, as after a load.
-void drawLoadedScreenView();
+void drawLoadedScreenView(const ScreenImage& image);

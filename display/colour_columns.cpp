@@ -3,34 +3,19 @@
 #include "display/colour_columns.h"
 
 #include "display/colour_mapping.h"
+#include "display/display_layout.h"
 #include "platform/graphics_surface.h"
 
 #include <array>
 
 namespace {
 
-constexpr int SwatchCount = 8;
-constexpr int SwatchTop = 160;
-constexpr int SwatchHeight = 16;
-constexpr int SwatchWidth = 47;
-constexpr int FrameTop = 159;
-constexpr int FrameBottom = 288;
-constexpr int MarkerWidth = 8;  // from the zone's left edge to the tip on the frame
-constexpr int MarkerHalfHeight = 8;
-
-struct ColumnGeometry {
-    int markerZoneLeft;
-    int swatchLeft;
-};
-
-constexpr ColumnGeometry PaperColumn = {519, 528};
-constexpr ColumnGeometry InkColumn = {583, 592};
 constexpr std::array<ColumnGeometry, 2> Columns = {PaperColumn, InkColumn};
 
 void clearMarkerZone(const ColumnGeometry& column)
 {
     drawRectangle(RectangleFilled, column.markerZoneLeft, SwatchTop,
-                  column.markerZoneLeft + MarkerWidth - 1, FrameBottom);
+                  column.markerZoneLeft + MarkerWidth - 1, ColumnFrameBottom);
 }
 
 void drawSwatches(const ColumnGeometry& column, int bright)
@@ -52,11 +37,11 @@ void drawFrame(const ColumnGeometry& column)
     const int left = column.swatchLeft - 1;
     const int right = column.swatchLeft + SwatchWidth;
     setColour(PcYellow);
-    moveTo(left, FrameTop);
-    lineTo(right, FrameTop);
-    lineTo(right, FrameBottom);
-    lineTo(left, FrameBottom);
-    lineTo(left, FrameTop);
+    moveTo(left, ColumnFrameTop);
+    lineTo(right, ColumnFrameTop);
+    lineTo(right, ColumnFrameBottom);
+    lineTo(left, ColumnFrameBottom);
+    lineTo(left, ColumnFrameTop);
 }
 
 void drawMarker(const ColumnGeometry& column, int colourNumber)

@@ -1,6 +1,8 @@
 // Spectrum colour numbers to PC palette indexes, and the display's bright rule.
 #pragma once
 
+#include "model/colour_numbers.h"
+
 #include <cstdint>
 
 // PC palette indexes the display draws with by name.
@@ -14,13 +16,6 @@ inline constexpr int PcYellow = 14;
 inline constexpr int PcWhite = 15;
 // Added to 1..7 for the bright form.
 inline constexpr int PcIntensity = 8;
-
-// Only the low three bits count; exchanges the red and green bits.
-constexpr int zxToPcColour(unsigned spectrumColour)
-{
-    const unsigned n = spectrumColour & 7;
-    return static_cast<int>((n & 1) | ((n & 2) << 1) | ((n & 4) >> 1));
-}
 
 struct CellColours {
     int ink = 0;

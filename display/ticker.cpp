@@ -7,17 +7,15 @@
 #include "display/font5x7.h"
 #include "display/text.h"
 #include "display/title.h"
+#include "platform/files.h"
 #include "platform/graphics_surface.h"
 
 #include <array>
 #include <cstdint>
-#include <cstdio>
 #include <memory>
 #include <new>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <span>
+#include <vector>
 
 Ticker ticker;
 
@@ -58,50 +56,15 @@ constexpr int NewColumnX = TickerRight;
 // up with the framebuffer's, which makes the step's two copies markedly faster.
 constexpr std::size_t ImageAlignment = 64;
 
-// A directory, FIFO or device counts as a file that cannot be opened; opening does not
-// wait for a FIFO's writer.
-std::FILE* openRegularFile(const char* fileName)
-{
-    const int fd = open(fileName, O_RDONLY | O_NONBLOCK);
-    if (fd < 0) {
-        return nullptr;
-    }
-    struct stat status { };
-    if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
-        close(fd);
-        return nullptr;
-    }
-    std::FILE* file = fdopen(fd, "rb");
-    if (file == nullptr) {
-        close(fd);
-    }
-    return file;
-}
-
-// The file's size by seeking; 0 when it cannot be found.
-std::size_t fileSize(std::FILE* file)
-{
-    if (std::fseek(file, 0, SEEK_END) != 0) {
-        return 0;
-    }
-    const long end = std::ftell(file);
-    if (end <= 0 || std::fseek(file, 0, SEEK_SET) != 0) {
-        return 0;
-    }
-    return static_cast<std::size_t>(end);
-}
-
-// Up to `limit` characters up to and including the next line feed, terminated; the
-// count read, 0 at the end of the file. A read error counts as the end.
-std::size_t readLine(std::FILE* file, char* line, std::size_t limit)
+// Up to `limit` bytes up to and including the next line feed from `from`, terminated;
+// the count taken, 0 at the end of the bytes.
+std::size_t takeLine(std::span<const std::uint8_t> bytes, std::size_t& from, char* line,
+                     std::size_t limit)
 {
     std::size_t count = 0;
-    while (count < limit) {
-        const int c = std::getc(file);
-        if (c == EOF) {
-            break;
-        }
-        line[count++] = static_cast<char>(c);
+    while (count < limit && from < bytes.size()) {
+        const auto c = static_cast<char>(bytes[from++]);
+        line[count++] = c;
         if (c == LineFeed) {
             break;
         }
@@ -122,9 +85,9 @@ std::size_t boundedLength(const char* text, std::size_t size)
 
 // Each piece adds one separator for at least one file byte, so twice the file's size and
 // a terminator always hold the text; every append is still kept inside the block.
-const char* readTickerFile(std::FILE* file)
+const char* tickerTextOf(std::span<const std::uint8_t> bytes)
 {
-    const std::size_t size = fileSize(file);
+    const std::size_t size = bytes.size();
     if (size == 0 || size > (SIZE_MAX - 1) / 2) {
         return titleText;
     }
@@ -135,10 +98,11 @@ const char* readTickerFile(std::FILE* file)
     }
     text[0] = '\0';
     std::size_t length = 0;
+    std::size_t from = 0;
     std::array<char, LineBufferSize> line{};
     for (;;) {
         line[0] = static_cast<char>(Separator);
-        const std::size_t count = readLine(file, &line[1], LineCharacters);
+        const std::size_t count = takeLine(bytes, from, &line[1], LineCharacters);
         if (count == 0) {
             break;
         }
@@ -159,7 +123,7 @@ const char* readTickerFile(std::FILE* file)
             }
             text[length] = '\0';
         }
-        if (std::feof(file) != 0 || length == capacity - 1) {
+        if (from == bytes.size() || length == capacity - 1) {
             break;
         }
     }
@@ -246,13 +210,11 @@ void drawLogo()
 
 const char* loadTickerText(const char* fileName)
 {
-    std::FILE* file = openRegularFile(fileName != nullptr ? fileName : DefaultTickerFile);
-    if (file == nullptr) {
+    std::vector<std::uint8_t> bytes;
+    if (!readTextFile(fileName != nullptr ? fileName : DefaultTickerFile, bytes)) {
         return titleText;
     }
-    const char* text = readTickerFile(file);
-    std::fclose(file);
-    return text;
+    return tickerTextOf(bytes);
 }
 
 void prepareTicker()

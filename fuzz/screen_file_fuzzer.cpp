@@ -33,8 +33,8 @@ int screenRowOfFileRow(int fileRow)
 }
 
 struct Fixture {
-    Fixture() { fuzz::require(allocateScreenImage(), "cannot allocate the screen image"); }
-
+    ScreenImage screenImage;
+    std::string reason;
     fuzz::MemoryFile input{"screen.scr"};
     TemporaryDirectory saves;
 };
@@ -46,16 +46,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static Fixture fixture;
 
     fixture.input.replaceContents(data, size);
-    fuzz::require(loadScreenFile(fixture.input.path()), "a regular file was refused");
+    fuzz::require(loadScreenFile(fixture.input.path(), fixture.screenImage, fixture.reason),
+                  "a regular file was refused");
 
     for (int offset = 0; offset < BitmapBytes; ++offset) {
         const int index =
             screenRowOfFileRow(offset / BitmapRowBytes) * BitmapRowBytes + offset % BitmapRowBytes;
-        fuzz::require(screenImage.bitmap[index] == fileByte(data, size, offset),
+        fuzz::require(fixture.screenImage.bitmap[index] == fileByte(data, size, offset),
                       "a bitmap byte landed in the wrong place");
     }
     for (int index = 0; index < AttributeBytes; ++index) {
-        fuzz::require(screenImage.attributes[index] == fileByte(data, size, BitmapBytes + index),
+        fuzz::require(fixture.screenImage.attributes[index] ==
+                          fileByte(data, size, BitmapBytes + index),
                       "an attribute byte differs from the file");
     }
 
@@ -66,7 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     SaveResult saved;
     {
         CurrentDirectory inSaves(fixture.saves.path());
-        saved = saveScreenFile();
+        saved = saveScreenFile(fixture.screenImage);
     }
     fuzz::require(saved.written && saved.fileName == "0001.scr", "the save was not written");
     fuzz::require(readWholeFile(fixture.saves.file(saved.fileName)) == expected,

@@ -1,47 +1,32 @@
-// The screen image, the cell clipboard and the cell operations that edit them.
+// The cell operations on a screen image and its clipboard.
 #include "model/screen_image.h"
-
-#include <algorithm>
-#include <new>
-
-ScreenImage screenImage;
-CellClipboard cellClipboard;
 
 namespace {
 
 constexpr std::uint8_t LeftmostPixelMask = 0x80;
 constexpr std::uint8_t BlankPattern = 0x00;
 
-std::uint8_t& cellAttribute(int column, int row)
+std::uint8_t& cellAttribute(ScreenImage& image, int column, int row)
 {
-    return screenImage.attributes[cellAttributeIndex(column, row)];
+    return image.attributes[cellAttributeIndex(column, row)];
 }
 
-std::uint8_t& cellLine(int column, int row, int line)
+std::uint8_t& cellLine(ScreenImage& image, int column, int row, int line)
 {
-    return screenImage.bitmap[cellLineIndex(column, row, line)];
+    return image.bitmap[cellLineIndex(column, row, line)];
 }
 
 }  // namespace
 
-bool allocateScreenImage()
+void blankScreenImage(ScreenImage& image)
 {
-    screenImage.bitmap.reset(new (std::nothrow) std::uint8_t[BitmapBytes]);
-    if (!screenImage.bitmap)
-        return false;
-    screenImage.attributes.reset(new (std::nothrow) std::uint8_t[AttributeBytes]);
-    return screenImage.attributes != nullptr;
+    image.bitmap.fill(BlankPattern);
+    image.attributes.fill(BlankAttribute);
 }
 
-void blankScreenImage()
+void setCellPixel(ScreenImage& image, int column, int row, int bit, int line, int value)
 {
-    std::fill_n(screenImage.bitmap.get(), BitmapBytes, BlankPattern);
-    std::fill_n(screenImage.attributes.get(), AttributeBytes, BlankAttribute);
-}
-
-void setCellPixel(int column, int row, int bit, int line, int value)
-{
-    std::uint8_t& pattern = cellLine(column, row, line);
+    std::uint8_t& pattern = cellLine(image, column, row, line);
     const auto mask = static_cast<std::uint8_t>(LeftmostPixelMask >> bit);
     if (value == 0)
         pattern = static_cast<std::uint8_t>(pattern & ~mask);
@@ -49,44 +34,44 @@ void setCellPixel(int column, int row, int bit, int line, int value)
         pattern = static_cast<std::uint8_t>(pattern | mask);
 }
 
-void invertCell(int column, int row)
+void invertCell(ScreenImage& image, int column, int row)
 {
     for (int line = 0; line < CellLines; ++line) {
-        std::uint8_t& pattern = cellLine(column, row, line);
+        std::uint8_t& pattern = cellLine(image, column, row, line);
         pattern = static_cast<std::uint8_t>(~pattern);
     }
 }
 
-void copyCell(int column, int row)
+void copyCell(const ScreenImage& image, int column, int row, CellClipboard& clipboard)
 {
     for (int line = 0; line < CellLines; ++line)
-        cellClipboard.pattern[line] = cellLine(column, row, line);
-    cellClipboard.attribute = cellAttribute(column, row);
+        clipboard.pattern[line] = image.bitmap[cellLineIndex(column, row, line)];
+    clipboard.attribute = image.attributes[cellAttributeIndex(column, row)];
 }
 
-void pasteCell(int column, int row)
+void pasteCell(ScreenImage& image, int column, int row, const CellClipboard& clipboard)
 {
     for (int line = 0; line < CellLines; ++line)
-        cellLine(column, row, line) = cellClipboard.pattern[line];
-    cellAttribute(column, row) = cellClipboard.attribute;
+        cellLine(image, column, row, line) = clipboard.pattern[line];
+    cellAttribute(image, column, row) = clipboard.attribute;
 }
 
-void setCellPaper(int column, int row, int colour)
+void setCellPaper(ScreenImage& image, int column, int row, int colour)
 {
-    std::uint8_t& attribute = cellAttribute(column, row);
+    std::uint8_t& attribute = cellAttribute(image, column, row);
     attribute =
         static_cast<std::uint8_t>((attribute & ~AttributePaper) | (colour << AttributePaperShift));
 }
 
-void setCellInk(int column, int row, int colour)
+void setCellInk(ScreenImage& image, int column, int row, int colour)
 {
-    std::uint8_t& attribute = cellAttribute(column, row);
+    std::uint8_t& attribute = cellAttribute(image, column, row);
     attribute = static_cast<std::uint8_t>((attribute & ~AttributeInk) | colour);
 }
 
-void toggleCellBright(int column, int row)
+void toggleCellBright(ScreenImage& image, int column, int row)
 {
-    std::uint8_t& attribute = cellAttribute(column, row);
+    std::uint8_t& attribute = cellAttribute(image, column, row);
     // Turning bright off takes flash with it; turning it on leaves flash alone.
     if (attribute & AttributeBright)
         attribute = static_cast<std::uint8_t>(attribute & (AttributeInk | AttributePaper));

@@ -1,9 +1,9 @@
-// The one in-memory Spectrum screen (bitmap in linear row order plus attributes),
-// the cell clipboard, and the cell operations that edit them.
+// The Spectrum screen as a value (bitmap in linear row order plus attributes), the cell
+// clipboard, and the cell operations that edit them.
 #pragma once
 
+#include <array>
 #include <cstdint>
-#include <memory>
 
 inline constexpr int ScreenColumns = 32;  // cells across
 inline constexpr int ScreenRows = 24;     // cells down
@@ -40,21 +40,19 @@ constexpr int attributeBright(std::uint8_t attribute)
 
 struct ScreenImage {
     // Pixel rows 0..191 top to bottom, 32 bytes each; bit 7 is the leftmost pixel.
-    std::unique_ptr<std::uint8_t[]> bitmap;
+    std::array<std::uint8_t, BitmapBytes> bitmap{};
     // One byte per cell, row-major.
-    std::unique_ptr<std::uint8_t[]> attributes;
+    std::array<std::uint8_t, AttributeBytes> attributes{};
+
+    bool operator==(const ScreenImage&) const = default;
 };
 
 struct CellClipboard {
-    std::uint8_t pattern[CellLines] = {};
+    std::array<std::uint8_t, CellLines> pattern{};
     std::uint8_t attribute = 0;
+
+    bool operator==(const CellClipboard&) const = default;
 };
-
-extern ScreenImage screenImage;
-extern CellClipboard cellClipboard;
-
-// Allocates the two buffers, bitmap first; false when memory runs out.
-bool allocateScreenImage();
 
 // Index in the bitmap of pattern line `line` of cell (column, row).
 constexpr int cellLineIndex(int column, int row, int line)
@@ -67,11 +65,11 @@ constexpr int cellAttributeIndex(int column, int row)
 }
 
 // The cell operations take ranges guaranteed by their callers and check none.
-void blankScreenImage();
-void setCellPixel(int column, int row, int bit, int line, int value);
-void invertCell(int column, int row);
-void copyCell(int column, int row);
-void pasteCell(int column, int row);
-void setCellPaper(int column, int row, int colour);
-void setCellInk(int column, int row, int colour);
-void toggleCellBright(int column, int row);
+void blankScreenImage(ScreenImage& image);
+void setCellPixel(ScreenImage& image, int column, int row, int bit, int line, int value);
+void invertCell(ScreenImage& image, int column, int row);
+void copyCell(const ScreenImage& image, int column, int row, CellClipboard& clipboard);
+void pasteCell(ScreenImage& image, int column, int row, const CellClipboard& clipboard);
+void setCellPaper(ScreenImage& image, int column, int row, int colour);
+void setCellInk(ScreenImage& image, int column, int row, int colour);
+void toggleCellBright(ScreenImage& image, int column, int row);

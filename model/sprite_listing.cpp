@@ -1,22 +1,22 @@
 // The .spr sprite listing: one assembler db line per cell, pattern bytes and colour byte.
 #include "model/sprite_listing.h"
 
-#include "display/colour_mapping.h"
-#include "model/output_file.h"
-#include "model/screen_image.h"
+#include "model/colour_numbers.h"
 
-#include <cstdint>
+#include <cstdio>
 
 namespace {
 
 constexpr int ColourByteInkBits = 4;
 constexpr int ListingBright = 8;
+constexpr std::size_t ListingLineBytes = 48;
 
-// Unlike the display, the listing brightens black too.
-int colourByte(std::uint8_t attribute)
+}  // namespace
+
+int listingColourByte(std::uint8_t attribute)
 {
-    int ink = zxToPcColour(attributeInk(attribute));
-    int paper = zxToPcColour(attributePaper(attribute));
+    int ink = zxToPcColour(static_cast<unsigned>(attributeInk(attribute)));
+    int paper = zxToPcColour(static_cast<unsigned>(attributePaper(attribute)));
     if (attributeBright(attribute) != 0) {
         ink += ListingBright;
         paper += ListingBright;
@@ -24,28 +24,24 @@ int colourByte(std::uint8_t attribute)
     return ink | paper << ColourByteInkBits;
 }
 
-}  // namespace
-
-SaveResult saveSpriteListing()
+std::string spriteListing(const ScreenImage& image)
 {
-    SaveResult result;
-    result.fileName = takeOutputFileName(".spr");
-    OutputFile file(result.fileName);
-    if (!file.opened())
-        return result;
+    std::string listing;
+    listing.reserve(static_cast<std::size_t>(ScreenColumns * ScreenRows) * ListingLineBytes);
+    char text[ListingLineBytes + 16];
     for (int row = 0; row < ScreenRows; ++row) {
         for (int column = 0; column < ScreenColumns; ++column) {
             const auto line = [&](int k) {
-                return screenImage.bitmap[cellLineIndex(column, row, k)];
+                return image.bitmap[cellLineIndex(column, row, k)];
             };
-            // The file is binary, so the CR LF is written as it is on every system.
-            file.printf("s%2.2d_%2.2d\tdb "
-                        "#%2.2X,#%2.2X,#%2.2X,#%2.2X,#%2.2X,#%2.2X,#%2.2X,#%2.2X,#%2.2X\r\n",
-                        column, row, line(0), line(1), line(2), line(3), line(4), line(5), line(6),
-                        line(7),
-                        colourByte(screenImage.attributes[cellAttributeIndex(column, row)]));
+            const int length = std::snprintf(
+                text, sizeof text,
+                "s%2.2d_%2.2d\tdb "
+                "#%2.2X,#%2.2X,#%2.2X,#%2.2X,#%2.2X,#%2.2X,#%2.2X,#%2.2X,#%2.2X\r\n",
+                column, row, line(0), line(1), line(2), line(3), line(4), line(5), line(6), line(7),
+                listingColourByte(image.attributes[cellAttributeIndex(column, row)]));
+            listing.append(text, static_cast<std::size_t>(length));
         }
     }
-    result.written = file.commit();
-    return result;
+    return listing;
 }

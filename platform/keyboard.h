@@ -1,6 +1,10 @@
 // The console keyboard: a type-ahead buffer of key codes.
 #pragma once
 
+inline constexpr int KeyEscape = 27;
+// The first code of an extended key (cursor, function, Alt+letter); its scan code follows.
+inline constexpr int ExtendedKeyPrefix = 0;
+
 // True when a key is waiting; never waits.
 bool keyWaiting();
 // Waits for the next key and returns its character code. Extended keys

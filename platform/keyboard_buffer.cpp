@@ -6,7 +6,6 @@
 namespace {
 
 constexpr int NothingWaiting = -1;
-constexpr int ExtendedKeyPrefix = 0;
 
 }  // namespace
 

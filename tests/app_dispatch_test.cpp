@@ -4,6 +4,7 @@
 #include "support/program_runner.h"
 #include "support/temporary_directory.h"
 
+#include "app/tapix.h"
 #include "model/screen_image.h"
 #include "platform/framebuffer.h"
 
@@ -38,11 +39,11 @@ constexpr int CellInsideX = 5, CellInsideY = 21;
 
 std::uint8_t attribute(int column, int row)
 {
-    return screenImage.attributes[row * 32 + column];
+    return screenImage->attributes[row * 32 + column];
 }
 std::uint8_t patternLine(int column, int row, int line)
 {
-    return screenImage.bitmap[row * 256 + line * 32 + column];
+    return screenImage->bitmap[row * 256 + line * 32 + column];
 }
 
 std::string blankScreenFile()

@@ -31,23 +31,18 @@ bool patternBit(const std::array<std::uint8_t, 8>& pattern, int bit, int line)
     return (pattern[line] & (0x80 >> bit)) != 0;
 }
 
+ScreenImage screenImage;
+
 class CellRenderingTest : public testing::Test {
 protected:
     void SetUp() override
     {
         scripted::reset();
         setVideoMode(18);
-        screenImage.bitmap = std::make_unique<std::uint8_t[]>(BitmapBytes);
-        screenImage.attributes = std::make_unique<std::uint8_t[]>(AttributeBytes);
+        screenImage = ScreenImage{};
         for (int i = 0; i < AttributeBytes; ++i) {
             screenImage.attributes[i] = 0x38;
         }
-    }
-
-    void TearDown() override
-    {
-        screenImage.bitmap.reset();
-        screenImage.attributes.reset();
     }
 
     static void setCell(int column, int row, std::uint8_t attribute,
@@ -99,7 +94,7 @@ TEST_F(CellRenderingTest, ScreenViewCellsInBothModes)
         SCOPED_TRACE(c.name);
         setCell(3, 2, c.attribute, Pattern);
 
-        drawCell(3, 2, c.mode);
+        drawCell(screenImage, 3, 2, c.mode);
 
         expectScreenViewCell(3, 2, c.ink, c.paper);
     }
@@ -114,8 +109,8 @@ TEST_F(CellRenderingTest, FirstPixelOfCellZeroInBothViews)
 {
     setCell(0, 0, 0x0A, {0x80, 0, 0, 0, 0, 0, 0, 0});
 
-    drawCell(0, 0, CellDrawMode::Colour);
-    drawCell(0, 0, CellDrawMode::Zoom);
+    drawCell(screenImage, 0, 0, CellDrawMode::Colour);
+    drawCell(screenImage, 0, 0, CellDrawMode::Zoom);
 
     EXPECT_EQ(pixel(0, 16), 4);
     EXPECT_EQ(pixel(1, 17), 4);
@@ -131,7 +126,7 @@ TEST_F(CellRenderingTest, ZoomFillsSixteenPixelSquaresAndDrawsTheColumns)
 {
     setCell(30, 20, 0xC7, Pattern);  // flash, bright, paper black, ink white
 
-    drawCell(30, 20, CellDrawMode::Zoom);
+    drawCell(screenImage, 30, 20, CellDrawMode::Zoom);
 
     for (int line = 0; line < 8; ++line) {
         for (int bit = 0; bit < 8; ++bit) {
@@ -177,7 +172,7 @@ TEST_F(CellRenderingTest, SelectionFrameAlternatesAndSidesDecideTheCorners)
     for (const FrameCase& c : Cases) {
         SCOPED_TRACE(testing::Message() << "cell (" << c.column << ", " << c.row << ")");
         setCell(c.column, c.row, 0x20, Pattern);  // green paper, black ink
-        drawCell(c.column, c.row, CellDrawMode::Colour);
+        drawCell(screenImage, c.column, c.row, CellDrawMode::Colour);
 
         drawSelectionFrame(c.column, c.row);
 
@@ -201,10 +196,10 @@ TEST_F(CellRenderingTest, SelectionFrameAlternatesAndSidesDecideTheCorners)
 TEST_F(CellRenderingTest, DrawingTheCellAgainRemovesTheFrame)
 {
     setCell(5, 5, 0x0A, Pattern);
-    drawCell(5, 5, CellDrawMode::Colour);
+    drawCell(screenImage, 5, 5, CellDrawMode::Colour);
     drawSelectionFrame(5, 5);
 
-    drawCell(5, 5, CellDrawMode::Colour);
+    drawCell(screenImage, 5, 5, CellDrawMode::Colour);
 
     expectScreenViewCell(5, 5, 4, 1);
 }
@@ -266,7 +261,7 @@ TEST_F(CellRenderingTest, RedrawScreenViewInBothModes)
 {
     fillVariedImage();
     for (CellDrawMode mode : {CellDrawMode::BlackWhite, CellDrawMode::Colour}) {
-        redrawScreenView(mode);
+        redrawScreenView(screenImage, mode);
 
         expectWholeScreenView(mode);
     }
@@ -283,7 +278,7 @@ TEST_F(CellRenderingTest, LoadedScreenViewEqualsTheColourRedraw)
 {
     fillVariedImage();
 
-    drawLoadedScreenView();
+    drawLoadedScreenView(screenImage);
 
     expectWholeScreenView(CellDrawMode::Colour);
     EXPECT_EQ(pixel(512, 16), 0);

@@ -159,7 +159,7 @@ TEST_F(ControlPanelTest, FlashHighlightsDuringTheActionAndTheWait)
             record.actionRanAtWait.push_back(record.actionRan);
         });
 
-        flashButton(c.button, [] {
+        pressButton(c.button, [] {
             record.actionRan = highlightOn(*flashedButton);
             return true;
         });
@@ -183,7 +183,7 @@ TEST_F(ControlPanelTest, FailedActionEndsAtOnceWithoutAWait)
     record = {};
     flashedButton = &save;
 
-    flashButton(PanelButton::Save, [] {
+    pressButton(PanelButton::Save, [] {
         record.actionRan = highlightOn(*flashedButton);
         return false;
     });

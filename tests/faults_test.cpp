@@ -30,10 +30,10 @@ TEST_F(Faults, AScreenFileFailingWhileReadLoadsAsAFileThatEndedEarly)
     ASSERT_TRUE(loadScreenFile(FailingFile));
 
     for (int i = 0; i < BitmapBytes; ++i) {
-        ASSERT_EQ(screenImage.bitmap[i], 0xFF) << i;
+        ASSERT_EQ(testImage.bitmap[i], 0xFF) << i;
     }
     for (int i = 0; i < AttributeBytes; ++i) {
-        ASSERT_EQ(screenImage.attributes[i], 0xFF) << i;
+        ASSERT_EQ(testImage.attributes[i], 0xFF) << i;
     }
 }
 
@@ -69,8 +69,8 @@ TEST_F(Faults, SavesIntoAReadOnlyDirectoryFailAndKeepAnEarlierFileWhole)
     writeWholeFile(directory.file("0001.spr"), earlier);
     ASSERT_EQ(chmod(directory.path().c_str(), 0555), 0);
 
-    EXPECT_EQ(saveAsOrdinaryUser(directory.path(), saveScreenFile), 1);
-    EXPECT_EQ(saveAsOrdinaryUser(directory.path(), saveSpriteListing), 1);
+    EXPECT_EQ(saveAsOrdinaryUser(directory.path(), [] { return saveScreenFile(); }), 1);
+    EXPECT_EQ(saveAsOrdinaryUser(directory.path(), [] { return saveSpriteListing(); }), 1);
 
     ASSERT_EQ(chmod(directory.path().c_str(), 0755), 0);
     EXPECT_EQ(readWholeFile(directory.file("0001.scr")), earlier);

@@ -55,17 +55,17 @@ Bytes numberedBytes(std::size_t count)
 
 Bytes imageBitmap()
 {
-    return {screenImage.bitmap.get(), screenImage.bitmap.get() + 6144};
+    return {testImage.bitmap.data(), testImage.bitmap.data() + 6144};
 }
 Bytes imageAttributes()
 {
-    return {screenImage.attributes.get(), screenImage.attributes.get() + 768};
+    return {testImage.attributes.data(), testImage.attributes.data() + 768};
 }
 
 void fillImage(std::uint8_t pattern, std::uint8_t attribute)
 {
-    std::fill_n(screenImage.bitmap.get(), 6144, pattern);
-    std::fill_n(screenImage.attributes.get(), 768, attribute);
+    std::fill_n(testImage.bitmap.data(), 6144, pattern);
+    std::fill_n(testImage.attributes.data(), 768, attribute);
 }
 
 class ScreenFileTest : public OutputDirectoryTest { };
@@ -106,7 +106,7 @@ TEST_F(ScreenFileTest, SaveWritesEachLinearRowAtItsFileOffset)
     for (const InterleaveCase& c : InterleaveCases) {
         SCOPED_TRACE(c.fileOffset);
         fillImage(0x00, 0x00);
-        screenImage.bitmap[c.bitmapIndex] = 0x81;
+        testImage.bitmap[c.bitmapIndex] = 0x81;
         Bytes expected(6912, 0x00);
         expected[c.fileOffset] = 0x81;
 
@@ -200,14 +200,13 @@ TEST_F(ScreenFileTest, LoadsFromAPipe)
 
     ASSERT_TRUE(loaded);
     EXPECT_EQ(imageAttributes(), Bytes(file.begin() + 6144, file.begin() + 6912));
-    EXPECT_TRUE(std::equal(file.begin(), file.begin() + 32, screenImage.bitmap.get()));
-    EXPECT_TRUE(
-        std::equal(file.begin() + 32, file.begin() + 64, screenImage.bitmap.get() + 8 * 32));
+    EXPECT_TRUE(std::equal(file.begin(), file.begin() + 32, testImage.bitmap.data()));
+    EXPECT_TRUE(std::equal(file.begin() + 32, file.begin() + 64, testImage.bitmap.data() + 8 * 32));
 }
 
 TEST_F(ScreenFileTest, ScreenFilesAndListingsShareOneCounter)
 {
-    blankScreenImage();
+    blankScreenImage(testImage);
 
     const SaveResult first = saveScreenFile();
     const SaveResult second = saveSpriteListing();
@@ -244,7 +243,7 @@ TEST_F(ScreenFileTest, OutputNamesAreAtLeastFourUpperCaseHexDigits)
 
 TEST_F(ScreenFileTest, SavePastFFFFWritesAFiveDigitName)
 {
-    blankScreenImage();
+    blankScreenImage(testImage);
     fileCounter = 0xFFFF;
 
     const SaveResult last = saveScreenFile();
@@ -257,7 +256,7 @@ TEST_F(ScreenFileTest, SavePastFFFFWritesAFiveDigitName)
 
 TEST_F(ScreenFileTest, ASaveThatCannotCreateItsFileUsesUpItsNumber)
 {
-    blankScreenImage();
+    blankScreenImage(testImage);
     ASSERT_EQ(rmdir(directory_.path().c_str()), 0);
 
     const SaveResult lostScreen = saveScreenFile();
@@ -307,8 +306,14 @@ struct SaverCase {
 };
 
 const SaverCase SaverCases[] = {
-    {"0001.scr", saveScreenFile},
-    {"0001.spr", saveSpriteListing},
+    {"0001.scr",
+     [] {
+         return saveScreenFile();
+     }},
+    {"0001.spr",
+     [] {
+         return saveSpriteListing();
+     }},
 };
 
 TEST_F(ScreenFileTest, AFailedWriteLeavesNoFileAndKeepsTheEarlierOne)
@@ -371,7 +376,7 @@ TEST_F(ScreenFileTest, SaveReplacesAnEarlierFileOfTheSameName)
 TEST_F(ScreenFileTest, SavedFilesGetTheUsualPermissions)
 {
     const mode_t previousMask = umask(022);
-    blankScreenImage();
+    blankScreenImage(testImage);
 
     const SaveResult saved = saveScreenFile();
     umask(previousMask);

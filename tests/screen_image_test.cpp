@@ -14,26 +14,26 @@ namespace {
 constexpr std::uint8_t FillerPattern = 0x5A;
 constexpr std::uint8_t FillerAttribute = 0x29;
 
+ScreenImage screenImage;
+CellClipboard cellClipboard;
+
 class ScreenImageTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (!screenImage.bitmap || !screenImage.attributes) {
-            ASSERT_TRUE(allocateScreenImage());
-        }
-        std::fill_n(screenImage.bitmap.get(), BitmapBytes, FillerPattern);
-        std::fill_n(screenImage.attributes.get(), AttributeBytes, FillerAttribute);
+        std::fill_n(screenImage.bitmap.data(), BitmapBytes, FillerPattern);
+        std::fill_n(screenImage.attributes.data(), AttributeBytes, FillerAttribute);
         savedClipboard_ = cellClipboard;
     }
     void TearDown() override { cellClipboard = savedClipboard_; }
 
     static std::vector<std::uint8_t> bitmapCopy()
     {
-        return {screenImage.bitmap.get(), screenImage.bitmap.get() + BitmapBytes};
+        return {screenImage.bitmap.data(), screenImage.bitmap.data() + BitmapBytes};
     }
     static std::vector<std::uint8_t> attributesCopy()
     {
-        return {screenImage.attributes.get(), screenImage.attributes.get() + AttributeBytes};
+        return {screenImage.attributes.data(), screenImage.attributes.data() + AttributeBytes};
     }
     static void setCellPattern(int column, int row,
                                const std::array<std::uint8_t, CellLines>& lines)
@@ -55,7 +55,7 @@ private:
 
 TEST_F(ScreenImageTest, BlankImageIsAllPaperWhiteOnBlack)
 {
-    blankScreenImage();
+    blankScreenImage(screenImage);
 
     for (int i = 0; i < 6144; ++i)
         ASSERT_EQ(screenImage.bitmap[i], 0x00) << "bitmap byte " << i;
@@ -92,7 +92,7 @@ TEST_F(ScreenImageTest, SetCellPixelChangesOnlyItsBit)
         expected[c.index] = c.after;
         const std::vector<std::uint8_t> attributes = attributesCopy();
 
-        setCellPixel(c.column, c.row, c.bit, c.line, c.value);
+        setCellPixel(screenImage, c.column, c.row, c.bit, c.line, c.value);
 
         EXPECT_EQ(bitmapCopy(), expected);
         EXPECT_EQ(attributesCopy(), attributes);
@@ -109,23 +109,27 @@ struct AttributeCase {
 
 TEST_F(ScreenImageTest, AttributeOperationsKeepTheOtherFields)
 {
+    const auto bright = [](int column, int row) {
+        toggleCellBright(screenImage, column, row);
+    };
     const AttributeCase cases[] = {
-        {"bright off drops flash", 0xC5, toggleCellBright, 0x05},
-        {"bright on keeps flash", 0x85, toggleCellBright, 0xC5},
-        {"bright on without flash", 0x38, toggleCellBright, 0x78},
+        {"bright off drops flash", 0xC5, bright, 0x05},
+        {"bright on keeps flash", 0x85, bright, 0xC5},
+        {"bright on without flash", 0x38, bright, 0x78},
         {"bright twice drops flash", 0x85,
          [](int column, int row) {
-             toggleCellBright(column, row);
-             toggleCellBright(column, row);
+             toggleCellBright(screenImage, column, row);
+             toggleCellBright(screenImage, column, row);
          },
          0x05},
         {"paper 2 keeps flash, bright and ink", 0xC7,
-         [](int column, int row) { setCellPaper(column, row, 2); }, 0xD7},
-        {"paper 0 on white paper", 0x3F, [](int column, int row) { setCellPaper(column, row, 0); },
-         0x07},
+         [](int column, int row) { setCellPaper(screenImage, column, row, 2); }, 0xD7},
+        {"paper 0 on white paper", 0x3F,
+         [](int column, int row) { setCellPaper(screenImage, column, row, 0); }, 0x07},
         {"ink 0 keeps flash, bright and paper", 0xFF,
-         [](int column, int row) { setCellInk(column, row, 0); }, 0xF8},
-        {"ink 7 on black ink", 0x38, [](int column, int row) { setCellInk(column, row, 7); }, 0x3F},
+         [](int column, int row) { setCellInk(screenImage, column, row, 0); }, 0xF8},
+        {"ink 7 on black ink", 0x38,
+         [](int column, int row) { setCellInk(screenImage, column, row, 7); }, 0x3F},
     };
     constexpr int column = 17;
     constexpr int row = 9;
@@ -156,7 +160,7 @@ TEST_F(ScreenImageTest, InvertComplementsThePatternOnly)
         expected[20 * 256 + k * 32 + 4] = inverted[k];
     const std::vector<std::uint8_t> attributes = attributesCopy();
 
-    invertCell(4, 20);
+    invertCell(screenImage, 4, 20);
 
     EXPECT_EQ(bitmapCopy(), expected);
     EXPECT_EQ(attributesCopy(), attributes);
@@ -168,8 +172,8 @@ TEST_F(ScreenImageTest, InvertTwiceRestoresTheCell)
     const std::vector<std::uint8_t> bitmap = bitmapCopy();
     const std::vector<std::uint8_t> attributes = attributesCopy();
 
-    invertCell(31, 23);
-    invertCell(31, 23);
+    invertCell(screenImage, 31, 23);
+    invertCell(screenImage, 31, 23);
 
     EXPECT_EQ(bitmapCopy(), bitmap);
     EXPECT_EQ(attributesCopy(), attributes);
@@ -179,7 +183,7 @@ TEST_F(ScreenImageTest, PasteBeforeAnyCopyMakesABlackEmptyCell)
 {
     cellClipboard = CellClipboard{};
 
-    pasteCell(6, 3);
+    pasteCell(screenImage, 6, 3, cellClipboard);
 
     EXPECT_EQ(cellPattern(6, 3), (std::array<std::uint8_t, CellLines>{}));
     EXPECT_EQ(screenImage.attributes[3 * 32 + 6], 0x00);
@@ -200,9 +204,9 @@ TEST_F(ScreenImageTest, CopyThenPasteMovesTheWholeCellAndKeepsTheClipboard)
     expectedAttributes[7 * 32 + 12] = 0xC5;
     expectedAttributes[23 * 32 + 31] = 0xC5;
 
-    copyCell(0, 0);
-    pasteCell(12, 7);
-    pasteCell(31, 23);
+    copyCell(screenImage, 0, 0, cellClipboard);
+    pasteCell(screenImage, 12, 7, cellClipboard);
+    pasteCell(screenImage, 31, 23, cellClipboard);
 
     EXPECT_EQ(bitmapCopy(), expectedBitmap);
     EXPECT_EQ(attributesCopy(), expectedAttributes);

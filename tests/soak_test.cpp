@@ -1,6 +1,7 @@
 // A million passes of the main loop with random mouse and keyboard input: the
 // framebuffer keeps to the 16 colours, every screen file saved holds the image as it was
 // at that moment, and ESC at the end still ends the program with status 1.
+#include "app/tapix.h"
 #include "support/program_runner.h"
 #include "support/temporary_directory.h"
 
@@ -154,10 +155,10 @@ std::string screenFileOfImage()
         const int fileRow = offset / 32;
         // The third stays; the pixel line and the character row within it change places.
         const int row = (fileRow & 0xC0) | ((fileRow & 0x07) << 3) | ((fileRow >> 3) & 0x07);
-        bytes[offset] = static_cast<char>(screenImage.bitmap[row * 32 + offset % 32]);
+        bytes[offset] = static_cast<char>(screenImage->bitmap[row * 32 + offset % 32]);
     }
     for (int cell = 0; cell < 768; ++cell) {
-        bytes[6144 + cell] = static_cast<char>(screenImage.attributes[cell]);
+        bytes[6144 + cell] = static_cast<char>(screenImage->attributes[cell]);
     }
     return bytes;
 }

@@ -43,8 +43,8 @@ void setCell(int column, int row, const std::array<std::uint8_t, 8>& pattern,
              std::uint8_t attribute)
 {
     for (int k = 0; k < 8; ++k)
-        screenImage.bitmap[row * 256 + k * 32 + column] = pattern[k];
-    screenImage.attributes[row * 32 + column] = attribute;
+        testImage.bitmap[row * 256 + k * 32 + column] = pattern[k];
+    testImage.attributes[row * 32 + column] = attribute;
 }
 
 class SpriteListingTest : public OutputDirectoryTest {
@@ -61,7 +61,7 @@ protected:
 
 TEST_F(SpriteListingTest, BlankImageListsEmptyCellsInWhitePaper)
 {
-    blankScreenImage();
+    blankScreenImage(testImage);
 
     const std::vector<std::string> lines = listingLines();
 
@@ -73,7 +73,7 @@ TEST_F(SpriteListingTest, BlankImageListsEmptyCellsInWhitePaper)
 
 TEST_F(SpriteListingTest, EveryLineIs47BytesWithCrLfInRowMajorOrder)
 {
-    blankScreenImage();
+    blankScreenImage(testImage);
 
     const std::vector<std::string> lines = listingLines();
 
@@ -139,7 +139,7 @@ TEST_F(SpriteListingTest, CellLinesCarryPatternAndColourByte)
          245,
          "s20_07\tdb #AA,#55,#AA,#55,#AA,#55,#AA,#55,#DA\r\n"},  // bright cyan paper, green ink
     };
-    blankScreenImage();
+    blankScreenImage(testImage);
     for (const CellCase& c : cases)
         setCell(c.column, c.row, c.pattern, c.attribute);
 

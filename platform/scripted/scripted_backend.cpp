@@ -18,8 +18,6 @@
 namespace scripted {
 namespace {
 
-constexpr int EscapeKey = 27;
-
 constexpr std::array<MouseButtonBit, 3> AllButtons = {
     MouseButtonBit::Left,
     MouseButtonBit::Right,
@@ -233,7 +231,7 @@ int readKey()
 {
     // Nothing will ever be typed while the program waits here, so end it as ESC would.
     if (!machine().keys.waiting()) {
-        return scripted::EscapeKey;
+        return KeyEscape;
     }
     return machine().keys.read();
 }
@@ -264,7 +262,7 @@ void pacePass()
     if (m.passSource && m.passSource(m.pass, next)) {
         scripted::applyPass(next);
     } else {
-        scripted::typeKeys({scripted::EscapeKey});
+        scripted::typeKeys({KeyEscape});
     }
 }
 

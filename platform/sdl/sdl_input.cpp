@@ -11,7 +11,6 @@ namespace sdl {
 
 namespace {
 
-constexpr int KeyEscape = 27;
 constexpr int KeyEnter = 13;
 constexpr int KeyBackspace = 8;
 constexpr int KeyTab = 9;
@@ -223,7 +222,7 @@ int readKey()
     for (;;) {
         sdl::takeEvents();
         if (state.closeRequested || !state.videoReady) {
-            return sdl::KeyEscape;
+            return KeyEscape;
         }
         if (state.keys.waiting()) {
             return state.keys.read();
