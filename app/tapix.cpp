@@ -2,6 +2,7 @@
 // and shutdown.
 #include "app/tapix.h"
 
+#include "codecs/input_decoding.h"
 #include "display/cell_rendering.h"
 #include "display/colour_columns.h"
 #include "display/control_panel.h"
@@ -311,7 +312,7 @@ int tapixMain(int argc, char* argv[])
 
     if (argc > 1) {
         std::string reason;
-        if (!loadScreenFile(argv[1], *screenImage, reason)) {
+        if (!loadInputFile(argv[1], *screenImage, reason)) {
             setVideoMode(VideoModeStartup);
             reportStartupFailure(std::string("cannot open '") + argv[1] + "': " + reason);
             return StatusGaveUp;

@@ -1,6 +1,8 @@
 // Raw, assembler and C forms of the screen's bytes.
 #include "codecs/code_export.h"
 
+#include "model/sprite_listing.h"
+
 #include <cctype>
 #include <cstdio>
 

@@ -1,7 +1,7 @@
 // The screen's bytes for other people's builds: raw, as assembler db lines, as a C array.
 #pragma once
 
-#include "codecs/pending_architecture.h"
+#include "model/screen_image.h"
 
 #include <cstdint>
 #include <string>

@@ -2,8 +2,8 @@
 // search for each cell's ink, paper and bright under a perceptual distance.
 #pragma once
 
-#include "codecs/pending_architecture.h"
 #include "codecs/rgb_image.h"
+#include "model/screen_image.h"
 
 #include <string>
 #include <vector>

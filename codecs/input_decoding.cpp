@@ -4,6 +4,8 @@
 #include "codecs/image_file.h"
 #include "codecs/snapshot.h"
 #include "codecs/tape.h"
+#include "model/screen_codec.h"
+#include "platform/files.h"
 
 #include <vector>
 
@@ -44,4 +46,11 @@ bool decodeInputToScreen(std::span<const std::uint8_t> bytes, const std::string&
                          ScreenImage& image, std::string& reason)
 {
     return decodeDetectedInput(bytes, name, QuantiseOptions{}, image, reason);
+}
+
+bool loadInputFile(const std::string& fileName, ScreenImage& image, std::string& reason)
+{
+    std::vector<std::uint8_t> bytes;
+    return readInputFile(fileName, MaxInputBytes, bytes, reason) &&
+        decodeInputToScreen(bytes, fileName, image, reason);
 }

@@ -3,7 +3,7 @@
 
 #include "codecs/image_to_screen.h"
 #include "codecs/input_kind.h"
-#include "codecs/pending_architecture.h"
+#include "model/screen_image.h"
 
 #include <cstdint>
 #include <span>
@@ -26,3 +26,7 @@ bool decodeDetectedInput(std::span<const std::uint8_t> bytes, const std::string&
 // a file of unknown kind byte for byte as before.
 bool decodeInputToScreen(std::span<const std::uint8_t> bytes, const std::string& name,
                          ScreenImage& image, std::string& reason);
+
+// The editor's start-up load: the named file read through the files service and decoded
+// as above; false, with the reason, when it cannot be read or converted.
+bool loadInputFile(const std::string& fileName, ScreenImage& image, std::string& reason);

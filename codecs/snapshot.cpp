@@ -1,8 +1,8 @@
 // Snapshots through libspectrum.
 #include "codecs/snapshot.h"
 
-#include "codecs/pending_architecture.h"
 #include "codecs/spectrum_library.h"
+#include "model/screen_image.h"
 
 #include <libspectrum.h>
 

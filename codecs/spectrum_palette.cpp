@@ -1,6 +1,7 @@
 // The Spectrum palettes and drawing a screen with one of them.
 #include "codecs/spectrum_palette.h"
 
+#include "display/colour_mapping.h"
 #include "platform/framebuffer.h"
 
 namespace {
@@ -29,10 +30,10 @@ SpectrumPalette displayPalette()
     SpectrumPalette palette{};
     for (int bright = 0; bright < 2; ++bright) {
         for (int colour = 0; colour < 8; ++colour) {
-            // The display's bright rule: the intensity bit for every colour but black.
-            const int pc =
-                zxToPcColour(static_cast<unsigned>(colour)) + (bright != 0 && colour != 0 ? 8 : 0);
-            const std::uint32_t rgb = PaletteRgb[static_cast<std::size_t>(pc)];
+            const auto attribute =
+                static_cast<std::uint8_t>(colour | (bright != 0 ? AttributeBright : 0));
+            const std::uint32_t rgb =
+                PaletteRgb[static_cast<std::size_t>(displayColours(attribute).ink)];
             palette[paletteIndex(colour, bright)] = {static_cast<std::uint8_t>(rgb >> 16),
                                                      static_cast<std::uint8_t>(rgb >> 8),
                                                      static_cast<std::uint8_t>(rgb)};

@@ -1,8 +1,8 @@
 // The RGB colours a Spectrum screen is drawn in, and a screen drawn as an RGB picture.
 #pragma once
 
-#include "codecs/pending_architecture.h"
 #include "codecs/rgb_image.h"
+#include "model/screen_image.h"
 
 #include <array>
 #include <span>

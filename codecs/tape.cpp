@@ -2,6 +2,7 @@
 #include "codecs/tape.h"
 
 #include "codecs/spectrum_library.h"
+#include "model/screen_codec.h"
 
 #include <libspectrum.h>
 

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "codecs/input_kind.h"
-#include "codecs/pending_architecture.h"
+#include "model/screen_image.h"
 
 #include <cstdint>
 #include <span>

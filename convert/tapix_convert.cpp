@@ -5,6 +5,8 @@
 #include "codecs/input_decoding.h"
 #include "codecs/spectrum_palette.h"
 #include "codecs/tape.h"
+#include "model/screen_codec.h"
+#include "platform/files.h"
 
 #include <array>
 #include <cerrno>
