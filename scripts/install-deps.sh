@@ -5,6 +5,7 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config libsdl2-dev libx11-dev libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-dev xvfb xdotool x11-apps imagemagick pasmo python3
+  libsdl2-image-dev libspectrum-dev fuse-emulator-utils
 )
 
 missing=()
