@@ -15,8 +15,8 @@ namespace {
 constexpr int CellSize = 8;
 constexpr int CellPixels = CellSize * CellSize;
 constexpr int Colours = 8;
-// The other half wins over the preferred one only when it is this much better.
-constexpr float PreferenceMargin = 0.9f;
+// The other half wins over the preferred one only with at most this share of its error.
+constexpr float PreferenceMargin = 0.75f;
 constexpr std::size_t ListedCellsAtMost = 16;
 
 using CellBits = std::array<bool, CellPixels>;
