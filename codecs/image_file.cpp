@@ -226,7 +226,8 @@ bool decodeImageFile(std::span<const std::uint8_t> bytes, InputKind kind, RgbIma
         reason = "not a readable image (its header is damaged or cut short)";
         return false;
     }
-    if (width <= 0 || height <= 0 || width * height > MaxImagePixels) {
+    // Divided, not multiplied: two 32-bit sides overflow a product.
+    if (width <= 0 || height <= 0 || width > MaxImagePixels / height) {
         reason = "image of " + std::to_string(width) + "x" + std::to_string(height) +
             " pixels is empty or too large";
         return false;

@@ -358,6 +358,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"Directory", "", "", false, "cannot read: Is a directory"},
         BadInput{"TruncatedPng", "cut.png", truncatedPng(), true,
                  "cannot decode the image: Error reading the PNG file."},
+        // Found by fuzzing: the declared size's product overflowed.
+        BadInput{"HugePng", "huge.png",
+                 std::string("\x89PNG\r\n\x1A\n\0\0\0\x0DIHDR\xEA\x0C\x3D\x0D\xB1\x48\x44\x31", 24),
+                 true, "image of 3926670605x2974303281 pixels is empty or too large"},
         BadInput{"PngHeaderOnly", "header.png", "\x89PNG\r\n\x1A\n", true,
                  "not a readable image (its header is damaged or cut short)"},
         BadInput{"SnaTooShort", "short.sna", std::string(100, '\0'), true,
