@@ -1,9 +1,12 @@
-// Pictures through SDL2_image, the one file that knows it.
+// Pictures through SDL2_image, the one file that knows it (GIF has a reader of its own).
 #include "codecs/image_file.h"
+
+#include "codecs/gif_file.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
@@ -27,33 +30,6 @@ std::int32_t littleEndianSigned32(std::span<const std::uint8_t> b, std::size_t a
 {
     return static_cast<std::int32_t>(b[at] | b[at + 1] << 8 | b[at + 2] << 16 |
                                      static_cast<std::uint32_t>(b[at + 3]) << 24);
-}
-
-// The first frame's size of a GIF: SDL_image allocates by it.
-bool gifSize(std::span<const std::uint8_t> b, long long& width, long long& height)
-{
-    if (b.size() < 13)
-        return false;
-    std::size_t at = 13;
-    if ((b[10] & 0x80) != 0)
-        at += 3u << ((b[10] & 7) + 1);
-    while (at < b.size()) {
-        const std::uint8_t block = b[at];
-        if (block == 0x2C) {
-            if (at + 10 > b.size())
-                return false;
-            width = littleEndian16(b, at + 5);
-            height = littleEndian16(b, at + 7);
-            return true;
-        }
-        if (block != 0x21 || at + 2 > b.size())
-            return false;
-        at += 2;
-        while (at < b.size() && b[at] != 0)
-            at += 1u + b[at];
-        ++at;
-    }
-    return false;
 }
 
 // The frame size from a JPEG's start-of-frame marker.
@@ -88,18 +64,38 @@ bool jpegSize(std::span<const std::uint8_t> b, long long& width, long long& heig
     return false;
 }
 
+// SDL_image ignores a short read, so libpng would go on reading stale bytes past the end
+// of a cut PNG without end: every chunk up to IEND must lie whole within the file.
+bool pngChunksWhole(std::span<const std::uint8_t> b)
+{
+    constexpr std::size_t SignatureBytes = 8;
+    constexpr std::size_t ChunkFrameBytes = 12;  // length, type, CRC
+    std::size_t at = SignatureBytes;
+    bool first = true;
+    while (at + ChunkFrameBytes <= b.size()) {
+        const std::uint64_t length = bigEndian32(b, at);
+        const bool header = std::memcmp(&b[at + 4], "IHDR", 4) == 0;
+        if (first != header || length > b.size() - at - ChunkFrameBytes)
+            return false;
+        if (std::memcmp(&b[at + 4], "IEND", 4) == 0)
+            return true;
+        at += ChunkFrameBytes + static_cast<std::size_t>(length);
+        first = false;
+    }
+    return false;
+}
+
 // The size a file declares, read before any decoding so that a huge one is refused cheaply.
 bool declaredSize(std::span<const std::uint8_t> b, InputKind kind, long long& width,
                   long long& height)
 {
     switch (kind) {
     case InputKind::Png:
-        if (b.size() < 24)
+        if (b.size() < 24 || !pngChunksWhole(b))
             return false;
         width = bigEndian32(b, 16);
         height = bigEndian32(b, 20);
         return true;
-    case InputKind::Gif: return gifSize(b, width, height);
     case InputKind::Jpeg: return jpegSize(b, width, height);
     case InputKind::Bmp:
         if (b.size() < 26)
@@ -122,7 +118,6 @@ SDL_Surface* loadSurface(SDL_RWops* source, InputKind kind)
 {
     switch (kind) {
     case InputKind::Png: return IMG_LoadPNG_RW(source);
-    case InputKind::Gif: return IMG_LoadGIF_RW(source);
     case InputKind::Jpeg: return IMG_LoadJPG_RW(source);
     case InputKind::Bmp: return IMG_LoadBMP_RW(source);
     default: return nullptr;
@@ -220,6 +215,8 @@ int streamClose(SDL_RWops* context)
 bool decodeImageFile(std::span<const std::uint8_t> bytes, InputKind kind, RgbImage& picture,
                      std::string& reason)
 {
+    if (kind == InputKind::Gif)
+        return decodeGif(bytes, MaxImagePixels, picture, reason);
     long long width = 0;
     long long height = 0;
     if (!declaredSize(bytes, kind, width, height)) {

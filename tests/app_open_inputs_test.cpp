@@ -73,7 +73,7 @@ TEST_F(AppOpensInputs, ADamagedPictureEndsStartUpWithStatusTwoAndItsLine)
     EXPECT_EQ(
         scripted::errorLines(),
         (std::vector<std::string>{"tapix: cannot open '" + picture +
-                                  "': cannot decode the image: Error reading the PNG file."}));
+                                  "': not a readable image (its header is damaged or cut short)"}));
 }
 
 }  // namespace

@@ -357,11 +357,22 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"Missing", "missing.png", "", false, "cannot read: No such file or directory"},
         BadInput{"Directory", "", "", false, "cannot read: Is a directory"},
         BadInput{"TruncatedPng", "cut.png", truncatedPng(), true,
-                 "cannot decode the image: Error reading the PNG file."},
+                 "not a readable image (its header is damaged or cut short)"},
         // Found by fuzzing: the declared size's product overflowed.
         BadInput{"HugePng", "huge.png",
-                 std::string("\x89PNG\r\n\x1A\n\0\0\0\x0DIHDR\xEA\x0C\x3D\x0D\xB1\x48\x44\x31", 24),
+                 std::string("\x89PNG\r\n\x1A\n\0\0\0\x0DIHDR\xEA\x0C\x3D\x0D\xB1\x48\x44\x31"
+                             "\x08\x02\0\0\0\0\0\0\0\0\0\0\0IEND\xAE\x42\x60\x82",
+                             45),
                  true, "image of 3926670605x2974303281 pixels is empty or too large"},
+        // Found by fuzzing: a chunk running past the end kept libpng reading for ever.
+        BadInput{"PngChunkPastTheEnd", "endless.png",
+                 std::string(
+                     "\x89\x50\x4E\x47\x0D\x0A\x1A\x0A\x00\x00\x00\x0D\x49\x48\x44\x52\x00\x00\x00"
+                     "\x10\x00\x00\x00\x0C\x10\x02\x00\x00\x00\xB4\x15\x76\x95\x00\x00\x00\x04\x67"
+                     "\x41\x4D\x41\x00\x00\xB1\x8F\x0B\xFC\x61\x05\x00\x00\x00\x20\x63\x48\x52\x4D"
+                     "\x2B\x30\x30\x93\xF9\x46\xC4\x00\x00\x00\x00\x49\x45\x4E\x44\xAE\x42\x60\x82",
+                     76),
+                 true, "not a readable image (its header is damaged or cut short)"},
         BadInput{"PngHeaderOnly", "header.png", "\x89PNG\r\n\x1A\n", true,
                  "not a readable image (its header is damaged or cut short)"},
         BadInput{"SnaTooShort", "short.sna", std::string(100, '\0'), true,
