@@ -204,7 +204,8 @@ int main(int argc, char* argv[])
             std::fprintf(stderr, "convert_quality: '%s': %s\n", argv[i], reason.c_str());
             return 1;
         }
-        sources.push_back({argv[i], picture});
+        const std::string path = argv[i];
+        sources.push_back({path.substr(path.find_last_of('/') + 1), picture});
     }
 
     std::printf("Mean CIE76 difference per pixel against the picture fitted to 256x192\n");
