@@ -2,6 +2,8 @@
 // and shutdown.
 #include "app/tapix.h"
 
+#include "app/command_line.h"
+
 #include "codecs/input_decoding.h"
 #include "display/cell_rendering.h"
 #include "display/colour_columns.h"
@@ -70,9 +72,18 @@ void refreshSelectedCell()
     drawSelectionFrame(selectedCell.column, selectedCell.row);
 }
 
-void showSaved(const std::string& fileName)
+// A save that failed says so on the status line, and with its reason on standard error.
+bool showSaved(const SaveResult& saved)
 {
-    showStatus((fileName + " saved!").c_str());
+    if (!saved.written) {
+        showStatus((saved.fileName + " failed!").c_str());
+        writeErrorLine(
+            ("tapix: cannot save '" + printableFileName(saved.fileName) + "': " + saved.reason)
+                .c_str());
+        return false;
+    }
+    showStatus((saved.fileName + " saved!").c_str());
+    return true;
 }
 
 // The commands, each run with the pointer and key of the pass.
@@ -149,14 +160,7 @@ void pressPaste()
 
 void pressSave()
 {
-    pressButton(PanelButton::Save, [] {
-        const SaveResult saved = saveScreenFile(*screenImage);
-        if (!saved.written) {
-            return false;
-        }
-        showSaved(saved.fileName);
-        return true;
-    });
+    pressButton(PanelButton::Save, [] { return showSaved(saveScreenFile(*screenImage)); });
 }
 
 void previewBlackWhite()
@@ -170,9 +174,7 @@ void previewBlackWhite()
 
 void writeSpriteListing()
 {
-    const SaveResult saved = saveSpriteListing(*screenImage);
-    if (saved.written) {
-        showSaved(saved.fileName);
+    if (showSaved(saveSpriteListing(*screenImage))) {
         delayMs(SavedStatusWait);
     }
 }
@@ -296,6 +298,14 @@ void reportStartupFailure(const std::string& reason)
 
 int tapixMain(int argc, char* argv[])
 {
+    CommandLine commandLine = readCommandLine(argc, argv);
+    if (commandLine.request != CommandLineRequest::Run) {
+        return answerCommandLine(commandLine);
+    }
+    // From here on the arguments are the file names alone.
+    argc = commandLine.argumentCount();
+    argv = commandLine.arguments.data();
+
     constexpr int StatusEscape = 1;
     constexpr int StatusGaveUp = 2;
 
@@ -314,7 +324,7 @@ int tapixMain(int argc, char* argv[])
         std::string reason;
         if (!loadInputFile(argv[1], *screenImage, reason)) {
             setVideoMode(VideoModeStartup);
-            reportStartupFailure(std::string("cannot open '") + argv[1] + "': " + reason);
+            reportStartupFailure("cannot open '" + printableFileName(argv[1]) + "': " + reason);
             return StatusGaveUp;
         }
         drawLoadedScreenView(*screenImage);

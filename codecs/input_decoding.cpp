@@ -7,6 +7,8 @@
 #include "model/screen_codec.h"
 #include "platform/files.h"
 
+#include <filesystem>
+#include <system_error>
 #include <vector>
 
 bool decodeInput(std::span<const std::uint8_t> bytes, InputKind kind,
@@ -50,7 +52,16 @@ bool decodeInputToScreen(std::span<const std::uint8_t> bytes, const std::string&
 
 bool loadInputFile(const std::string& fileName, ScreenImage& image, std::string& reason)
 {
+    // A pipe or device is read as a screen as it always was, never waited on past its
+    // 6912th byte; only a regular file may be a picture, snapshot or tape.
+    std::error_code ignored;
+    const bool regular = std::filesystem::is_regular_file(fileName, ignored);
     std::vector<std::uint8_t> bytes;
-    return readInputFile(fileName, MaxInputBytes, bytes, reason) &&
-        decodeInputToScreen(bytes, fileName, image, reason);
+    if (!readInputFile(fileName, regular ? MaxInputBytes : ScreenFileBytes, bytes, reason))
+        return false;
+    if (!regular) {
+        image = decodeScreen(bytes);
+        return true;
+    }
+    return decodeInputToScreen(bytes, fileName, image, reason);
 }

@@ -4,12 +4,14 @@
 
 #include "display/colour_mapping.h"
 #include "display/display_layout.h"
+#include "display/font5x7.h"
 #include "display/text.h"
 #include "platform/graphics_surface.h"
 #include "platform/timing.h"
 
 #include <array>
 #include <cstddef>
+#include <cstring>
 
 namespace {
 
@@ -62,4 +64,12 @@ void showStatus(const char* text)
 {
     setColour(StatusColour);
     drawText(StatusX, StatusY, text, StatusScale);
+    // A shorter text also covers the end of a longer one before it.
+    const int length = static_cast<int>(std::strlen(text));
+    if (length < StatusCharacters) {
+        setColour(PcBlack);
+        drawRectangle(RectangleFilled, StatusX + length * FontCellWidth, StatusY,
+                      StatusX + StatusCharacters * FontCellWidth - 1, StatusY + FontGlyphRows - 1);
+        setColour(StatusColour);
+    }
 }

@@ -116,6 +116,8 @@ constexpr Region buttonRegion(const ButtonGeometry& button)
 // The status line under the buttons.
 inline constexpr int StatusX = 539;
 inline constexpr int StatusY = 464;
+// The character cells that fit from StatusX to the display's right edge.
+inline constexpr int StatusCharacters = 16;
 
 // The ticker strip; its click region is everything below the screen view on the left.
 inline constexpr int TickerLeft = 0;

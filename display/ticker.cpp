@@ -22,6 +22,9 @@ Ticker ticker;
 namespace {
 
 constexpr int LogoScale = 5;
+// The ticker shows about 3 characters a second, so this much of a file lasts for days;
+// reading no more keeps start-up quick and memory small whatever the file's size.
+constexpr std::size_t TickerFileLimit = std::size_t{1} << 20;
 
 struct LogoPiece {
     const char* text;
@@ -211,7 +214,7 @@ void drawLogo()
 const char* loadTickerText(const char* fileName)
 {
     std::vector<std::uint8_t> bytes;
-    if (!readTextFile(fileName != nullptr ? fileName : DefaultTickerFile, bytes)) {
+    if (!readTextFile(fileName != nullptr ? fileName : DefaultTickerFile, TickerFileLimit, bytes)) {
         return titleText;
     }
     return tickerTextOf(bytes);

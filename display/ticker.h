@@ -24,8 +24,9 @@ struct Ticker {
 extern Ticker ticker;
 
 void drawLogo();
-// The text of the named file (the default file when null), or titleText when it cannot
-// be read. A text read from a file is a new block; the caller keeps it in ticker.text.
+// The text of the named file's first MiB (the default file when null), or titleText
+// when it cannot be read. A text read from a file is a new block; the caller keeps it in
+// ticker.text.
 const char* loadTickerText(const char* fileName);
 // Allocates the scratch image and sets the step state; without a text, titleText.
 void prepareTicker();

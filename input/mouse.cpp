@@ -10,21 +10,6 @@
 
 namespace {
 
-// Interrupt 33h function numbers.
-constexpr std::uint16_t ResetDriver = 0;
-constexpr std::uint16_t ShowPointer = 1;
-constexpr std::uint16_t HidePointer = 2;
-constexpr std::uint16_t GetPositionAndButtons = 3;
-constexpr std::uint16_t SetPointerPosition = 4;
-constexpr std::uint16_t GetPressInfo = 5;
-constexpr std::uint16_t GetReleaseInfo = 6;
-constexpr std::uint16_t SetHorizontalLimits = 7;
-constexpr std::uint16_t SetVerticalLimits = 8;
-constexpr std::uint16_t SetGraphicsPointer = 9;
-constexpr std::uint16_t SetTextPointer = 10;
-constexpr std::uint16_t SetMickeysPerEightPixels = 15;
-constexpr std::uint16_t SetDoubleSpeed = 19;
-
 // Reset answers AX = 0 when no driver is installed.
 constexpr std::uint16_t NoDriver = 0;
 constexpr int MissingDriverStatus = -1;
@@ -46,21 +31,15 @@ constexpr int PointerMickeys = 16;
 // Long enough for a second press to count as a double click.
 constexpr int DoubleClickWaitMs = 200;
 
-// Button status bits as the driver reports them.
-constexpr std::uint16_t LeftBit = 1;
-constexpr std::uint16_t RightBit = 2;
-constexpr std::uint16_t MiddleBit = 4;
-constexpr std::uint16_t AllButtonBits = LeftBit | RightBit | MiddleBit;
-
 constexpr std::uint16_t word(int value)
 {
     return static_cast<std::uint16_t>(value);
 }
 
-void callDriver(std::uint16_t function, int bx = 0, int cx = 0, int dx = 0)
+void callDriver(MouseFunction function, int bx = 0, int cx = 0, int dx = 0)
 {
     MouseRegisters registers;
-    registers.ax = function;
+    registers.ax = functionNumber(function);
     registers.bx = word(bx);
     registers.cx = word(cx);
     registers.dx = word(dx);
@@ -74,7 +53,7 @@ Mouse theMouse(MouseUnits::Cells);
 Mouse::Mouse(MouseUnits startUnits)
 {
     MouseRegisters registers;
-    registers.ax = ResetDriver;
+    registers.ax = functionNumber(MouseFunction::Reset);
     callMouseDriver(registers);
     if (registers.ax == NoDriver) {
         writeConsoleLine("Mouse not installed !");
@@ -104,7 +83,7 @@ void Mouse::showCursor()
 {
     if (cursorShown == 0) {
         cursorShown = 1;
-        callDriver(ShowPointer);
+        callDriver(MouseFunction::ShowCursor);
     }
 }
 
@@ -112,14 +91,14 @@ void Mouse::hideCursor()
 {
     if (cursorShown != 0) {
         cursorShown = 0;
-        callDriver(HidePointer);
+        callDriver(MouseFunction::HideCursor);
     }
 }
 
 void Mouse::readState()
 {
     MouseRegisters registers;
-    registers.ax = GetPositionAndButtons;
+    registers.ax = functionNumber(MouseFunction::GetPositionAndButtons);
     callMouseDriver(registers);
 
     const ButtonFlags flags = decodeButtonStatus(registers.bx);
@@ -131,29 +110,29 @@ void Mouse::readState()
 
 void Mouse::setPosition(int x, int y)
 {
-    callDriver(SetPointerPosition, 0, toDriver(x), toDriver(y));
+    callDriver(MouseFunction::SetCursorPosition, 0, toDriver(x), toDriver(y));
 }
 
 ClickKind Mouse::pressClick(int button)
 {
-    return classifyClick(GetPressInfo, button);
+    return classifyClick(MouseFunction::GetPressData, button);
 }
 
 ClickKind Mouse::releaseClick(int button)
 {
-    return classifyClick(GetReleaseInfo, button);
+    return classifyClick(MouseFunction::GetReleaseData, button);
 }
 
 void Mouse::setLimits(int xMin, int yMin, int xMax, int yMax)
 {
-    callDriver(SetHorizontalLimits, 0, toDriver(xMin), toDriver(xMax));
-    callDriver(SetVerticalLimits, 0, toDriver(yMin), toDriver(yMax));
+    callDriver(MouseFunction::SetHorizontalRange, 0, toDriver(xMin), toDriver(xMax));
+    callDriver(MouseFunction::SetVerticalRange, 0, toDriver(yMin), toDriver(yMax));
 }
 
 void Mouse::setGraphicsCursor(const std::uint16_t* shape, int hotX, int hotY)
 {
     MouseRegisters registers;
-    registers.ax = SetGraphicsPointer;
+    registers.ax = functionNumber(MouseFunction::SetGraphicsCursor);
     registers.bx = word(hotX);
     registers.cx = word(hotY);
     registers.shape = shape;
@@ -162,17 +141,17 @@ void Mouse::setGraphicsCursor(const std::uint16_t* shape, int hotX, int hotY)
 
 void Mouse::setTextCursor(int type, int first, int second)
 {
-    callDriver(SetTextPointer, type, first, second);
+    callDriver(MouseFunction::SetTextCursor, type, first, second);
 }
 
 void Mouse::setMickeyRatio(int horizontal, int vertical)
 {
-    callDriver(SetMickeysPerEightPixels, 0, horizontal, vertical);
+    callDriver(MouseFunction::SetMickeyRatio, 0, horizontal, vertical);
 }
 
 void Mouse::setDoubleSpeedThreshold(int speed)
 {
-    callDriver(SetDoubleSpeed, 0, 0, speed);
+    callDriver(MouseFunction::SetDoubleSpeedThreshold, 0, 0, speed);
 }
 
 std::int16_t Mouse::buttonState(int index) const
@@ -192,10 +171,10 @@ void Mouse::waitUntilReleased(int index)
     }
 }
 
-ClickKind Mouse::classifyClick(int function, int button)
+ClickKind Mouse::classifyClick(MouseFunction function, int button)
 {
     MouseRegisters first;
-    first.ax = word(function);
+    first.ax = functionNumber(function);
     first.bx = word(button);
     callMouseDriver(first);
     if (first.bx != 1) {
@@ -206,7 +185,7 @@ ClickKind Mouse::classifyClick(int function, int button)
     delayMs(DoubleClickWaitMs);
 
     MouseRegisters second;
-    second.ax = word(function);
+    second.ax = functionNumber(function);
     second.bx = word(button);
     callMouseDriver(second);
     if (second.bx != 1) {
@@ -239,12 +218,12 @@ ButtonFlags decodeButtonStatus(std::uint16_t status)
 {
     ButtonFlags flags;
     // A status with an unknown bit set is not trusted for any button.
-    if ((status & ~AllButtonBits) != 0) {
+    if ((status & ~AllMouseButtonBits) != 0) {
         return flags;
     }
-    flags.left = (status & LeftBit) != 0 ? 1 : 0;
-    flags.right = (status & RightBit) != 0 ? 1 : 0;
-    flags.middle = (status & MiddleBit) != 0 ? 1 : 0;
+    flags.left = (status & buttonBits(MouseButtonBit::Left)) != 0 ? 1 : 0;
+    flags.right = (status & buttonBits(MouseButtonBit::Right)) != 0 ? 1 : 0;
+    flags.middle = (status & buttonBits(MouseButtonBit::Middle)) != 0 ? 1 : 0;
     return flags;
 }
 

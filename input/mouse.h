@@ -2,17 +2,14 @@
 // position and buttons, converts units and classifies clicks.
 #pragma once
 
+#include "platform/mouse_driver.h"
+
 #include <cstdint>
 
 enum class MouseUnits : std::int16_t {
     Pixels = 0,  // driver coordinates as they are
     Cells = 1,   // one unit is an 8x8 pixel cell
 };
-
-// Driver button numbers.
-inline constexpr int MouseLeft = 0;
-inline constexpr int MouseRight = 1;
-inline constexpr int MouseMiddle = 2;
 
 enum class ClickKind : int { None = 0, Single = 1, Double = 2 };
 
@@ -25,17 +22,20 @@ public:
     void hideCursor();
     // Polls position and buttons (function 3).
     void readState();
-    void setPosition(int x, int y);
-    ClickKind pressClick(int button);
-    ClickKind releaseClick(int button);
     void setLimits(int xMin, int yMin, int xMax, int yMax);
-    // shape: 16 words of screen mask followed by 16 words of cursor mask.
-    void setGraphicsCursor(const std::uint16_t* shape, int hotX, int hotY);
     void setTextCursor(int type, int first, int second);
     void setMickeyRatio(int horizontal, int vertical);
     void setDoubleSpeedThreshold(int speed);
-    // 0 left, 1 right, 2 middle as last read; -1 for any other index.
+    // MouseLeft, MouseRight, MouseMiddle as last read; -1 for any other index.
     std::int16_t buttonState(int index) const;
+
+    // Offered by the driver and kept in the class, but not called by the program (so the
+    // pointer in graphics mode is the driver's own shape).
+    void setPosition(int x, int y);
+    ClickKind pressClick(int button);
+    ClickKind releaseClick(int button);
+    // shape: 16 words of screen mask followed by 16 words of cursor mask.
+    void setGraphicsCursor(const std::uint16_t* shape, int hotX, int hotY);
     void waitUntilReleased(int index);
 
     std::int16_t x = 0;
@@ -47,7 +47,7 @@ public:
     std::int16_t cursorShown = 0;
 
 private:
-    ClickKind classifyClick(int function, int button);
+    ClickKind classifyClick(MouseFunction function, int button);
     int toDriver(int value) const;
     std::int16_t fromDriver(std::uint16_t value) const;
     // Leaves x and y alone when the units are neither cells nor pixels.

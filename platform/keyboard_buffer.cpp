@@ -34,6 +34,17 @@ bool TypeAheadBuffer::waiting() const
     return pendingScanCode_ != NothingWaiting || count_ > 0;
 }
 
+bool TypeAheadBuffer::holds(int character) const
+{
+    for (int i = 0; i < count_; ++i) {
+        const Keystroke& key = entries_[(head_ + i) % Capacity];
+        if (key.character == character && key.character != ExtendedKeyPrefix) {
+            return true;
+        }
+    }
+    return false;
+}
+
 int TypeAheadBuffer::read()
 {
     if (pendingScanCode_ != NothingWaiting) {

@@ -14,6 +14,8 @@ public:
 
     // True while a code is to be read, the second code of an extended key included.
     bool waiting() const;
+    // True when a keystroke of that character waits, wherever it is in the buffer.
+    bool holds(int character) const;
     // The next code: a character, or 0 and then the scan code of an extended key.
     // Returns -1 when nothing is waiting.
     int read();

@@ -13,16 +13,7 @@ namespace {
 
 constexpr std::uint16_t ResetPresent = 0xFFFF;
 constexpr std::uint16_t ResetAbsent = 0x0000;
-constexpr std::uint16_t ButtonCount = 3;
 constexpr int ShapeWords = 16;
-
-constexpr int DefaultMickeysX = 8;
-constexpr int DefaultMickeysY = 16;
-constexpr int DefaultDoubleSpeed = 64;
-// Software text cursor that inverts the character cell under it.
-constexpr int DefaultTextCursorType = 0;
-constexpr int DefaultTextScreenMask = 0x77FF;
-constexpr int DefaultTextCursorMask = 0x7700;
 
 // The arrow, one row per word, leftmost pixel in bit 15:
 // '.' leaves the screen alone, 'X' draws black, '#' draws white.
@@ -87,7 +78,7 @@ void EmulatedMouseDriver::movePointer(int x, int y)
 
 void EmulatedMouseDriver::pressButton(MouseButtonBit button)
 {
-    const auto bit = static_cast<std::uint16_t>(button);
+    const std::uint16_t bit = buttonBits(button);
     if ((buttons_ & bit) != 0) {
         return;
     }
@@ -101,7 +92,7 @@ void EmulatedMouseDriver::pressButton(MouseButtonBit button)
 
 void EmulatedMouseDriver::releaseButton(MouseButtonBit button)
 {
-    const auto bit = static_cast<std::uint16_t>(button);
+    const std::uint16_t bit = buttonBits(button);
     if ((buttons_ & bit) == 0) {
         return;
     }
@@ -114,31 +105,29 @@ void EmulatedMouseDriver::releaseButton(MouseButtonBit button)
 
 void EmulatedMouseDriver::call(MouseRegisters& registers)
 {
-    // Without a driver the interrupt returns the registers untouched, except that a
-    // reset reads as "not installed".
+    // Without a driver the interrupt returns the registers untouched, so a reset, whose
+    // AX is 0, reads as "not installed" (ResetAbsent).
+    static_assert(functionNumber(MouseFunction::Reset) == ResetAbsent);
     if (!present_) {
-        if (registers.ax == 0x00) {
-            registers.ax = ResetAbsent;
-        }
         return;
     }
 
-    switch (registers.ax) {
+    switch (static_cast<MouseFunction>(registers.ax)) {
     // 0x00: reset driver and read status
-    case 0x00:
+    case MouseFunction::Reset:
         reset();
         registers.ax = ResetPresent;
-        registers.bx = ButtonCount;
+        registers.bx = MouseButtonCount;
         break;
 
     // 0x01: show mouse cursor
-    case 0x01: showCounter_ = std::min(showCounter_ + 1, 0); break;
+    case MouseFunction::ShowCursor: showCounter_ = std::min(showCounter_ + 1, 0); break;
 
     // 0x02: hide mouse cursor
-    case 0x02: --showCounter_; break;
+    case MouseFunction::HideCursor: --showCounter_; break;
 
     // 0x03: get position and button status
-    case 0x03:
+    case MouseFunction::GetPositionAndButtons:
         registers.bx = static_cast<std::uint16_t>(buttons_ | latched_);
         registers.cx = asRegister(x_);
         registers.dx = asRegister(y_);
@@ -146,7 +135,7 @@ void EmulatedMouseDriver::call(MouseRegisters& registers)
         break;
 
     // 0x04: set mouse cursor position
-    case 0x04:
+    case MouseFunction::SetCursorPosition:
         x_ = asSigned(registers.cx);
         y_ = asSigned(registers.dx);
         clampPosition();
@@ -154,12 +143,13 @@ void EmulatedMouseDriver::call(MouseRegisters& registers)
 
     // 0x05: get button press data
     // 0x06: get button release data
-    case 0x05:
-    case 0x06: {
-        auto& counters = registers.ax == 0x05 ? presses_ : releases_;
+    case MouseFunction::GetPressData:
+    case MouseFunction::GetReleaseData: {
+        auto& counters =
+            registers.ax == functionNumber(MouseFunction::GetPressData) ? presses_ : releases_;
         const std::uint16_t button = registers.bx;
         registers.ax = buttons_;
-        if (button < ButtonCount) {
+        if (button < MouseButtonCount) {
             ButtonCounter& counter = counters[button];
             registers.bx = counter.count;
             registers.cx = counter.x;
@@ -174,7 +164,7 @@ void EmulatedMouseDriver::call(MouseRegisters& registers)
     }
 
     // 0x07: define horizontal cursor range
-    case 0x07:
+    case MouseFunction::SetHorizontalRange:
         xMin_ = asSigned(registers.cx);
         xMax_ = asSigned(registers.dx);
         if (xMin_ > xMax_) {
@@ -184,7 +174,7 @@ void EmulatedMouseDriver::call(MouseRegisters& registers)
         break;
 
     // 0x08: define vertical cursor range
-    case 0x08:
+    case MouseFunction::SetVerticalRange:
         yMin_ = asSigned(registers.cx);
         yMax_ = asSigned(registers.dx);
         if (yMin_ > yMax_) {
@@ -194,7 +184,7 @@ void EmulatedMouseDriver::call(MouseRegisters& registers)
         break;
 
     // 0x09: define graphics cursor
-    case 0x09:
+    case MouseFunction::SetGraphicsCursor:
         if (registers.shape != nullptr) {
             hotX_ = asSigned(registers.bx);
             hotY_ = asSigned(registers.cx);
@@ -204,20 +194,20 @@ void EmulatedMouseDriver::call(MouseRegisters& registers)
         break;
 
     // 0x0A: define text cursor
-    case 0x0A:
+    case MouseFunction::SetTextCursor:
         textCursorType_ = registers.bx;
         textCursorFirst_ = registers.cx;
         textCursorSecond_ = registers.dx;
         break;
 
     // 0x0F: define mickey/pixel ratio
-    case 0x0F:
+    case MouseFunction::SetMickeyRatio:
         mickeysX_ = asSigned(registers.cx);
         mickeysY_ = asSigned(registers.dx);
         break;
 
     // 0x13: define double-speed threshold
-    case 0x13: doubleSpeed_ = asSigned(registers.dx); break;
+    case MouseFunction::SetDoubleSpeedThreshold: doubleSpeed_ = asSigned(registers.dx); break;
 
     default: break;
     }
@@ -246,7 +236,7 @@ void EmulatedMouseDriver::reset()
     textCursorSecond_ = DefaultTextCursorMask;
     mickeysX_ = DefaultMickeysX;
     mickeysY_ = DefaultMickeysY;
-    doubleSpeed_ = DefaultDoubleSpeed;
+    doubleSpeed_ = DefaultDoubleSpeedThreshold;
 }
 
 void EmulatedMouseDriver::clampPosition()

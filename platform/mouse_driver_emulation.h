@@ -2,19 +2,23 @@
 // by a backend. All driver state lives in this one object.
 #pragma once
 
+#include "platform/framebuffer.h"
 #include "platform/mouse_driver.h"
 
 #include <array>
 #include <cstdint>
 
-enum class MouseButtonBit : std::uint16_t {
-    Left = 1 << 0,
-    Right = 1 << 1,
-    Middle = 1 << 2,
-};
-
 class EmulatedMouseDriver {
 public:
+    // What a reset restores: the driver's own motion settings and its software text
+    // cursor, which inverts the character cell under it.
+    static constexpr int DefaultMickeysX = 8;
+    static constexpr int DefaultMickeysY = 16;
+    static constexpr int DefaultDoubleSpeedThreshold = 64;
+    static constexpr int DefaultTextCursorType = 0;
+    static constexpr int DefaultTextScreenMask = 0x77FF;
+    static constexpr int DefaultTextCursorMask = 0x7700;
+
     // present: whether a pointing device is there (reset answers AX = 0 when not).
     explicit EmulatedMouseDriver(bool present = true);
 
@@ -72,19 +76,19 @@ private:
     std::uint16_t latched_ = 0;
     int showCounter_ = -1;
     int xMin_ = 0;
-    int xMax_ = 639;
+    int xMax_ = ScreenWidth - 1;
     int yMin_ = 0;
-    int yMax_ = 479;
+    int yMax_ = ScreenHeight - 1;
     int hotX_ = 0;
     int hotY_ = 0;
-    int mickeysX_ = 8;
-    int mickeysY_ = 16;
-    int doubleSpeed_ = 64;
-    int textCursorType_ = 0;
-    int textCursorFirst_ = 0x77FF;
-    int textCursorSecond_ = 0x7700;
-    std::array<ButtonCounter, 3> presses_{};
-    std::array<ButtonCounter, 3> releases_{};
+    int mickeysX_ = DefaultMickeysX;
+    int mickeysY_ = DefaultMickeysY;
+    int doubleSpeed_ = DefaultDoubleSpeedThreshold;
+    int textCursorType_ = DefaultTextCursorType;
+    int textCursorFirst_ = DefaultTextScreenMask;
+    int textCursorSecond_ = DefaultTextCursorMask;
+    std::array<ButtonCounter, MouseButtonCount> presses_{};
+    std::array<ButtonCounter, MouseButtonCount> releases_{};
     std::array<std::uint16_t, 16> screenMask_{};
     std::array<std::uint16_t, 16> cursorMask_{};
 };

@@ -96,16 +96,15 @@ const ChangedArea& Presenter::present(const Framebuffer& source, const PointerOv
         pending_.fill(true);
     } else {
         pending_ = source.dirtyRows;
-        if (!(pointer == lastPointer_)) {
-            for (const SourceRows rows : {pointerRows(lastPointer_), pointerRows(pointer)}) {
+        if (!(pointer == shownPointer_)) {
+            for (const SourceRows rows : {pointerRows(shownPointer_), pointerRows(pointer)}) {
                 for (int row = rows.first; row <= rows.last; ++row) {
                     pending_[row] = true;
                 }
             }
         }
     }
-    pointer_ = pointer;
-    lastPointer_ = pointer;
+    shownPointer_ = pointer;
     lastDestination_ = destination;
     redrawAll_ = false;
 
@@ -161,7 +160,7 @@ void Presenter::presentRow(const Framebuffer& source, int sourceRow, const Desti
     }
 
     const std::uint8_t* indexes = source.pixels[sourceRow].data();
-    const SourceRows underPointer = pointerRows(pointer_);
+    const SourceRows underPointer = pointerRows(shownPointer_);
     if (sourceRow >= underPointer.first && sourceRow <= underPointer.last) {
         indexRow_ = source.pixels[sourceRow];
         composePointer(sourceRow);
@@ -204,10 +203,10 @@ void Presenter::scaleRow(const std::uint8_t* indexes, std::uint32_t* out) const
 
 void Presenter::composePointer(int sourceRow)
 {
-    const int maskRow = sourceRow - (pointer_.y - pointer_.hotSpotY);
-    const int left = pointer_.x - pointer_.hotSpotX;
-    const std::uint16_t screen = pointer_.screenMask[maskRow];
-    const std::uint16_t cursor = pointer_.cursorMask[maskRow];
+    const int maskRow = sourceRow - (shownPointer_.y - shownPointer_.hotSpotY);
+    const int left = shownPointer_.x - shownPointer_.hotSpotX;
+    const std::uint16_t screen = shownPointer_.screenMask[maskRow];
+    const std::uint16_t cursor = shownPointer_.cursorMask[maskRow];
     const int firstColumn = std::max(0, -left);
     const int lastColumn = std::min(PointerSize - 1, ScreenWidth - 1 - left);
     for (int column = firstColumn; column <= lastColumn; ++column) {

@@ -115,8 +115,9 @@ private:
     std::array<int, ScreenHeight + 1> rowStart_{};
     // The scale when it is a whole number, 0 when the column map is needed.
     int wholeFactor_ = 0;
-    PointerOverlay pointer_{};
-    PointerOverlay lastPointer_{};
+    // The pointer as the destination shows it: the last presentation's, and this one's
+    // from the moment it begins drawing rows.
+    PointerOverlay shownPointer_{};
     std::array<bool, ScreenHeight> pending_{};
     // One source row with the pointer drawn over it.
     std::array<std::uint8_t, ScreenWidth> indexRow_{};

@@ -5,8 +5,9 @@
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
-"$root/scripts/install-deps.sh"
-cmake -S "$root" -B "$root/build-bench" -DCMAKE_BUILD_TYPE=Release -DTAPIX_WERROR=ON >/dev/null
+"$root/scripts/install-deps.sh" bench
+cmake -S "$root" -B "$root/build-bench" -DCMAKE_BUILD_TYPE=Release -DTAPIX_WERROR=ON \
+  -DTAPIX_TESTS=OFF >/dev/null
 cmake --build "$root/build-bench" --target tapix_bench -j "$(nproc)"
 
 # Repetitions in random order, of which the fastest counts: a busy machine only ever

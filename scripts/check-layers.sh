@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Checks what each folder may include: the core (model/, display/, input/, app/) never
-# reaches SDL, and model/ and display/ make no file-system calls of their own (files go
-# through platform/files.h). Prints each breach and fails when there is one.
+# Checks what each folder may include (docs/architecture.md): the core (model/, display/,
+# input/, app/) never reaches SDL nor a backend's own headers, each layer includes only
+# the layers below it, and model/ and display/ make no file-system calls of their own
+# (files go through platform/files.h). Prints each breach and fails when there is one.
 set -uo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root" || exit 2
@@ -15,6 +16,35 @@ breach() {
 while IFS= read -r hit; do
   breach "the core includes SDL: $hit"
 done < <(grep -rnE '#include\s*[<"]SDL' model display input app 2>/dev/null)
+
+while IFS= read -r hit; do
+  breach "the core includes a backend: $hit"
+done < <(grep -rnE '#include\s*"platform/(sdl|scripted|posix)/' model display input app 2>/dev/null)
+
+# Folder, and the project folders it must not include from.
+layers=(
+  "model display|input|app"
+  "display input|app"
+  "input model|display|app"
+  "platform model|display|input|app"
+  "codecs input|app|convert"
+)
+for entry in "${layers[@]}"; do
+  folder=${entry%% *}
+  above=${entry##* }
+  while IFS= read -r hit; do
+    breach "$folder/ includes from a layer above it: $hit"
+  done < <(grep -rnE "#include\s*\"($above)/" "$folder" 2>/dev/null)
+done
+
+# The picture and Spectrum file libraries stay in the codec files that need them.
+while IFS= read -r hit; do
+  breach "SDL outside codecs/image_file.cpp: $hit"
+done < <(grep -rnE '#include\s*[<"]SDL' codecs convert 2>/dev/null | grep -v '^codecs/image_file.cpp:')
+while IFS= read -r hit; do
+  breach "libspectrum outside the snapshot and tape codecs: $hit"
+done < <(grep -rnE '#include\s*<libspectrum' codecs convert 2>/dev/null \
+  | grep -vE '^codecs/(snapshot|tape|spectrum_library)\.cpp:')
 
 system_headers='sys/[a-z_]+\.h|fcntl\.h|unistd\.h|dirent\.h|io\.h|windows\.h|filesystem|fstream'
 while IFS= read -r hit; do

@@ -19,8 +19,9 @@ targets=(
   "input_decoding_fuzzer 65536"
 )
 
+"$root/scripts/install-deps.sh" fuzz
 cmake -S "$root" -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DTAPIX_FUZZ=ON \
-  -DTAPIX_SANITIZE=ON -DTAPIX_WERROR=ON -DTAPIX_BENCH=OFF -DTAPIX_TESTS=OFF >/dev/null
+  -DTAPIX_SANITIZE=ON -DTAPIX_WERROR=ON -DTAPIX_BENCH=OFF -DTAPIX_TESTS=OFF -DTAPIX_PROGRAM=OFF >/dev/null
 names=()
 for entry in "${targets[@]}"; do
   names+=("${entry%% *}")

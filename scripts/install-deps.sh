@@ -1,18 +1,79 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, running and testing Tapix need, when missing.
+# Installs the Debian packages of the named sets, when missing:
+#   install-deps.sh [SET]...   (no set: every set)
+# build: compiling anything; run: building and running the program; bench: the benchmarks;
+# fuzz: the fuzz targets; test: everything the test command (scripts/test.sh) needs.
 set -euo pipefail
 
-packages=(
-  build-essential cmake pkg-config libsdl2-dev libx11-dev libgtest-dev libgmock-dev libbenchmark-dev
-  clang libclang-rt-dev xvfb xdotool x11-apps imagemagick pasmo python3
-  libsdl2-image-dev libspectrum-dev fuse-emulator-utils
+# One package a line: the set it belongs to, then the package.
+package_list='
+build build-essential
+build cmake
+build pkg-config
+build libsdl2-image-dev
+build libspectrum-dev
+run   libsdl2-dev
+bench libbenchmark-dev
+fuzz  clang
+fuzz  libclang-rt-dev
+test  libgtest-dev
+test  libgmock-dev
+test  libx11-dev
+test  xvfb
+test  xdotool
+test  x11-apps
+test  imagemagick
+test  pasmo
+test  fuse-emulator-utils
+test  python3
+run   libpng-dev
+test  dpkg-dev
+test  lintian
+test  desktop-file-utils
+test  appstream
+test  shared-mime-info
+test  libglib2.0-bin
+test  xdg-utils
+test  librsvg2-bin
+test  x11-utils
+test  strace
+'
+
+# The sets each set takes in as well.
+declare -A takes_in=(
+  [build]=""
+  [run]="build"
+  [bench]="run"
+  [fuzz]="build"
+  [test]="run bench fuzz"
 )
 
+declare -A wanted=()
+want() {
+  if [ -z "${takes_in[$1]+set}" ]; then
+    echo "install-deps: no package set '$1' (sets: ${!takes_in[*]})" >&2
+    exit 2
+  fi
+  [ -n "${wanted[$1]+set}" ] && return
+  wanted[$1]=1
+  local other
+  for other in ${takes_in[$1]}; do
+    want "$other"
+  done
+}
+if [ $# -eq 0 ]; then
+  set -- "${!takes_in[@]}"
+fi
+for set_name in "$@"; do
+  want "$set_name"
+done
+
 missing=()
-for package in "${packages[@]}"; do
+while read -r set_name package; do
+  [ -n "$package" ] && [ -n "${wanted[$set_name]+set}" ] || continue
   dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' \
     || missing+=("$package")
-done
+done <<<"$package_list"
 [ ${#missing[@]} -eq 0 ] && exit 0
 
 if [ "$(id -u)" -eq 0 ]; then

@@ -7,7 +7,7 @@ set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 jobs=$(nproc)
 
-"$root/scripts/install-deps.sh"
+"$root/scripts/install-deps.sh" test
 
 cmake -S "$root" -B "$root/build" -DTAPIX_WERROR=ON
 cmake --build "$root/build" -j "$jobs"

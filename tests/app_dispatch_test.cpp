@@ -1,6 +1,7 @@
 // The whole program driven through its real main loop on the scripted backend: each
 // command by click and by key, the order of the tests in one pass, the ticker switch,
 // and the numbered files with their failures.
+#include "support/dotted_text.h"
 #include "support/program_runner.h"
 #include "support/temporary_directory.h"
 
@@ -94,6 +95,25 @@ protected:
             }
         }
         return pixels;
+    }
+
+    // The status line's 16 character cells at the end of the pass hold the text.
+    testing::AssertionResult statusTextIs(int pass, const std::string& text)
+    {
+        const std::vector<std::uint8_t> now = framebufferPixels();
+        framebuffer().pixels = {};
+        for (int y = 0; y < ScreenHeight; ++y) {
+            for (int x = 0; x < ScreenWidth; ++x) {
+                framebuffer().pixels[y][x] = frames.at(pass)[y * ScreenWidth + x];
+            }
+        }
+        testing::AssertionResult shown = dottedTextAt(539, 464, text.c_str(), 1, 7);
+        for (int y = 0; y < ScreenHeight; ++y) {
+            for (int x = 0; x < ScreenWidth; ++x) {
+                framebuffer().pixels[y][x] = now[y * ScreenWidth + x];
+            }
+        }
+        return shown;
     }
 
     TemporaryDirectory directory;
@@ -341,7 +361,7 @@ TEST_F(AppDispatch, OutputFilesAreNumberedInOneSeries)
     EXPECT_NE(statusLine(0), statusLine(1));
 }
 
-TEST_F(AppDispatch, FailedSavesShowNothingWaitNotAndUseUpTheirNumbers)
+TEST_F(AppDispatch, FailedSavesSaySoWaitNotAndUseUpTheirNumbers)
 {
     TemporaryDirectory later;
     std::string unwritable = directory.file("gone");
@@ -359,8 +379,13 @@ TEST_F(AppDispatch, FailedSavesShowNothingWaitNotAndUseUpTheirNumbers)
                {keyAt('S', HarmlessX, HarmlessY), keyAt('Z', HarmlessX, HarmlessY),
                 keyAt('S', HarmlessX, HarmlessY)});
 
-    EXPECT_TRUE(statusLineBlank(0));
-    EXPECT_TRUE(statusLineBlank(1));
+    EXPECT_TRUE(statusTextIs(0, "0001.scr failed!"));
+    EXPECT_TRUE(statusTextIs(1, "0002.spr failed!"));
+    EXPECT_TRUE(statusTextIs(2, "0003.scr saved! "));
+    EXPECT_EQ(
+        scripted::errorLines(),
+        (std::vector<std::string>{"tapix: cannot save '0001.scr': No such file or directory",
+                                  "tapix: cannot save '0002.spr': No such file or directory"}));
     EXPECT_EQ(shownAt(0, 530, 426), 0);  // the highlight is off again
     EXPECT_EQ(waitLengths(), (std::vector<int>{200}));
     EXPECT_EQ(readWholeFile(later.file("0003.scr")), blankScreenFile());

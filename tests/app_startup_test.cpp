@@ -10,9 +10,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -95,6 +98,64 @@ INSTANTIATE_TEST_SUITE_P(Files, AppStartupGivesUp,
                          ::testing::Values(UnopenableScreen{"Missing", "missing.scr",
                                                             "No such file or directory"},
                                            UnopenableScreen{"Directory", "", "Is a directory"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(AppStartup, AFileNameInAMessageHasItsControlCharactersAndInvalidBytesEscaped)
+{
+    TemporaryDirectory directory;
+    const std::string path = directory.file("bad\x1b[31m\n\xff\\\xd0\xaf.scr");
+
+    EXPECT_EQ(runProgram({path}), 2);
+
+    EXPECT_EQ(scripted::errorLines(),
+              (std::vector<std::string>{"tapix: cannot open '" + directory.path() +
+                                        "/bad\\x1B[31m\\x0A\\xFF\\x5C\xd0\xaf.scr': No such "
+                                        "file or directory"}));
+}
+
+// Nobody writes to the FIFO; ESC typed while start-up waits for it ends the program.
+TEST_F(AppStartup, EscapeWhileWaitingForAPipeEndsWithStatusTwo)
+{
+    TemporaryDirectory directory;
+    const std::string fifo = directory.file("fifo.scr");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+
+    EXPECT_EQ(runProgram({fifo}, {keyAt(EscapeKey)}), 2);
+
+    EXPECT_EQ(scripted::errorLines(),
+              (std::vector<std::string>{"tapix: cannot open '" + fifo +
+                                        "': stopped waiting for data: Esc was pressed"}));
+}
+
+struct LeaveSignal {
+    const char* name;
+    int signal;
+};
+
+class AppLeaveSignals : public AppStartup, public ::testing::WithParamInterface<LeaveSignal> { };
+
+// The signal comes during the second pass: that pass ends, and the program with it.
+TEST_P(AppLeaveSignals, EndThePassAndThenTheProgramAsEscapeDoes)
+{
+    int lastPass = -1;
+    scripted::onPassEnd([&](int pass) {
+        lastPass = pass;
+        if (pass == 1) {
+            raise(GetParam().signal);
+        }
+    });
+
+    const int status = runProgram({}, {idle(), idle(), idle(), idle(), idle()});
+
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(lastPass, 1);
+    EXPECT_EQ(scripted::videoModes(), (std::vector<int>{18, -1}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, AppLeaveSignals,
+                         ::testing::Values(LeaveSignal{"SIGINT", SIGINT},
+                                           LeaveSignal{"SIGTERM", SIGTERM},
+                                           LeaveSignal{"SIGHUP", SIGHUP}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AppStartup, ArgumentsBeyondTheSecondAreIgnored)

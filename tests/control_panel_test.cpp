@@ -5,11 +5,13 @@
 #include "platform/framebuffer.h"
 #include "platform/graphics_surface.h"
 #include "platform/scripted/scripted_backend.h"
+#include "support/click_regions.h"
 #include "support/dotted_text.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstddef>
 #include <cstring>
 #include <vector>
 
@@ -70,17 +72,22 @@ protected:
     }
 };
 
-TEST_F(ControlPanelTest, ButtonGeometryFollowsTheTable)
+TEST_F(ControlPanelTest, EachClickRegionCoversItsOutlineAndNoTwoOverlap)
 {
-    for (const ButtonCase& c : ButtonTable) {
-        const ButtonGeometry& geometry = buttonGeometry(c.button);
-        EXPECT_STREQ(geometry.label, c.label);
-        EXPECT_EQ(geometry.left, c.left) << c.label;
-        EXPECT_EQ(geometry.top, c.top) << c.label;
-        EXPECT_EQ(geometry.right, c.right) << c.label;
-        EXPECT_EQ(geometry.bottom, c.bottom) << c.label;
-        EXPECT_EQ(geometry.labelX, c.labelX) << c.label;
-        EXPECT_EQ(geometry.labelY, c.labelY) << c.label;
+    for (std::size_t i = 0; i < ButtonTable.size(); ++i) {
+        const ButtonCase& c = ButtonTable[i];
+        SCOPED_TRACE(c.label);
+        const Region region = buttonRegion(buttonGeometry(c.button));
+
+        // The bottom edge is the next button's top edge and a click there is the next
+        // button's; below SAVE it starts a grid step of its own that no button takes.
+        EXPECT_TRUE(regionCovers(region, {c.left, c.top, c.right, c.bottom - 1}));
+        EXPECT_TRUE(regionStaysOn(region, {c.left, c.top, c.right, c.bottom}));
+        EXPECT_FALSE(region.holds(gridPosition(c.left), gridPosition(c.bottom)));
+        for (std::size_t j = i + 1; j < ButtonTable.size(); ++j) {
+            EXPECT_TRUE(regionsApart(region, buttonRegion(buttonGeometry(ButtonTable[j].button))))
+                << "and " << ButtonTable[j].label;
+        }
     }
 }
 
@@ -205,6 +212,19 @@ TEST_F(ControlPanelTest, StatusMessageCoversThePreviousOne)
         EXPECT_EQ(pixel(538, y), Black);
         EXPECT_EQ(pixel(629, y), Black);
     }
+}
+
+// A failed save's text takes all 16 cells up to the display's edge; the 15-character
+// texts that follow cover it whole.
+TEST_F(ControlPanelTest, AShorterMessageAlsoCoversTheEndOfALongerOne)
+{
+    showStatus("0001.scr failed!");
+    EXPECT_TRUE(dottedTextAt(539, 464, "0001.scr failed!", 1, Grey));
+
+    showStatus("Temporarily B/W");
+
+    EXPECT_TRUE(dottedTextAt(539, 464, "Temporarily B/W ", 1, Grey));
+    EXPECT_EQ(getColour(), Grey);
 }
 
 TEST_F(ControlPanelTest, ColorMessageBlanksTheLineAroundIt)

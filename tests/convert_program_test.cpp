@@ -356,7 +356,7 @@ TEST_F(ConvertProgram, HelpAndVersionEndWithStatusZero)
     EXPECT_EQ(help.output.rfind("Usage: tapix-convert [OPTIONS] INPUT OUTPUT\n", 0), 0u);
     const CommandResult version = convert({"--version"});
     EXPECT_EQ(version.status, 0);
-    EXPECT_EQ(version.output, "tapix-convert " TAPIX_VERSION "\n");
+    EXPECT_EQ(version.output, "tapix-convert " TAPIX_PROJECT_VERSION "\n");
 }
 
 struct UsageCase {

@@ -23,28 +23,41 @@ std::uint16_t polledButtons(EmulatedMouseDriver& driver)
     return call(driver, 3).bx;
 }
 
-TEST(MouseDriverEmulation, ResetAnswersPresentWithThreeButtons)
+// One call to a fresh driver and every register of its answer.
+struct FreshCallCase {
+    const char* name;
+    bool present;
+    MouseRegisters sent;
+    MouseRegisters answer;
+};
+
+const FreshCallCase FreshCalls[] = {
+    // Present, with three buttons.
+    {"ResetAnswersPresentWithThreeButtons", true, {0, 0, 0, 0}, {0xFFFF, 3, 0, 0}},
+    // Until the device reports a position the pointer stands in the middle of the screen.
+    {"PointerStartsInTheMiddle", true, {3, 0, 0, 0}, {3, 0, 320, 240}},
+    // Without a driver the interrupt leaves every register alone, so reset reads AX = 0.
+    {"AbsentDriverAnswersResetWithZero", false, {0, 0x1111, 0, 0}, {0, 0x1111, 0, 0}},
+    {"AbsentDriverLeavesOtherCallsAlone",
+     false,
+     {3, 0x1234, 0x5678, 0x9ABC},
+     {3, 0x1234, 0x5678, 0x9ABC}},
+};
+
+TEST(MouseDriverEmulation, AFreshDriverAnswersEachCallExactly)
 {
-    EmulatedMouseDriver driver;
+    for (const FreshCallCase& c : FreshCalls) {
+        SCOPED_TRACE(c.name);
+        EmulatedMouseDriver driver(c.present);
+        MouseRegisters registers = c.sent;
 
-    const MouseRegisters answer = call(driver, 0);
+        driver.call(registers);
 
-    EXPECT_EQ(answer.ax, 0xFFFF);
-    EXPECT_EQ(answer.bx, 3);
-}
-
-TEST(MouseDriverEmulation, AbsentDriverAnswersResetWithZeroAndLeavesOtherCallsAlone)
-{
-    EmulatedMouseDriver driver(false);
-
-    const MouseRegisters reset = call(driver, 0, 0x1111);
-    const MouseRegisters status = call(driver, 3, 0x1234, 0x5678, 0x9ABC);
-
-    EXPECT_EQ(reset.ax, 0);
-    EXPECT_EQ(status.ax, 3);
-    EXPECT_EQ(status.bx, 0x1234);
-    EXPECT_EQ(status.cx, 0x5678);
-    EXPECT_EQ(status.dx, 0x9ABC);
+        EXPECT_EQ(registers.ax, c.answer.ax);
+        EXPECT_EQ(registers.bx, c.answer.bx);
+        EXPECT_EQ(registers.cx, c.answer.cx);
+        EXPECT_EQ(registers.dx, c.answer.dx);
+    }
 }
 
 TEST(MouseDriverEmulation, ResetRestoresTheDefaults)
@@ -72,16 +85,6 @@ TEST(MouseDriverEmulation, ResetRestoresTheDefaults)
     EXPECT_EQ(call(driver, 5, 0).bx, 0);
     EXPECT_EQ(call(driver, 6, 0).bx, 0);
     EXPECT_EQ(polledButtons(driver), 0);
-}
-
-TEST(MouseDriverEmulation, PointerStartsInTheMiddle)
-{
-    EmulatedMouseDriver driver;
-
-    const MouseRegisters status = call(driver, 3);
-
-    EXPECT_EQ(status.cx, 320);
-    EXPECT_EQ(status.dx, 240);
 }
 
 TEST(MouseDriverEmulation, ResetKeepsThePointerWhereTheDeviceHasIt)

@@ -297,7 +297,7 @@ TEST_P(MouseStatusTest, ButtonStatusSetsTheMatchingFlags)
     Mouse& cells = makeMouse(MouseUnits::Cells);
     for (const MouseButtonBit bit :
          {MouseButtonBit::Left, MouseButtonBit::Right, MouseButtonBit::Middle}) {
-        if ((status.held & static_cast<std::uint16_t>(bit)) != 0) {
+        if ((status.held & buttonBits(bit)) != 0) {
             scripted::driver().pressButton(bit);
         }
     }

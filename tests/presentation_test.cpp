@@ -85,6 +85,24 @@ PointerOverlay solidPointer(int x, int y, int hotX = 0, int hotY = 0)
     return pointer;
 }
 
+// The window shows `inside` on the rectangle left..right, top..bottom (both corners
+// included) and `outside` everywhere else.
+testing::AssertionResult showsOnly(const Window& window, int left, int top, int right, int bottom,
+                                   std::uint32_t inside, std::uint32_t outside)
+{
+    for (int y = 0; y < window.height; ++y) {
+        for (int x = 0; x < window.width; ++x) {
+            const bool in = x >= left && x <= right && y >= top && y <= bottom;
+            const std::uint32_t pixel = window.at(x, y);
+            if (pixel != (in ? inside : outside)) {
+                return testing::AssertionFailure()
+                    << "pixel " << x << "," << y << " is " << std::hex << pixel;
+            }
+        }
+    }
+    return testing::AssertionSuccess();
+}
+
 TEST(PresentationPalette, EveryIndexGivesItsStandardColour)
 {
     const std::uint32_t expected[PaletteSize] = {
@@ -231,17 +249,8 @@ TEST_P(PresentationLetterbox, PictureKeepsFourToThreeBetweenBlackBars)
     EXPECT_EQ(layout.y, c.pictureY);
     EXPECT_EQ(layout.width, c.pictureWidth);
     EXPECT_EQ(layout.height, c.pictureHeight);
-    for (int y = 0; y < c.height; ++y) {
-        for (int x = 0; x < c.width; ++x) {
-            const bool inside = x >= c.pictureX && x < c.pictureX + c.pictureWidth &&
-                y >= c.pictureY && y < c.pictureY + c.pictureHeight;
-            const std::uint32_t pixel = window.at(x, y);
-            if (pixel != (inside ? Yellow : Black)) {
-                ADD_FAILURE() << "pixel " << x << "," << y << " is " << std::hex << pixel;
-                return;
-            }
-        }
-    }
+    EXPECT_TRUE(showsOnly(window, c.pictureX, c.pictureY, c.pictureX + c.pictureWidth - 1,
+                          c.pictureY + c.pictureHeight - 1, Yellow, Black));
 }
 
 INSTANTIATE_TEST_SUITE_P(Presentation, PresentationLetterbox,
@@ -441,16 +450,8 @@ TEST_P(PresentationPointerEdges, IsCutAtTheScreenEdges)
 
     presenter.present(*screen, solidPointer(c.x, c.y, c.hotX, c.hotY), window.destination());
 
-    for (int y = 0; y < 480; ++y) {
-        for (int x = 0; x < 640; ++x) {
-            const bool under = x >= c.visibleLeft && x <= c.visibleRight && y >= c.visibleTop &&
-                y <= c.visibleBottom;
-            if (window.at(x, y) != (under ? White : Black)) {
-                ADD_FAILURE() << "pixel " << x << "," << y;
-                return;
-            }
-        }
-    }
+    EXPECT_TRUE(showsOnly(window, c.visibleLeft, c.visibleTop, c.visibleRight, c.visibleBottom,
+                          White, Black));
 }
 
 INSTANTIATE_TEST_SUITE_P(Presentation, PresentationPointerEdges,

@@ -4,25 +4,30 @@
 #include "model/sprite_listing.h"
 
 #include "support/output_directory_test.h"
+#include "support/screen_bytes.h"
 #include "support/temporary_directory.h"
 
 #include <gtest/gtest.h>
 
+#include "platform/scripted/scripted_backend.h"
+
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstdint>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
 namespace {
-
-using Bytes = std::vector<std::uint8_t>;
 
 Bytes readFile(const std::string& name)
 {
@@ -44,15 +49,6 @@ std::vector<std::string> directoryEntries()
     return names;
 }
 
-// Distinct-looking bytes so that a byte in the wrong place shows.
-Bytes numberedBytes(std::size_t count)
-{
-    Bytes bytes(count);
-    for (std::size_t i = 0; i < count; ++i)
-        bytes[i] = static_cast<std::uint8_t>(i * 7 + i / 256);
-    return bytes;
-}
-
 Bytes imageBitmap()
 {
     return {testImage.bitmap.data(), testImage.bitmap.data() + 6144};
@@ -69,21 +65,6 @@ void fillImage(std::uint8_t pattern, std::uint8_t attribute)
 }
 
 class ScreenFileTest : public OutputDirectoryTest { };
-
-struct InterleaveCase {
-    int fileOffset;
-    int bitmapIndex;  // linear row × 32 + byte column
-};
-
-constexpr InterleaveCase InterleaveCases[] = {
-    {0x0000, 0 * 32 + 0},     // file row 0: screen row 0
-    {0x0020, 8 * 32 + 0},     // file row 1: screen row 8
-    {0x0100, 1 * 32 + 0},     // file row 8: screen row 1
-    {0x0800, 64 * 32 + 0},    // file row 64: screen row 64
-    {0x0721, 15 * 32 + 1},    // file row 57: screen row 15
-    {0x1000, 128 * 32 + 0},   // file row 128: screen row 128
-    {0x17FF, 191 * 32 + 31},  // file row 191: screen row 191
-};
 
 TEST_F(ScreenFileTest, LoadPutsEachFileOffsetAtItsLinearRow)
 {
@@ -174,7 +155,7 @@ TEST_F(ScreenFileTest, EmptyFileLoadsAsAllSetWithAttributesFF)
 TEST_F(ScreenFileTest, UnreadableFilesAreRefusedAndTheImageUntouched)
 {
     ASSERT_EQ(mkdir("folder.scr", 0755), 0);
-    const char* refused[] = {"missing.scr", "folder.scr", "/dev/null"};
+    const char* refused[] = {"missing.scr", "folder.scr"};
     for (const char* name : refused) {
         SCOPED_TRACE(name);
         fillImage(0x5A, 0x29);
@@ -184,6 +165,73 @@ TEST_F(ScreenFileTest, UnreadableFilesAreRefusedAndTheImageUntouched)
         EXPECT_EQ(imageBitmap(), Bytes(6144, 0x5A));
         EXPECT_EQ(imageAttributes(), Bytes(768, 0x29));
     }
+}
+
+// Any file that opens is a screen by the rule of short and long files.
+TEST_F(ScreenFileTest, DevicesLoadAsTheBytesTheyGive)
+{
+    const struct {
+        const char* name;
+        std::uint8_t every;
+    } devices[] = {{"/dev/null", 0xFF}, {"/dev/zero", 0x00}};
+    for (const auto& device : devices) {
+        SCOPED_TRACE(device.name);
+        fillImage(0x5A, 0x29);
+
+        EXPECT_TRUE(loadScreenFile(device.name));
+
+        EXPECT_EQ(imageBitmap(), Bytes(6144, device.every));
+        EXPECT_EQ(imageAttributes(), Bytes(768, device.every));
+    }
+}
+
+// A writer that comes late and sends its screen in pieces, a second apart.
+TEST_F(ScreenFileTest, AFifoLoadsTheDataOfAWriterThatComesLateAndWritesSlowly)
+{
+    ASSERT_EQ(mkfifo("slow.scr", 0600), 0);
+    const Bytes file = numberedBytes(6912);
+    const pid_t writer = fork();
+    if (writer == 0) {
+        usleep(300000);
+        const int descriptor = open("slow.scr", O_WRONLY);
+        for (std::size_t at = 0; at < file.size(); at += 2304) {
+            if (write(descriptor, file.data() + at, 2304) != 2304) {
+                _exit(1);
+            }
+            usleep(1000000);
+        }
+        _exit(0);
+    }
+
+    const bool loaded = loadScreenFile("slow.scr");
+    int status = 0;
+    waitpid(writer, &status, 0);
+
+    ASSERT_TRUE(loaded) << loadFailureReason;
+    EXPECT_EQ(imageAttributes(), Bytes(file.begin() + 6144, file.end()));
+    EXPECT_TRUE(std::equal(file.begin(), file.begin() + 32, testImage.bitmap.data()));
+}
+
+// Nothing writes to the FIFO: start-up gives up after a while instead of hanging, or at
+// once when ESC is typed meanwhile.
+TEST_F(ScreenFileTest, AFifoWithNoWriterIsGivenUp)
+{
+    ASSERT_EQ(mkfifo("lonely.scr", 0600), 0);
+    scripted::reset();
+    const auto start = std::chrono::steady_clock::now();
+
+    EXPECT_FALSE(loadScreenFile("lonely.scr"));
+
+    const auto waited = std::chrono::steady_clock::now() - start;
+    EXPECT_EQ(loadFailureReason, "nothing was written to it within 10 seconds");
+    EXPECT_GE(waited, std::chrono::seconds(10));
+    EXPECT_LT(waited, std::chrono::seconds(12));
+
+    scripted::typeKeys({'a', 27});
+    const auto again = std::chrono::steady_clock::now();
+    EXPECT_FALSE(loadScreenFile("lonely.scr"));
+    EXPECT_LT(std::chrono::steady_clock::now() - again, std::chrono::milliseconds(200));
+    EXPECT_EQ(loadFailureReason, "stopped waiting for data: Esc was pressed");
 }
 
 TEST_F(ScreenFileTest, LoadsFromAPipe)
@@ -301,16 +349,17 @@ private:
 };
 
 struct SaverCase {
-    const char* name;
+    const char* first;
+    const char* second;
     std::function<SaveResult()> save;
 };
 
 const SaverCase SaverCases[] = {
-    {"0001.scr",
+    {"0001.scr", "0002.scr",
      [] {
          return saveScreenFile();
      }},
-    {"0001.spr",
+    {"0001.spr", "0002.spr",
      [] {
          return saveSpriteListing();
      }},
@@ -320,11 +369,11 @@ TEST_F(ScreenFileTest, AFailedWriteLeavesNoFileAndKeepsTheEarlierOne)
 {
     constexpr rlim_t SmallLimit = 1000;
     for (const SaverCase& c : SaverCases) {
-        SCOPED_TRACE(c.name);
+        SCOPED_TRACE(c.first);
         fileCounter = 1;
         fillImage(0x5A, 0x29);
         const Bytes earlier = numberedBytes(300);
-        writeFile(c.name, earlier);
+        writeFile(c.first, earlier);
 
         SaveResult result;
         {
@@ -333,44 +382,127 @@ TEST_F(ScreenFileTest, AFailedWriteLeavesNoFileAndKeepsTheEarlierOne)
             result = c.save();
         }
 
-        EXPECT_EQ(result.fileName, c.name);
+        EXPECT_EQ(result.fileName, c.second);
         EXPECT_FALSE(result.written);
-        EXPECT_EQ(fileCounter, 2);
-        EXPECT_EQ(readFile(c.name), earlier);
-        EXPECT_EQ(directoryEntries(), std::vector<std::string>{c.name});
-        std::filesystem::remove(c.name);
+        EXPECT_EQ(result.reason, "File too large");
+        EXPECT_EQ(fileCounter, 3);
+        EXPECT_EQ(readFile(c.first), earlier);
+        EXPECT_EQ(directoryEntries(), std::vector<std::string>{c.first});
+        std::filesystem::remove(c.first);
     }
 }
 
-TEST_F(ScreenFileTest, ADirectoryInTheWayFailsTheSaveAndLeavesNoTemporaryFile)
+// Whatever holds a numbered name, a save leaves it as it was and takes the next number.
+TEST_F(ScreenFileTest, ANameInUseInAnyFormIsSkippedAndLeftAsItWas)
 {
+    struct Holder {
+        const char* what;
+        std::function<void(const char* name)> make;
+        std::function<bool(const char* name)> unchanged;
+    };
+    const Bytes earlier = numberedBytes(10);
+    const Holder holders[] = {
+        {"a file", [&](const char* name) { writeFile(name, earlier); },
+         [&](const char* name) {
+             return readFile(name) == earlier;
+         }},
+        {"a folder", [](const char* name) { mkdir(name, 0755); },
+         [](const char* name) {
+             return std::filesystem::is_directory(name);
+         }},
+        {"a link to nothing", [](const char* name) { symlink("missing", name); },
+         [](const char* name) {
+             return std::filesystem::is_symlink(name) && !std::filesystem::exists("missing");
+         }},
+        {"a pipe", [](const char* name) { mkfifo(name, 0644); },
+         [](const char* name) {
+             return std::filesystem::is_fifo(name);
+         }},
+    };
     for (const SaverCase& c : SaverCases) {
-        SCOPED_TRACE(c.name);
-        fileCounter = 1;
-        ASSERT_EQ(mkdir(c.name, 0755), 0);
+        for (const Holder& holder : holders) {
+            SCOPED_TRACE(std::string(c.first) + " held by " + holder.what);
+            fileCounter = 1;
+            blankScreenImage(testImage);
+            holder.make(c.first);
 
-        const SaveResult result = c.save();
+            const SaveResult result = c.save();
 
-        EXPECT_EQ(result.fileName, c.name);
-        EXPECT_FALSE(result.written);
-        EXPECT_EQ(directoryEntries(), std::vector<std::string>{c.name});
-        EXPECT_TRUE(std::filesystem::is_directory(c.name));
-        std::filesystem::remove(c.name);
+            EXPECT_TRUE(result.written);
+            EXPECT_EQ(result.fileName, c.second);
+            EXPECT_EQ(fileCounter, 3);
+            EXPECT_TRUE(holder.unchanged(c.first));
+            EXPECT_EQ(directoryEntries(), (std::vector<std::string>{c.first, c.second}));
+            std::filesystem::remove_all(c.first);
+            std::filesystem::remove(c.second);
+        }
     }
 }
 
-TEST_F(ScreenFileTest, SaveReplacesAnEarlierFileOfTheSameName)
+TEST_F(ScreenFileTest, InAFolderOfEarlierSavesNumbersGoOnAfterTheFilesInTheWay)
 {
-    writeFile("0001.scr", numberedBytes(10));
+    writeFile("0001.scr", numberedBytes(1));
+    writeFile("0002.spr", numberedBytes(2));
+    writeFile("0004.scr", numberedBytes(4));
     fillImage(0x00, 0x38);
     Bytes expected(6912, 0x00);
     std::fill(expected.begin() + 6144, expected.end(), 0x38);
 
-    const SaveResult saved = saveScreenFile();
+    const SaveResult first = saveScreenFile();
+    const SaveResult second = saveScreenFile();
 
-    EXPECT_TRUE(saved.written);
-    EXPECT_EQ(readFile("0001.scr"), expected);
-    EXPECT_EQ(directoryEntries(), std::vector<std::string>{"0001.scr"});
+    EXPECT_EQ(first.fileName, "0002.scr");
+    EXPECT_EQ(second.fileName, "0003.scr");
+    EXPECT_EQ(readFile("0002.scr"), expected);
+    EXPECT_EQ(readFile("0001.scr"), numberedBytes(1));
+    EXPECT_EQ(readFile("0002.spr"), numberedBytes(2));
+    EXPECT_EQ(readFile("0004.scr"), numberedBytes(4));
+    EXPECT_EQ(fileCounter, 4);
+}
+
+// Copies of the program saving into one folder at once: every save gets a name of its
+// own and every file holds the screen of the copy that reported it.
+TEST_F(ScreenFileTest, ProgramsSavingIntoOneFolderAtOnceNeverTakeTheSameName)
+{
+    constexpr int Copies = 4;
+    constexpr int SavesEach = 40;
+    std::vector<pid_t> children;
+    for (int copy = 0; copy < Copies; ++copy) {
+        const pid_t child = fork();
+        if (child == 0) {
+            fillImage(static_cast<std::uint8_t>(copy), 0x38);
+            std::string names;
+            bool allWritten = true;
+            for (int i = 0; i < SavesEach; ++i) {
+                const SaveResult saved = saveScreenFile();
+                allWritten = allWritten && saved.written;
+                names += saved.fileName + "\n";
+            }
+            writeWholeFile("names-" + std::to_string(copy), names);
+            _exit(allWritten ? 0 : 1);
+        }
+        children.push_back(child);
+    }
+    for (const pid_t child : children) {
+        int status = 0;
+        waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+
+    std::vector<std::string> reported;
+    for (int copy = 0; copy < Copies; ++copy) {
+        std::istringstream names(readWholeFile("names-" + std::to_string(copy)));
+        for (std::string name; std::getline(names, name);) {
+            reported.push_back(name);
+            const Bytes file = readFile(name);
+            ASSERT_EQ(file.size(), 6912u) << name;
+            EXPECT_EQ(file[0], copy) << name;
+        }
+    }
+    std::sort(reported.begin(), reported.end());
+    EXPECT_EQ(std::adjacent_find(reported.begin(), reported.end()), reported.end());
+    EXPECT_EQ(reported.size(), static_cast<std::size_t>(Copies * SavesEach));
+    EXPECT_EQ(directoryEntries().size(), static_cast<std::size_t>(Copies * SavesEach + Copies));
 }
 
 TEST_F(ScreenFileTest, SavedFilesGetTheUsualPermissions)

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -147,6 +148,33 @@ TEST_F(TickerFileTest, FifoGivesTheTitleTextWithoutWaitingForAWriter)
 
     EXPECT_TRUE(finished) << "opening the FIFO waited for a writer";
     EXPECT_EQ(text, titleText);
+}
+
+// A sparse file of 3 GiB with a line at its start and one at its end: loading reads only
+// what can ever be shown, so it neither waits nor takes memory by the file's size.
+TEST_F(TickerFileTest, AHugeFileLoadsAtOnceInLittleMemory)
+{
+    constexpr off_t HugeSize = off_t{3} << 30;
+    const std::string path = writeFile("huge.txt", "first line\n");
+    const int descriptor = open(path.c_str(), O_WRONLY);
+    ASSERT_GE(descriptor, 0);
+    ASSERT_EQ(pwrite(descriptor, "last line\n", 10, HugeSize - 10), 10);
+    close(descriptor);
+    rusage before{};
+    getrusage(RUSAGE_SELF, &before);
+    const auto start = std::chrono::steady_clock::now();
+
+    const char* text = load(path);
+
+    const auto took = std::chrono::steady_clock::now() - start;
+    rusage after{};
+    getrusage(RUSAGE_SELF, &after);
+    EXPECT_LT(took, std::chrono::milliseconds(500));
+    constexpr long GrowthLimitKiB = 64 * 1024;
+    EXPECT_LT(after.ru_maxrss - before.ru_maxrss, GrowthLimitKiB);
+    EXPECT_STREQ(text,
+                 "\xB1"
+                 "first line\n");
 }
 
 TEST_F(TickerFileTest, DefaultFileIsTheMainSourceInTheCurrentDirectory)

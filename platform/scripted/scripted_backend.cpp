@@ -7,10 +7,11 @@
 #include "platform/graphics_surface.h"
 #include "platform/keyboard.h"
 #include "platform/keyboard_buffer.h"
+#include "platform/leaving.h"
+#include "platform/signals.h"
 #include "platform/timing.h"
 
 #include <array>
-#include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
 #include <utility>
@@ -41,11 +42,16 @@ struct Machine {
     std::vector<std::string> consoleLines;
     std::vector<std::string> errorLines;
     std::vector<std::string> events;
-
-    std::optional<int> exitStatus;
-    // Where exitProgram returns to while runCatchingExit is running.
-    std::jmp_buf* exitTarget = nullptr;
 };
+
+// How exitProgram leaves the program inside runCatchingExit; nothing else catches it.
+struct ProgramExit {
+    int status = 0;
+};
+
+// How many runCatchingExit calls are running; kept apart from the machine, which reset
+// replaces while they run.
+int exitCatchers = 0;
 
 // Function-local: the program's global Mouse calls the driver before main.
 Machine& machine()
@@ -59,7 +65,7 @@ void applyPass(const Pass& pass)
     Machine& m = machine();
     m.driver.movePointer(pass.x, pass.y);
     for (const MouseButtonBit button : AllButtons) {
-        const auto bit = static_cast<std::uint16_t>(button);
+        const std::uint16_t bit = buttonBits(button);
         const bool wasDown = (m.driver.buttonsDown() & bit) != 0;
         const bool isDown = (pass.buttons & bit) != 0;
         if (isDown && !wasDown) {
@@ -76,9 +82,9 @@ void applyPass(const Pass& pass)
 void reset()
 {
     framebuffer() = Framebuffer{};
-    std::jmp_buf* const exitTarget = machine().exitTarget;
     machine() = Machine{};
-    machine().exitTarget = exitTarget;
+    installSignalHandlers();
+    clearLeaveSignal();
 }
 
 void setDriverPresent(bool present)
@@ -130,11 +136,6 @@ void typeKeys(const std::vector<int>& keys)
     }
 }
 
-int currentPass()
-{
-    return machine().pass;
-}
-
 void onPassEnd(std::function<void(int pass)> hook)
 {
     machine().passEndHook = std::move(hook);
@@ -182,22 +183,18 @@ const std::vector<std::string>& events()
 
 int runCatchingExit(const std::function<int()>& body)
 {
-    Machine& m = machine();
-    std::jmp_buf target;
-    std::jmp_buf* const outer = m.exitTarget;
-    m.exitTarget = &target;
-    if (setjmp(target) != 0) {
-        machine().exitTarget = outer;
-        return *machine().exitStatus;
+    struct Catching {
+        Catching() { ++exitCatchers; }
+        ~Catching() { --exitCatchers; }
+        Catching(const Catching&) = delete;
+        Catching& operator=(const Catching&) = delete;
+    };
+    const Catching catching;
+    try {
+        return body();
+    } catch (const ProgramExit& exit) {
+        return exit.status;
     }
-    const int status = body();
-    machine().exitTarget = outer;
-    return status;
-}
-
-std::optional<int> exitStatus()
-{
-    return machine().exitStatus;
 }
 
 }  // namespace scripted
@@ -224,16 +221,24 @@ void callMouseDriver(MouseRegisters& registers)
 
 bool keyWaiting()
 {
-    return machine().keys.waiting();
+    return leaveSignal() != 0 || machine().keys.waiting();
 }
 
 int readKey()
 {
     // Nothing will ever be typed while the program waits here, so end it as ESC would.
-    if (!machine().keys.waiting()) {
+    if (leaveSignal() != 0 || !machine().keys.waiting()) {
         return KeyEscape;
     }
     return machine().keys.read();
+}
+
+const char* leaveRequest()
+{
+    if (leaveSignal() != 0) {
+        return signalName(leaveSignal());
+    }
+    return machine().keys.holds(KeyEscape) ? "Esc was pressed" : nullptr;
 }
 
 void delayMs(int milliseconds)
@@ -280,10 +285,8 @@ void writeErrorLine(const char* line)
 
 void exitProgram(int status)
 {
-    scripted::Machine& m = machine();
-    m.exitStatus = status;
-    if (m.exitTarget != nullptr) {
-        std::longjmp(*m.exitTarget, 1);
+    if (scripted::exitCatchers > 0) {
+        throw scripted::ProgramExit{status};
     }
     std::fflush(nullptr);
     std::_Exit(status);

@@ -7,7 +7,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,7 +23,7 @@ constexpr int extendedKey(int scanCode)
 struct Pass {
     int x = 0;  // pointer, screen pixels
     int y = 0;
-    std::uint16_t buttons = 0;  // bit 0 left, bit 1 right, bit 2 middle
+    std::uint16_t buttons = 0;  // MouseButtonBit bits held
     std::vector<int> keys;      // typed before the pass begins
 };
 
@@ -51,8 +50,6 @@ void setPassSource(std::function<bool(int pass, Pass& next)> source);
 void setRecording(bool on);
 // Types keys now (codes as in Pass::keys).
 void typeKeys(const std::vector<int>& keys);
-// The pass now running (0 for the first).
-int currentPass();
 
 // Called at the end of every pass with that pass's number, and at the start of every
 // wait with its length, before the clock advances.
@@ -72,8 +69,8 @@ const std::vector<std::string>& errorLines();
 const std::vector<std::string>& events();
 
 // Runs body; if exitProgram is called inside it, returns that status instead of body's.
+// exitProgram unwinds the program's frames to here, destructors included; outside any
+// runCatchingExit it ends the process.
 int runCatchingExit(const std::function<int()>& body);
-// The status exitProgram was last called with, if any.
-std::optional<int> exitStatus();
 
 }  // namespace scripted

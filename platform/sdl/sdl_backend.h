@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace sdl {
@@ -25,6 +26,8 @@ struct Backend {
     TypeAheadBuffer keys;
     // Set for good once the window is closed: from then on every key read is ESC.
     bool closeRequested = false;
+    // An Alt+key went in as an extended key; the text event that follows it is dropped.
+    bool altTextPending = false;
     Presenter presenter;
     // The pixel format the presenter's palette was made for.
     std::uint32_t paletteFormat = SDL_PIXELFORMAT_UNKNOWN;
@@ -44,9 +47,24 @@ Backend& backend();
 // Starts SDL video once; false (with one line on standard error) when there is no display.
 bool startVideo();
 void closeWindow();
+// The id of a 24- or 32-bit TrueColor visual on the window's X server, empty if none.
+std::string drawableVisual(SDL_Window* window);
+// The X display's default visual, in words, for a line saying why nothing can be drawn.
+std::string displayFormat(SDL_Window* window);
+// Ends the program at once, with a line on standard error, when the X server of the
+// window goes away.
+void watchDisplayConnection(SDL_Window* window);
 void toggleFullScreen();
 // Shows what was drawn since the last presentation, and the pointer where it is now.
 void presentFrame();
+
+// True once the window was closed or a leave signal came: every key read is then ESC.
+bool leaving();
+
+// The code page 866 code of a character outside ASCII; '?' where the page has none.
+int codePage866Code(char32_t character);
+// The PC scan code Alt gives with the key (letters and digits), 0 for others.
+int altScanCode(SDL_Keycode key);
 
 // Takes every window event that has come in.
 void takeEvents();

@@ -4,6 +4,7 @@
 
 #include "platform/keyboard.h"
 #include "platform/mouse_driver.h"
+#include "platform/signals.h"
 
 #include <array>
 
@@ -49,6 +50,14 @@ constexpr std::array<ExtendedKey, 10> KeypadKeys = {{
     {SDL_SCANCODE_KP_PERIOD, 83},
 }};
 
+// Alt with a letter or digit: the scan codes of the PC keyboard's rows.
+constexpr std::array<int, 26> AltLetterScanCodes = {
+    30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
+    49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44,
+};
+constexpr int AltOneScanCode = 120;  // Alt+1..Alt+9 are 120..128, Alt+0 129
+constexpr int AltZeroScanCode = 129;
+
 int scanCodeIn(const auto& table, SDL_Scancode scancode)
 {
     for (const ExtendedKey& key : table) {
@@ -67,6 +76,7 @@ void keyDown(const SDL_KeyboardEvent& event)
     const SDL_Keysym& key = event.keysym;
     const bool alt = (key.mod & KMOD_ALT) != 0;
     const bool ctrl = (key.mod & KMOD_CTRL) != 0;
+    state.altTextPending = false;
 
     switch (key.sym) {
     case SDLK_RETURN:
@@ -85,6 +95,12 @@ void keyDown(const SDL_KeyboardEvent& event)
     default: break;
     }
 
+    // As on the PC, Alt+letter is an extended key; its text is dropped in textInput.
+    if (alt && !ctrl && altScanCode(key.sym) != 0) {
+        state.keys.pushExtended(altScanCode(key.sym));
+        state.altTextPending = true;
+        return;
+    }
     if (ctrl && !alt && key.sym >= SDLK_a && key.sym <= SDLK_z) {
         state.keys.pushCharacter(key.sym - SDLK_a + 1);
         return;
@@ -98,15 +114,42 @@ void keyDown(const SDL_KeyboardEvent& event)
     }
 }
 
+// The code points of UTF-8 text; a broken sequence gives nothing for its bytes.
+template <typename Take> void eachCharacter(const char* text, Take take)
+{
+    for (const auto* c = reinterpret_cast<const unsigned char*>(text); *c != '\0';) {
+        int length = *c < 0x80 ? 1 : *c >= 0xF0 ? 4 : *c >= 0xE0 ? 3 : *c >= 0xC0 ? 2 : 0;
+        if (length == 0) {
+            ++c;
+            continue;
+        }
+        char32_t character = length == 1 ? *c : *c & (0x3F >> (length - 1));
+        int i = 1;
+        for (; i < length && (c[i] & 0xC0) == 0x80; ++i) {
+            character = (character << 6) | (c[i] & 0x3F);
+        }
+        if (i == length) {
+            take(character);
+        }
+        c += i;
+    }
+}
+
 void textInput(const char* text)
 {
     Backend& state = backend();
-    for (const char* c = text; *c != '\0'; ++c) {
-        const int code = static_cast<unsigned char>(*c);
-        if (code >= FirstPrintable && code <= LastPrintable) {
-            state.keys.pushCharacter(code);
-        }
+    // The text of an Alt+key, which went in as an extended key.
+    if (state.altTextPending) {
+        state.altTextPending = false;
+        return;
     }
+    eachCharacter(text, [&state](char32_t character) {
+        if (character >= FirstPrintable && character <= LastPrintable) {
+            state.keys.pushCharacter(static_cast<int>(character));
+        } else if (character > LastPrintable) {
+            state.keys.pushCharacter(codePage866Code(character));
+        }
+    });
 }
 
 void movePointerTo(int windowX, int windowY)
@@ -159,12 +202,25 @@ EmulatedMouseDriver& driver()
 {
     Backend& state = backend();
     if (!state.driver.has_value()) {
+        // Before SDL starts, which then leaves these signals to the program.
+        installSignalHandlers();
         state.driver.emplace(startVideo());
     }
     return *state.driver;
 }
 
 }  // namespace
+
+int altScanCode(SDL_Keycode key)
+{
+    if (key >= SDLK_a && key <= SDLK_z) {
+        return AltLetterScanCodes[static_cast<std::size_t>(key - SDLK_a)];
+    }
+    if (key >= SDLK_1 && key <= SDLK_9) {
+        return AltOneScanCode + (key - SDLK_1);
+    }
+    return key == SDLK_0 ? AltZeroScanCode : 0;
+}
 
 void takeEvents()
 {
@@ -213,7 +269,7 @@ bool keyWaiting()
 {
     sdl::takeEvents();
     const sdl::Backend& state = sdl::backend();
-    return state.closeRequested || state.keys.waiting();
+    return sdl::leaving() || state.keys.waiting();
 }
 
 int readKey()
@@ -221,7 +277,7 @@ int readKey()
     sdl::Backend& state = sdl::backend();
     for (;;) {
         sdl::takeEvents();
-        if (state.closeRequested || !state.videoReady) {
+        if (sdl::leaving() || !state.videoReady) {
             return KeyEscape;
         }
         if (state.keys.waiting()) {

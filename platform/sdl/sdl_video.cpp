@@ -2,6 +2,7 @@
 #include "platform/sdl/sdl_backend.h"
 
 #include "platform/console.h"
+#include "platform/files.h"
 #include "platform/framebuffer.h"
 #include "platform/graphics_surface.h"
 
@@ -9,6 +10,9 @@
 #include <cstddef>
 #include <cstdlib>
 #include <string>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace sdl {
 
@@ -20,16 +24,41 @@ constexpr std::uint32_t StagingFormat = SDL_PIXELFORMAT_ARGB8888;
 constexpr int ChannelShift = 8;
 constexpr std::uint32_t ChannelMask = 0xFF;
 
-struct WindowSystem {
-    const char* driver;
-    // Set when a session of that window system is there to connect to.
-    const char* variable;
-};
+// Why a window system could not be had, in the user's words.
+std::string unreachable(const char* variable, const char* system)
+{
+    const char* value = std::getenv(variable);
+    if (value == nullptr || *value == '\0') {
+        return std::string(variable) + " is not set";
+    }
+    return std::string("the ") + system + " display '" + printableFileName(value) +
+        "' cannot be reached";
+}
 
-// X11 first, as SDL itself prefers; Wayland only where a compositor announces itself, as
-// its library writes complaints of its own to standard error otherwise.
-constexpr WindowSystem WindowSystems[] = {{"x11", nullptr}, {"wayland", "WAYLAND_DISPLAY"}};
+// Runs the start of a driver with standard error closed off: the Wayland library writes
+// complaints of its own there before the program falls back or gives up.
+bool initQuietly()
+{
+    std::fflush(stderr);
+    const int saved = dup(STDERR_FILENO);
+    const int nowhere = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved >= 0 && nowhere >= 0) {
+        dup2(nowhere, STDERR_FILENO);
+    }
+    const bool started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    if (saved >= 0 && nowhere >= 0) {
+        dup2(saved, STDERR_FILENO);
+    }
+    if (nowhere >= 0) {
+        close(nowhere);
+    }
+    if (saved >= 0) {
+        close(saved);
+    }
+    return started;
+}
 
+// X11 first, as SDL itself prefers; Wayland only where a compositor announces itself.
 // Without a window system SDL falls back to drawing off screen, which for this program
 // is no display at all; only a driver named in SDL_VIDEODRIVER is taken as it is.
 bool initVideo()
@@ -37,18 +66,17 @@ bool initVideo()
     if (std::getenv("SDL_VIDEODRIVER") != nullptr) {
         return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
     }
-    std::string reason;
-    for (const WindowSystem& system : WindowSystems) {
-        if (system.variable != nullptr && std::getenv(system.variable) == nullptr) {
-            continue;
-        }
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, system.driver);
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
+        return true;
+    }
+    std::string reason = unreachable("DISPLAY", "X");
+    if (std::getenv("WAYLAND_DISPLAY") != nullptr) {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "wayland");
+        if (initQuietly()) {
             return true;
         }
-        if (reason.empty()) {
-            reason = SDL_GetError();
-        }
+        reason += "; " + unreachable("WAYLAND_DISPLAY", "Wayland");
     }
     SDL_SetError("%s", reason.c_str());
     return false;
@@ -64,23 +92,46 @@ int windowScale()
     return std::max(1, std::min(usable.w / ScreenWidth, usable.h / ScreenHeight));
 }
 
+SDL_Window* createWindow()
+{
+    const int scale = windowScale();
+    return SDL_CreateWindow(WindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                            ScreenWidth * scale, ScreenHeight * scale, SDL_WINDOW_RESIZABLE);
+}
+
 void openWindow()
 {
     Backend& state = backend();
     if (state.window != nullptr || !startVideo()) {
         return;
     }
-    const int scale = windowScale();
-    state.window =
-        SDL_CreateWindow(WindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                         ScreenWidth * scale, ScreenHeight * scale, SDL_WINDOW_RESIZABLE);
+    // Nothing could ever be shown or typed: give up as start-up does without its file.
+    constexpr int StatusGaveUp = 2;
+    state.window = createWindow();
     if (state.window == nullptr) {
-        // Nothing could ever be shown or typed: give up as start-up does without its file.
-        constexpr int StatusGaveUp = 2;
         const std::string line = std::string("tapix: no window could be opened: ") + SDL_GetError();
         writeErrorLine(line.c_str());
         exitProgram(StatusGaveUp);
     }
+    // SDL draws only into 8-bit channels: on a deeper or palette display the window is
+    // made again on a visual of that kind, and without one nothing can be shown.
+    if (SDL_GetWindowSurface(state.window) == nullptr) {
+        const std::string format = displayFormat(state.window);
+        const std::string visual = drawableVisual(state.window);
+        SDL_DestroyWindow(state.window);
+        state.window = nullptr;
+        if (!visual.empty()) {
+            SDL_SetHint(SDL_HINT_VIDEO_X11_WINDOW_VISUALID, visual.c_str());
+            state.window = createWindow();
+        }
+        if (state.window == nullptr || SDL_GetWindowSurface(state.window) == nullptr) {
+            const std::string line = "tapix: cannot draw on this display: its pixel format (" +
+                format + ") is not one SDL can draw into";
+            writeErrorLine(line.c_str());
+            exitProgram(StatusGaveUp);
+        }
+    }
+    watchDisplayConnection(state.window);
     // The program's own pointer is drawn into the picture instead.
     SDL_ShowCursor(SDL_DISABLE);
     SDL_StartTextInput();

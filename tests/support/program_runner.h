@@ -1,6 +1,7 @@
 // Runs the whole program (start-up, main loop, shutdown) on the scripted backend.
 #pragma once
 
+#include "platform/mouse_driver.h"
 #include "platform/scripted/scripted_backend.h"
 
 #include <cstdint>
@@ -22,8 +23,9 @@ scripted::Pass leftAt(int x, int y);
 scripted::Pass rightAt(int x, int y);
 scripted::Pass keyAt(int key, int x = 0, int y = 0);
 
-inline constexpr std::uint16_t LeftButton = 1;
-inline constexpr std::uint16_t RightButton = 2;
+// The buttons of a pass, as the driver's status word holds them.
+inline constexpr std::uint16_t LeftButton = buttonBits(MouseButtonBit::Left);
+inline constexpr std::uint16_t RightButton = buttonBits(MouseButtonBit::Right);
 
 // The framebuffer as it is now.
 std::vector<std::uint8_t> framebufferPixels();

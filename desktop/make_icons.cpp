@@ -1,0 +1,174 @@
+// Writes the program's icon into a hicolor tree: PNG images at the theme's sizes through
+// libpng, and the scalable SVG as text, both from the one design.
+#include "desktop/icon_design.h"
+
+#include <png.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int IconSizes[] = {16, 32, 48, 64, 128, 256};
+constexpr int SamplesPerAxis = 4;
+constexpr int ScalableSize = 256;
+constexpr const char* IconName = "tapix";
+
+struct Rgba {
+    std::uint8_t red, green, blue, alpha;
+};
+
+std::uint8_t channel(double sum, int count)
+{
+    return static_cast<std::uint8_t>(sum / count + 0.5);
+}
+
+// Each pixel averages a grid of samples: the tile's coverage gives its alpha, the dots
+// that fall on it its colour.
+std::vector<Rgba> renderIcon(int size)
+{
+    const IconGeometry geometry = iconGeometry(size);
+    std::vector<Rgba> pixels(static_cast<std::size_t>(size) * size);
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            int onTile = 0;
+            double red = 0, green = 0, blue = 0;
+            for (int sy = 0; sy < SamplesPerAxis; ++sy) {
+                for (int sx = 0; sx < SamplesPerAxis; ++sx) {
+                    const IconSample sample = sampleIcon(geometry, x + (sx + 0.5) / SamplesPerAxis,
+                                                         y + (sy + 0.5) / SamplesPerAxis);
+                    if (!sample.onTile) {
+                        continue;
+                    }
+                    ++onTile;
+                    const std::uint32_t rgb = sample.dotColour.value_or(0);
+                    red += (rgb >> 16) & 0xFF;
+                    green += (rgb >> 8) & 0xFF;
+                    blue += rgb & 0xFF;
+                }
+            }
+            Rgba& pixel = pixels[static_cast<std::size_t>(y) * size + x];
+            if (onTile > 0) {
+                pixel = {channel(red, onTile), channel(green, onTile), channel(blue, onTile),
+                         channel(255.0 * onTile, SamplesPerAxis * SamplesPerAxis)};
+            }
+        }
+    }
+    return pixels;
+}
+
+// libpng reports a failure by a jump back to here; nothing changes after the mark.
+bool encodePng(png_structp png, png_infop info, std::FILE* file, int size, const Rgba* pixels)
+{
+    if (setjmp(png_jmpbuf(png)) != 0) {
+        return false;
+    }
+    png_init_io(png, file);
+    png_set_IHDR(png, info, size, size, 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_compression_level(png, 9);
+    png_write_info(png, info);
+    for (int y = 0; y < size; ++y) {
+        png_write_row(
+            png, reinterpret_cast<png_const_bytep>(pixels + static_cast<std::size_t>(y) * size));
+    }
+    png_write_end(png, nullptr);
+    return true;
+}
+
+bool writePng(const std::filesystem::path& path, int size, const std::vector<Rgba>& pixels)
+{
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr) {
+        return false;
+    }
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
+    const bool encoded = info != nullptr && encodePng(png, info, file, size, pixels.data());
+    png_destroy_write_struct(&png, &info);
+    return std::fclose(file) == 0 && encoded;
+}
+
+std::string hexColour(std::uint32_t rgb)
+{
+    char text[8];
+    std::snprintf(text, sizeof text, "#%06X", static_cast<unsigned>(rgb));
+    return text;
+}
+
+std::string number(double value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", value);
+    return text;
+}
+
+// The same layout as the 256-pixel image, every dot round.
+std::string scalableIcon()
+{
+    const IconGeometry geometry = iconGeometry(ScalableSize);
+    const std::string size = std::to_string(ScalableSize);
+    std::string svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                      "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" +
+        size + "\" height=\"" + size + "\" viewBox=\"0 0 " + size + " " + size + "\">\n";
+    svg += "  <rect width=\"" + size + "\" height=\"" + size + "\" rx=\"" +
+        std::to_string(geometry.pitch) + "\" fill=\"#000000\"/>\n";
+    for (int row = 0; row < IconRows; ++row) {
+        for (int column = 0; column < IconColumns; ++column) {
+            const std::optional<std::uint32_t> colour = iconDot(column, row);
+            if (!colour) {
+                continue;
+            }
+            svg += "  <circle cx=\"" + number(geometry.left + (column + 0.5) * geometry.pitch) +
+                "\" cy=\"" + number(geometry.top + (row + 0.5) * geometry.pitch) + "\" r=\"" +
+                number(geometry.dotRadius) + "\" fill=\"" + hexColour(*colour) + "\"/>\n";
+        }
+    }
+    return svg + "</svg>\n";
+}
+
+bool writeText(const std::filesystem::path& path, const std::string& text)
+{
+    std::ofstream file(path, std::ios::binary);
+    file << text;
+    file.close();
+    return !file.fail();
+}
+
+bool makeFolder(const std::filesystem::path& path)
+{
+    std::error_code error;
+    std::filesystem::create_directories(path, error);
+    return !error;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[])
+{
+    if (argc != 2) {
+        std::fputs("usage: make_icons HICOLOR-FOLDER\n", stderr);
+        return 2;
+    }
+    const std::filesystem::path theme = argv[1];
+    for (const int size : IconSizes) {
+        const std::string sizeName = std::to_string(size) + "x" + std::to_string(size);
+        const std::filesystem::path folder = theme / sizeName / "apps";
+        if (!makeFolder(folder) ||
+            !writePng(folder / (std::string(IconName) + ".png"), size, renderIcon(size))) {
+            std::fprintf(stderr, "make_icons: cannot write the %s icon\n", sizeName.c_str());
+            return 1;
+        }
+    }
+    const std::filesystem::path scalable = theme / "scalable" / "apps";
+    if (!makeFolder(scalable) ||
+        !writeText(scalable / (std::string(IconName) + ".svg"), scalableIcon())) {
+        std::fputs("make_icons: cannot write the scalable icon\n", stderr);
+        return 1;
+    }
+    return 0;
+}

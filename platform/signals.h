@@ -1,0 +1,13 @@
+// Signals from outside: those that ask the program to leave, and those it must survive.
+#pragma once
+
+// SIGINT, SIGTERM and SIGHUP then ask the program to leave, as ESC does, once the pass or
+// wait in progress is over; SIGPIPE and SIGXFSZ are ignored, so that a closed standard
+// output or the file size limit fails a write instead of ending the program.
+void installSignalHandlers();
+// The signal that asked the program to leave; 0 while none has.
+int leaveSignal();
+// Forgets a signal that came, for a fresh start.
+void clearLeaveSignal();
+// "SIGINT", "SIGTERM" or "SIGHUP" for those signals, else "a signal".
+const char* signalName(int signal);
