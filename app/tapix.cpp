@@ -4,6 +4,7 @@
 
 #include "app/command_line.h"
 
+#include "codecs/input_decoding.h"
 #include "display/cell_rendering.h"
 #include "display/colour_columns.h"
 #include "display/control_panel.h"
@@ -106,12 +107,6 @@ void setPixelUnderPointer(int value)
     editSelectedCell(EditKind::Pixels, [value](ScreenImage& image, int column, int row) {
         setCellPixel(image, column, row, zoomBit(), zoomLine(), value);
     });
-}
-
-// Reads a screen file, the same way for the command line and for a dropped file.
-bool readScreen(const std::string& fileName, ScreenImage& image, std::string& reason)
-{
-    return loadScreenFile(fileName, image, reason);
 }
 
 // The window title names the open screen's file.
@@ -348,7 +343,7 @@ void openDroppedFile()
     theMouse.hideCursor();
     ScreenImage opened;
     std::string reason;
-    if (readScreen(fileName, opened, reason)) {
+    if (loadInputFile(fileName, opened, reason)) {
         editHistory.recordScreenEdit(*screenImage, openScreenName, opened, fileName);
         *screenImage = opened;
         openScreenName = fileName;
@@ -356,7 +351,8 @@ void openDroppedFile()
         drawLoadedScreenView(*screenImage);
         refreshSelectedCell();
     } else {
-        writeErrorLine(("tapix: cannot open '" + fileName + "': " + reason).c_str());
+        writeErrorLine(
+            ("tapix: cannot open '" + printableFileName(fileName) + "': " + reason).c_str());
         showStatus("Can't open file");
     }
     theMouse.showCursor();
@@ -443,7 +439,7 @@ int tapixMain(int argc, char* argv[])
 
     if (argc > 1) {
         std::string reason;
-        if (!readScreen(argv[1], *screenImage, reason)) {
+        if (!loadInputFile(argv[1], *screenImage, reason)) {
             setVideoMode(VideoModeStartup);
             reportStartupFailure("cannot open '" + printableFileName(argv[1]) + "': " + reason);
             return StatusGaveUp;

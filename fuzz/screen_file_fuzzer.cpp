@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -73,5 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::require(saved.written && saved.fileName == "0001.scr", "the save was not written");
     fuzz::require(readWholeFile(fixture.saves.file(saved.fileName)) == expected,
                   "the saved file differs from the loaded one");
+    // Saves never replace a file: the next input's save must find 0001.scr free again.
+    std::remove(fixture.saves.file(saved.fileName).c_str());
     return 0;
 }

@@ -27,6 +27,7 @@ layers=(
   "display input|app"
   "input model|display|app"
   "platform model|display|input|app"
+  "codecs input|app|convert"
 )
 for entry in "${layers[@]}"; do
   folder=${entry%% *}
@@ -36,6 +37,15 @@ for entry in "${layers[@]}"; do
   # A system's own entry into the program (windows_main.cpp) hands over to app/.
   done < <(grep -rnE "#include\s*\"($above)/" "$folder" 2>/dev/null | grep -vE '^platform/[a-z]+/[a-z]+_main\.cpp:')
 done
+
+# The picture and Spectrum file libraries stay in the codec files that need them.
+while IFS= read -r hit; do
+  breach "SDL outside codecs/image_file.cpp: $hit"
+done < <(grep -rnE '#include\s*[<"]SDL' codecs convert 2>/dev/null | grep -v '^codecs/image_file.cpp:')
+while IFS= read -r hit; do
+  breach "libspectrum outside the snapshot and tape codecs: $hit"
+done < <(grep -rnE '#include\s*<libspectrum' codecs convert 2>/dev/null \
+  | grep -vE '^codecs/(snapshot|tape|spectrum_library)\.cpp:')
 
 system_headers='sys/[a-z_]+\.h|fcntl\.h|unistd\.h|dirent\.h|io\.h|windows\.h|filesystem|fstream'
 while IFS= read -r hit; do

@@ -10,12 +10,13 @@ jobs=$(nproc)
 
 # Target and the longest input worth trying: a screen file and a little more, a ticker
 # file with lines past 254 characters, a header and a few lines of text, and up to about
-# a thousand passes.
+# a thousand passes; a picture, snapshot or tape of up to 64 KiB.
 targets=(
   "screen_file_fuzzer 8192"
   "ticker_fuzzer 600"
   "text_fuzzer 512"
   "main_loop_fuzzer 4096"
+  "input_decoding_fuzzer 65536"
 )
 
 "$root/scripts/install-deps.sh" fuzz

@@ -10,6 +10,8 @@ package_list='
 build build-essential
 build cmake
 build pkg-config
+build libsdl2-image-dev
+build libspectrum-dev
 run   libsdl2-dev
 bench libbenchmark-dev
 fuzz  clang
@@ -23,6 +25,7 @@ test  xdotool
 test  x11-apps
 test  imagemagick
 test  pasmo
+test  fuse-emulator-utils
 test  python3
 test  python3-xlib
 run   libpng-dev

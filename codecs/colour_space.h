@@ -1,0 +1,26 @@
+// sRGB, linear light and CIELAB, and the perceptual distance the quantiser minimises.
+#pragma once
+
+#include "codecs/rgb_image.h"
+
+struct LabColour {
+    float lightness = 0;
+    float a = 0;
+    float b = 0;
+};
+
+float srgbToLinear(std::uint8_t level);
+std::uint8_t linearToSrgb(float value);
+LinearColour toLinear(RgbColour colour);
+RgbColour toSrgb(LinearColour colour);
+// Under the D65 white of sRGB.
+LabColour toLab(LinearColour colour);
+
+// CIE76: the Euclidean distance in CIELAB, squared.
+inline float labDistanceSquared(const LabColour& p, const LabColour& q)
+{
+    const float dl = p.lightness - q.lightness;
+    const float da = p.a - q.a;
+    const float db = p.b - q.b;
+    return dl * dl + da * da + db * db;
+}

@@ -1,0 +1,14 @@
+// GIF files read into pixels: the first frame, on its logical screen.
+#pragma once
+
+#include "codecs/rgb_image.h"
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+// Transparency and a frame's uncovered parts are black. A stream that ends early leaves
+// the rest of the frame black, as browsers show it. False, with the reason, for a file
+// that is not a GIF, is damaged before its first frame, or is larger than maxPixels.
+bool decodeGif(std::span<const std::uint8_t> bytes, long long maxPixels, RgbImage& picture,
+               std::string& reason);

@@ -1,0 +1,302 @@
+// Pictures through SDL2_image, the one file that knows it (GIF has a reader of its own).
+#include "codecs/image_file.h"
+
+#include "codecs/gif_file.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+std::uint32_t bigEndian32(std::span<const std::uint8_t> b, std::size_t at)
+{
+    return static_cast<std::uint32_t>(b[at]) << 24 | b[at + 1] << 16 | b[at + 2] << 8 | b[at + 3];
+}
+int littleEndian16(std::span<const std::uint8_t> b, std::size_t at)
+{
+    return b[at] | b[at + 1] << 8;
+}
+int bigEndian16(std::span<const std::uint8_t> b, std::size_t at)
+{
+    return b[at] << 8 | b[at + 1];
+}
+std::int32_t littleEndianSigned32(std::span<const std::uint8_t> b, std::size_t at)
+{
+    return static_cast<std::int32_t>(b[at] | b[at + 1] << 8 | b[at + 2] << 16 |
+                                     static_cast<std::uint32_t>(b[at + 3]) << 24);
+}
+
+// The frame size from a JPEG's start-of-frame marker.
+bool jpegSize(std::span<const std::uint8_t> b, long long& width, long long& height)
+{
+    std::size_t at = 2;
+    while (at + 4 <= b.size()) {
+        if (b[at] != 0xFF)
+            return false;
+        const std::uint8_t marker = b[at + 1];
+        if (marker == 0xFF) {
+            ++at;
+            continue;
+        }
+        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8)) {
+            at += 2;
+            continue;
+        }
+        const bool startOfFrame =
+            marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+        if (startOfFrame) {
+            if (at + 9 > b.size())
+                return false;
+            height = bigEndian16(b, at + 5);
+            width = bigEndian16(b, at + 7);
+            return true;
+        }
+        if (marker == 0xDA || marker == 0xD9)
+            return false;
+        at += 2 + static_cast<std::size_t>(bigEndian16(b, at + 2));
+    }
+    return false;
+}
+
+// SDL_image ignores a short read, so libpng would go on reading stale bytes past the end
+// of a cut PNG without end: every chunk up to IEND must lie whole within the file.
+bool pngChunksWhole(std::span<const std::uint8_t> b)
+{
+    constexpr std::size_t SignatureBytes = 8;
+    constexpr std::size_t ChunkFrameBytes = 12;  // length, type, CRC
+    std::size_t at = SignatureBytes;
+    bool first = true;
+    while (at + ChunkFrameBytes <= b.size()) {
+        const std::uint64_t length = bigEndian32(b, at);
+        const bool header = std::memcmp(&b[at + 4], "IHDR", 4) == 0;
+        if (first != header || length > b.size() - at - ChunkFrameBytes)
+            return false;
+        if (std::memcmp(&b[at + 4], "IEND", 4) == 0)
+            return true;
+        at += ChunkFrameBytes + static_cast<std::size_t>(length);
+        first = false;
+    }
+    return false;
+}
+
+// The size a file declares, read before any decoding so that a huge one is refused cheaply.
+bool declaredSize(std::span<const std::uint8_t> b, InputKind kind, long long& width,
+                  long long& height)
+{
+    switch (kind) {
+    case InputKind::Png:
+        if (b.size() < 24 || !pngChunksWhole(b))
+            return false;
+        width = bigEndian32(b, 16);
+        height = bigEndian32(b, 20);
+        return true;
+    case InputKind::Jpeg: return jpegSize(b, width, height);
+    case InputKind::Bmp:
+        if (b.size() < 26)
+            return false;
+        if (littleEndianSigned32(b, 14) == 12) {
+            width = littleEndian16(b, 18);
+            height = littleEndian16(b, 20);
+        } else {
+            width = littleEndianSigned32(b, 18);
+            height = littleEndianSigned32(b, 22);
+        }
+        width = width < 0 ? -width : width;
+        height = height < 0 ? -height : height;
+        return true;
+    default: return false;
+    }
+}
+
+SDL_Surface* loadSurface(SDL_RWops* source, InputKind kind)
+{
+    switch (kind) {
+    case InputKind::Png: return IMG_LoadPNG_RW(source);
+    case InputKind::Jpeg: return IMG_LoadJPG_RW(source);
+    case InputKind::Bmp: return IMG_LoadBMP_RW(source);
+    default: return nullptr;
+    }
+}
+
+void ensureImageLibrary()
+{
+    static const bool started = [] {
+        IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+        return true;
+    }();
+    (void)started;
+}
+
+// libpng prints its own messages on standard error before SDL_image reports the failure;
+// the programs promise one line of their own, so the library's are sent nowhere.
+class QuietStandardError {
+public:
+    QuietStandardError()
+    {
+        std::fflush(stderr);
+        const int nowhere = open("/dev/null", O_WRONLY);
+        saved_ = nowhere >= 0 ? dup(STDERR_FILENO) : -1;
+        if (saved_ >= 0)
+            dup2(nowhere, STDERR_FILENO);
+        if (nowhere >= 0)
+            close(nowhere);
+    }
+    ~QuietStandardError()
+    {
+        if (saved_ >= 0) {
+            std::fflush(stderr);
+            dup2(saved_, STDERR_FILENO);
+            close(saved_);
+        }
+    }
+    QuietStandardError(const QuietStandardError&) = delete;
+    QuietStandardError& operator=(const QuietStandardError&) = delete;
+
+private:
+    int saved_ = -1;
+};
+
+// A growing byte vector as an SDL stream, for the PNG writer.
+struct VectorStream {
+    std::vector<std::uint8_t>* bytes = nullptr;
+    std::size_t position = 0;
+};
+
+Sint64 streamSize(SDL_RWops* context)
+{
+    return static_cast<Sint64>(
+        static_cast<VectorStream*>(context->hidden.unknown.data1)->bytes->size());
+}
+
+Sint64 streamSeek(SDL_RWops* context, Sint64 offset, int whence)
+{
+    auto* stream = static_cast<VectorStream*>(context->hidden.unknown.data1);
+    Sint64 base = 0;
+    if (whence == RW_SEEK_CUR)
+        base = static_cast<Sint64>(stream->position);
+    else if (whence == RW_SEEK_END)
+        base = static_cast<Sint64>(stream->bytes->size());
+    if (base + offset < 0)
+        return -1;
+    stream->position = static_cast<std::size_t>(base + offset);
+    return static_cast<Sint64>(stream->position);
+}
+
+size_t streamRead(SDL_RWops*, void*, size_t, size_t)
+{
+    return 0;
+}
+
+size_t streamWrite(SDL_RWops* context, const void* data, size_t size, size_t count)
+{
+    auto* stream = static_cast<VectorStream*>(context->hidden.unknown.data1);
+    const std::size_t length = size * count;
+    if (stream->bytes->size() < stream->position + length)
+        stream->bytes->resize(stream->position + length);
+    std::memcpy(stream->bytes->data() + stream->position, data, length);
+    stream->position += length;
+    return count;
+}
+
+int streamClose(SDL_RWops* context)
+{
+    SDL_FreeRW(context);
+    return 0;
+}
+
+}  // namespace
+
+bool decodeImageFile(std::span<const std::uint8_t> bytes, InputKind kind, RgbImage& picture,
+                     std::string& reason)
+{
+    if (kind == InputKind::Gif)
+        return decodeGif(bytes, MaxImagePixels, picture, reason);
+    long long width = 0;
+    long long height = 0;
+    if (!declaredSize(bytes, kind, width, height)) {
+        reason = "not a readable image (its header is damaged or cut short)";
+        return false;
+    }
+    // Divided, not multiplied: two 32-bit sides overflow a product.
+    if (width <= 0 || height <= 0 || width > MaxImagePixels / height) {
+        reason = "image of " + std::to_string(width) + "x" + std::to_string(height) +
+            " pixels is empty or too large";
+        return false;
+    }
+
+    ensureImageLibrary();
+    SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    SDL_Surface* loaded = nullptr;
+    if (source != nullptr) {
+        const QuietStandardError quiet;
+        loaded = loadSurface(source, kind);
+    }
+    if (source != nullptr)
+        SDL_RWclose(source);
+    if (loaded == nullptr) {
+        const char* error = SDL_GetError();
+        reason = std::string("cannot decode the image") + (error[0] != '\0' ? ": " : "") + error;
+        SDL_ClearError();
+        return false;
+    }
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    if (rgba == nullptr) {
+        reason = std::string("cannot convert the image: ") + SDL_GetError();
+        return false;
+    }
+
+    picture.width = rgba->w;
+    picture.height = rgba->h;
+    picture.pixels.resize(static_cast<std::size_t>(rgba->w) * rgba->h * 3);
+    SDL_LockSurface(rgba);
+    std::size_t out = 0;
+    for (int y = 0; y < rgba->h; ++y) {
+        const auto* row = static_cast<const std::uint8_t*>(rgba->pixels) +
+            static_cast<std::size_t>(y) * static_cast<std::size_t>(rgba->pitch);
+        for (int x = 0; x < rgba->w; ++x) {
+            const std::uint8_t* p = row + static_cast<std::size_t>(x) * 4;
+            // Over black: each channel times its opacity.
+            for (int c = 0; c < 3; ++c)
+                picture.pixels[out++] = static_cast<std::uint8_t>((p[c] * p[3] + 127) / 255);
+        }
+    }
+    SDL_UnlockSurface(rgba);
+    SDL_FreeSurface(rgba);
+    return true;
+}
+
+bool encodePng(const RgbImage& picture, std::vector<std::uint8_t>& bytes, std::string& reason)
+{
+    ensureImageLibrary();
+    bytes.clear();
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<std::uint8_t*>(picture.pixels.data()), picture.width, picture.height, 24,
+        picture.width * 3, SDL_PIXELFORMAT_RGB24);
+    if (surface == nullptr) {
+        reason = std::string("cannot make the picture: ") + SDL_GetError();
+        return false;
+    }
+    VectorStream stream{&bytes, 0};
+    SDL_RWops* sink = SDL_AllocRW();
+    bool written = false;
+    if (sink != nullptr) {
+        sink->size = streamSize;
+        sink->seek = streamSeek;
+        sink->read = streamRead;
+        sink->write = streamWrite;
+        sink->close = streamClose;
+        sink->hidden.unknown.data1 = &stream;
+        written = IMG_SavePNG_RW(surface, sink, 1) == 0;
+    }
+    if (!written)
+        reason = std::string("cannot encode the PNG: ") + SDL_GetError();
+    SDL_FreeSurface(surface);
+    return written;
+}

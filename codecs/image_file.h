@@ -1,0 +1,20 @@
+// PNG, GIF, JPEG and BMP files read into pixels, and pixels written as PNG.
+#pragma once
+
+#include "codecs/input_kind.h"
+#include "codecs/rgb_image.h"
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+// The largest picture read, in pixels; a larger one is refused before it is decoded.
+inline constexpr long long MaxImagePixels = 4096LL * 4096;
+
+// Decodes a picture of the image kind given; transparency is drawn over black. False, with
+// the reason, for a damaged or oversized file.
+bool decodeImageFile(std::span<const std::uint8_t> bytes, InputKind kind, RgbImage& picture,
+                     std::string& reason);
+
+bool encodePng(const RgbImage& picture, std::vector<std::uint8_t>& bytes, std::string& reason);

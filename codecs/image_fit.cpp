@@ -1,0 +1,187 @@
+// Sampling and resampling pictures to 256x192.
+#include "codecs/image_fit.h"
+
+#include "codecs/colour_space.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr int TargetWidth = 256;
+constexpr int TargetHeight = 192;
+
+int wholeFactor(int width, int height)
+{
+    if (width % TargetWidth == 0 && height % TargetHeight == 0 &&
+        width / TargetWidth == height / TargetHeight)
+        return width / TargetWidth;
+    return 0;
+}
+
+int wholeDivisor(int width, int height)
+{
+    if (width > 0 && height > 0 && TargetWidth % width == 0 && TargetHeight % height == 0 &&
+        TargetWidth / width == TargetHeight / height)
+        return TargetWidth / width;
+    return 0;
+}
+
+// Mitchell-Netravali with B = C = 1/3: little ringing and little blur.
+double mitchell(double x)
+{
+    constexpr double B = 1.0 / 3.0;
+    constexpr double C = 1.0 / 3.0;
+    x = std::fabs(x);
+    if (x < 1)
+        return ((12 - 9 * B - 6 * C) * x * x * x + (-18 + 12 * B + 6 * C) * x * x + (6 - 2 * B)) /
+            6;
+    if (x < 2)
+        return ((-B - 6 * C) * x * x * x + (6 * B + 30 * C) * x * x + (-12 * B - 48 * C) * x +
+                (8 * B + 24 * C)) /
+            6;
+    return 0;
+}
+
+struct Tap {
+    int source = 0;
+    float weight = 0;
+};
+
+// For each of `outSize` output samples, the weighted source samples (normalised, edges
+// clamped into the picture).
+std::vector<std::vector<Tap>> filterTaps(int inSize, int outSize)
+{
+    const double scale = static_cast<double>(outSize) / inSize;
+    const double widen = scale < 1 ? 1 / scale : 1;
+    const double support = 2 * widen;
+    std::vector<std::vector<Tap>> taps(static_cast<std::size_t>(outSize));
+    for (int out = 0; out < outSize; ++out) {
+        const double centre = (out + 0.5) / scale - 0.5;
+        const int first = static_cast<int>(std::floor(centre - support));
+        const int last = static_cast<int>(std::ceil(centre + support));
+        double total = 0;
+        std::vector<Tap>& row = taps[static_cast<std::size_t>(out)];
+        for (int s = first; s <= last; ++s) {
+            const double w = mitchell((s - centre) / widen);
+            if (w == 0)
+                continue;
+            row.push_back({std::clamp(s, 0, inSize - 1), static_cast<float>(w)});
+            total += w;
+        }
+        for (Tap& tap : row)
+            tap.weight = static_cast<float>(tap.weight / total);
+    }
+    return taps;
+}
+
+LinearImage linearOf(const RgbImage& picture)
+{
+    LinearImage image{picture.width, picture.height, {}};
+    image.pixels.resize(static_cast<std::size_t>(picture.width) * picture.height);
+    for (std::size_t i = 0; i < image.pixels.size(); ++i)
+        image.pixels[i] = {srgbToLinear(picture.pixels[i * 3]),
+                           srgbToLinear(picture.pixels[i * 3 + 1]),
+                           srgbToLinear(picture.pixels[i * 3 + 2])};
+    return image;
+}
+
+LinearImage blockAverage(const LinearImage& source, int factor)
+{
+    LinearImage out{TargetWidth, TargetHeight, {}};
+    out.pixels.resize(static_cast<std::size_t>(TargetWidth) * TargetHeight);
+    const float area = static_cast<float>(factor * factor);
+    for (int y = 0; y < TargetHeight; ++y) {
+        for (int x = 0; x < TargetWidth; ++x) {
+            LinearColour sum;
+            for (int dy = 0; dy < factor; ++dy) {
+                for (int dx = 0; dx < factor; ++dx) {
+                    const LinearColour& p = source.at(x * factor + dx, y * factor + dy);
+                    sum.red += p.red;
+                    sum.green += p.green;
+                    sum.blue += p.blue;
+                }
+            }
+            out.pixels[static_cast<std::size_t>(y) * TargetWidth + x] = {
+                sum.red / area, sum.green / area, sum.blue / area};
+        }
+    }
+    return out;
+}
+
+LinearImage repeated(const LinearImage& source, int factor)
+{
+    LinearImage out{TargetWidth, TargetHeight, {}};
+    out.pixels.resize(static_cast<std::size_t>(TargetWidth) * TargetHeight);
+    for (int y = 0; y < TargetHeight; ++y)
+        for (int x = 0; x < TargetWidth; ++x)
+            out.pixels[static_cast<std::size_t>(y) * TargetWidth + x] =
+                source.at(x / factor, y / factor);
+    return out;
+}
+
+LinearImage resampled(const LinearImage& source)
+{
+    const double scale = std::min(static_cast<double>(TargetWidth) / source.width,
+                                  static_cast<double>(TargetHeight) / source.height);
+    const int width =
+        std::clamp(static_cast<int>(std::lround(source.width * scale)), 1, TargetWidth);
+    const int height =
+        std::clamp(static_cast<int>(std::lround(source.height * scale)), 1, TargetHeight);
+
+    // Rows first into an intermediate picture `width` wide, then columns.
+    const auto across = filterTaps(source.width, width);
+    std::vector<LinearColour> middle(static_cast<std::size_t>(width) * source.height);
+    for (int y = 0; y < source.height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            LinearColour sum;
+            for (const Tap& tap : across[static_cast<std::size_t>(x)]) {
+                const LinearColour& p = source.at(tap.source, y);
+                sum.red += p.red * tap.weight;
+                sum.green += p.green * tap.weight;
+                sum.blue += p.blue * tap.weight;
+            }
+            middle[static_cast<std::size_t>(y) * width + x] = sum;
+        }
+    }
+
+    LinearImage out{TargetWidth, TargetHeight, {}};
+    out.pixels.resize(static_cast<std::size_t>(TargetWidth) * TargetHeight);
+    const int left = (TargetWidth - width) / 2;
+    const int top = (TargetHeight - height) / 2;
+    const auto down = filterTaps(source.height, height);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            LinearColour sum;
+            for (const Tap& tap : down[static_cast<std::size_t>(y)]) {
+                const LinearColour& p = middle[static_cast<std::size_t>(tap.source) * width + x];
+                sum.red += p.red * tap.weight;
+                sum.green += p.green * tap.weight;
+                sum.blue += p.blue * tap.weight;
+            }
+            // The filter's negative lobes may overshoot.
+            out.pixels[static_cast<std::size_t>(top + y) * TargetWidth + left + x] = {
+                std::clamp(sum.red, 0.0f, 1.0f), std::clamp(sum.green, 0.0f, 1.0f),
+                std::clamp(sum.blue, 0.0f, 1.0f)};
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+FitKind fitKind(int width, int height)
+{
+    return wholeFactor(width, height) != 0 || wholeDivisor(width, height) != 0 ? FitKind::Whole
+                                                                               : FitKind::Scaled;
+}
+
+LinearImage fitToScreen(const RgbImage& picture)
+{
+    const LinearImage source = linearOf(picture);
+    if (const int factor = wholeFactor(picture.width, picture.height); factor != 0)
+        return blockAverage(source, factor);
+    if (const int divisor = wholeDivisor(picture.width, picture.height); divisor != 0)
+        return repeated(source, divisor);
+    return resampled(source);
+}

@@ -1,0 +1,444 @@
+// The exact path and the per-cell search of the quantiser.
+#include "codecs/image_to_screen.h"
+
+#include "codecs/colour_space.h"
+#include "codecs/image_fit.h"
+#include "codecs/spectrum_palette.h"
+
+#include <algorithm>
+#include <array>
+#include <limits>
+#include <optional>
+
+namespace {
+
+constexpr int CellSize = 8;
+constexpr int CellPixels = CellSize * CellSize;
+constexpr int Colours = 8;
+// The other half wins over the preferred one only with at most this share of its error.
+constexpr float PreferenceMargin = 0.75f;
+constexpr std::size_t ListedCellsAtMost = 16;
+
+using CellBits = std::array<bool, CellPixels>;
+
+// The 8x8 Bayer matrix, 0..63.
+constexpr std::array<std::array<int, CellSize>, CellSize> BayerMatrix = {{
+    {0, 32, 8, 40, 2, 34, 10, 42},
+    {48, 16, 56, 24, 50, 18, 58, 26},
+    {12, 44, 4, 36, 14, 46, 6, 38},
+    {60, 28, 52, 20, 62, 30, 54, 22},
+    {3, 35, 11, 43, 1, 33, 9, 41},
+    {51, 19, 59, 27, 49, 17, 57, 25},
+    {15, 47, 7, 39, 13, 45, 5, 37},
+    {63, 31, 55, 23, 61, 29, 53, 21},
+}};
+
+// Writes one cell: ink is the colour covering fewer pixels (the lower number on a tie);
+// a cell of one colour is all paper, with black ink (white on black paper).
+void writeCell(ScreenImage& image, int column, int row, int first, int second, int bright,
+               const CellBits& secondAt)
+{
+    const int secondCount = static_cast<int>(std::count(secondAt.begin(), secondAt.end(), true));
+    const int firstCount = CellPixels - secondCount;
+    const bool twoColours = first != second && secondCount != 0 && firstCount != 0;
+    int ink = first;
+    int paper = second;
+    bool inkIsSecond = false;
+    if (!twoColours) {
+        paper = first == second || secondCount == 0 ? first : second;
+        ink = paper == 0 ? 7 : 0;
+    } else if (secondCount < firstCount || (secondCount == firstCount && second < first)) {
+        ink = second;
+        paper = first;
+        inkIsSecond = true;
+    }
+    for (int line = 0; line < CellSize; ++line) {
+        std::uint8_t bits = 0;
+        for (int x = 0; x < CellSize; ++x) {
+            const bool isSecond = secondAt[static_cast<std::size_t>(line * CellSize + x)];
+            if (twoColours && isSecond == inkIsSecond)
+                bits |= static_cast<std::uint8_t>(0x80 >> x);
+        }
+        image.bitmap[static_cast<std::size_t>(cellLineIndex(column, row, line))] = bits;
+    }
+    image.attributes[static_cast<std::size_t>(cellAttributeIndex(column, row))] =
+        static_cast<std::uint8_t>(ink | paper << AttributePaperShift |
+                                  (bright != 0 ? AttributeBright : 0));
+}
+
+// A palette colour's number and bright; black fits either half.
+struct PaletteMatch {
+    int colour = 0;
+    int bright = -1;  // -1: either
+};
+
+std::optional<PaletteMatch> matchColour(const SpectrumPalette& palette, RgbColour rgb)
+{
+    for (int bright = 0; bright < 2; ++bright) {
+        for (int colour = 0; colour < Colours; ++colour) {
+            if (palette[static_cast<std::size_t>(paletteIndex(colour, bright))] == rgb)
+                return PaletteMatch{colour, colour == 0 ? -1 : bright};
+        }
+    }
+    return std::nullopt;
+}
+
+// The cell's pixels from a picture of whole blocks; false when a block is not uniform.
+bool sampleCell(const RgbImage& picture, int factor, int column, int row,
+                std::array<RgbColour, CellPixels>& pixels)
+{
+    for (int y = 0; y < CellSize; ++y) {
+        for (int x = 0; x < CellSize; ++x) {
+            const int left = (column * CellSize + x) * factor;
+            const int top = (row * CellSize + y) * factor;
+            const RgbColour colour = picture.at(left, top);
+            for (int dy = 0; dy < factor; ++dy)
+                for (int dx = 0; dx < factor; ++dx)
+                    if (!(picture.at(left + dx, top + dy) == colour))
+                        return false;
+            pixels[static_cast<std::size_t>(y * CellSize + x)] = colour;
+        }
+    }
+    return true;
+}
+
+// Reads one cell exactly in one palette; false when it breaks the rule.
+bool exactCell(const std::array<RgbColour, CellPixels>& pixels, const SpectrumPalette& palette,
+               BrightChoice brightChoice, ScreenImage& image, int column, int row)
+{
+    std::array<RgbColour, 2> colours{};
+    std::array<PaletteMatch, 2> matches{};
+    int found = 0;
+    CellBits secondAt{};
+    for (std::size_t i = 0; i < pixels.size(); ++i) {
+        int which = 0;
+        while (which < found && !(colours[static_cast<std::size_t>(which)] == pixels[i]))
+            ++which;
+        if (which == found) {
+            if (found == 2)
+                return false;
+            const auto match = matchColour(palette, pixels[i]);
+            if (!match)
+                return false;
+            colours[static_cast<std::size_t>(found)] = pixels[i];
+            matches[static_cast<std::size_t>(found)] = *match;
+            ++found;
+        }
+        secondAt[i] = which == 1;
+    }
+    int bright = -1;
+    for (int k = 0; k < found; ++k) {
+        const int b = matches[static_cast<std::size_t>(k)].bright;
+        if (b < 0)
+            continue;
+        if (bright >= 0 && bright != b)
+            return false;
+        bright = b;
+    }
+    if ((brightChoice == BrightChoice::On && bright == 0) ||
+        (brightChoice == BrightChoice::Off && bright == 1))
+        return false;
+    if (bright < 0)
+        bright = brightChoice == BrightChoice::On ? 1 : 0;
+    const int first = matches[0].colour;
+    const int second = found == 2 ? matches[1].colour : first;
+    writeCell(image, column, row, first, second, bright, secondAt);
+    return true;
+}
+
+struct CellSource {
+    std::array<LinearColour, CellPixels> linear{};
+    std::array<LabColour, CellPixels> lab{};
+    std::array<LabColour, CellPixels> blurredLab{};
+};
+
+template <typename Colour, typename Add, typename Scale>
+std::array<Colour, CellPixels> boxBlur(const std::array<Colour, CellPixels>& in, Add add,
+                                       Scale scale)
+{
+    std::array<Colour, CellPixels> out{};
+    for (int y = 0; y < CellSize; ++y) {
+        for (int x = 0; x < CellSize; ++x) {
+            Colour sum{};
+            int count = 0;
+            for (int dy = -1; dy <= 1; ++dy) {
+                for (int dx = -1; dx <= 1; ++dx) {
+                    const int sx = x + dx;
+                    const int sy = y + dy;
+                    if (sx < 0 || sy < 0 || sx >= CellSize || sy >= CellSize)
+                        continue;
+                    sum = add(sum, in[static_cast<std::size_t>(sy * CellSize + sx)]);
+                    ++count;
+                }
+            }
+            out[static_cast<std::size_t>(y * CellSize + x)] = scale(sum, 1.0f / count);
+        }
+    }
+    return out;
+}
+
+std::array<LinearColour, CellPixels> blurLinear(const std::array<LinearColour, CellPixels>& in)
+{
+    return boxBlur(
+        in,
+        [](LinearColour s, LinearColour p) {
+            return LinearColour{s.red + p.red, s.green + p.green, s.blue + p.blue};
+        },
+        [](LinearColour s, float f) {
+            return LinearColour{s.red * f, s.green * f, s.blue * f};
+        });
+}
+
+struct PaletteColours {
+    std::array<LinearColour, 16> linear{};
+    std::array<LabColour, 16> lab{};
+};
+
+const PaletteColours& searchPalette()
+{
+    static const PaletteColours colours = [] {
+        PaletteColours c;
+        for (std::size_t i = 0; i < 16; ++i) {
+            c.linear[i] = toLinear(fusePalette()[i]);
+            c.lab[i] = toLab(c.linear[i]);
+        }
+        return c;
+    }();
+    return colours;
+}
+
+// True when `p` lies nearer `b` than `a` along the line from a to b, past `threshold`.
+bool towardsSecond(const LinearColour& p, const LinearColour& a, const LinearColour& b,
+                   float threshold)
+{
+    const float dr = b.red - a.red;
+    const float dg = b.green - a.green;
+    const float db = b.blue - a.blue;
+    const float length = dr * dr + dg * dg + db * db;
+    if (length == 0)
+        return false;
+    const float t =
+        ((p.red - a.red) * dr + (p.green - a.green) * dg + (p.blue - a.blue) * db) / length;
+    return t > threshold;
+}
+
+CellBits ditherCell(const CellSource& source, Dither dither, const LinearColour& a,
+                    const LinearColour& b, const LabColour& labA, const LabColour& labB)
+{
+    CellBits bits{};
+    switch (dither) {
+    case Dither::None:
+        for (std::size_t i = 0; i < bits.size(); ++i)
+            bits[i] =
+                labDistanceSquared(source.lab[i], labB) < labDistanceSquared(source.lab[i], labA);
+        break;
+    case Dither::Ordered:
+        for (int y = 0; y < CellSize; ++y)
+            for (int x = 0; x < CellSize; ++x) {
+                const auto i = static_cast<std::size_t>(y * CellSize + x);
+                const float threshold =
+                    (static_cast<float>(
+                         BayerMatrix[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)]) +
+                     0.5f) /
+                    CellPixels;
+                bits[i] = towardsSecond(source.linear[i], a, b, threshold);
+            }
+        break;
+    case Dither::Diffusion: {
+        // Floyd-Steinberg, serpentine, the error kept within the cell.
+        std::array<LinearColour, CellPixels> work = source.linear;
+        for (int y = 0; y < CellSize; ++y) {
+            const bool leftward = (y & 1) != 0;
+            for (int step = 0; step < CellSize; ++step) {
+                const int x = leftward ? CellSize - 1 - step : step;
+                const auto i = static_cast<std::size_t>(y * CellSize + x);
+                const LinearColour p = work[i];
+                bits[i] = towardsSecond(p, a, b, 0.5f);
+                const LinearColour& chosen = bits[i] ? b : a;
+                const LinearColour error{p.red - chosen.red, p.green - chosen.green,
+                                         p.blue - chosen.blue};
+                const int ahead = leftward ? -1 : 1;
+                const auto spread = [&](int dx, int dy, float share) {
+                    const int sx = x + dx;
+                    const int sy = y + dy;
+                    if (sx < 0 || sx >= CellSize || sy >= CellSize)
+                        return;
+                    LinearColour& q = work[static_cast<std::size_t>(sy * CellSize + sx)];
+                    q.red = std::clamp(q.red + error.red * share, -0.5f, 1.5f);
+                    q.green = std::clamp(q.green + error.green * share, -0.5f, 1.5f);
+                    q.blue = std::clamp(q.blue + error.blue * share, -0.5f, 1.5f);
+                };
+                spread(ahead, 0, 7.0f / 16);
+                spread(-ahead, 1, 3.0f / 16);
+                spread(0, 1, 5.0f / 16);
+                spread(ahead, 1, 1.0f / 16);
+            }
+        }
+        break;
+    }
+    }
+    return bits;
+}
+
+float cellError(const CellSource& source, Dither dither, const CellBits& bits,
+                const LinearColour& a, const LinearColour& b, const LabColour& labA,
+                const LabColour& labB)
+{
+    float pixelError = 0;
+    for (std::size_t i = 0; i < bits.size(); ++i)
+        pixelError += labDistanceSquared(source.lab[i], bits[i] ? labB : labA);
+    if (dither == Dither::None)
+        return pixelError;
+    std::array<LinearColour, CellPixels> result{};
+    for (std::size_t i = 0; i < bits.size(); ++i)
+        result[i] = bits[i] ? b : a;
+    const auto blurred = blurLinear(result);
+    float blurredError = 0;
+    for (std::size_t i = 0; i < bits.size(); ++i)
+        blurredError += labDistanceSquared(source.blurredLab[i], toLab(blurred[i]));
+    return blurredError + PixelErrorWeight * pixelError;
+}
+
+struct CellChoice {
+    float error = std::numeric_limits<float>::max();
+    int first = 0;
+    int second = 0;
+    int bright = 0;
+    CellBits bits{};
+};
+
+CellChoice bestInHalf(const CellSource& source, Dither dither, int bright)
+{
+    const PaletteColours& palette = searchPalette();
+    CellChoice best;
+    for (int first = 0; first < Colours; ++first) {
+        for (int second = first; second < Colours; ++second) {
+            const auto ia = static_cast<std::size_t>(paletteIndex(first, bright));
+            const auto ib = static_cast<std::size_t>(paletteIndex(second, bright));
+            const CellBits bits = ditherCell(source, dither, palette.linear[ia], palette.linear[ib],
+                                             palette.lab[ia], palette.lab[ib]);
+            const float error = cellError(source, dither, bits, palette.linear[ia],
+                                          palette.linear[ib], palette.lab[ia], palette.lab[ib]);
+            if (error < best.error)
+                best = {error, first, second, bright, bits};
+        }
+    }
+    return best;
+}
+
+std::string listedCells(const std::vector<CellPosition>& cells)
+{
+    std::string text;
+    for (std::size_t i = 0; i < cells.size() && i < ListedCellsAtMost; ++i)
+        text += (i == 0 ? "" : " ") + std::to_string(cells[i].column) + "," +
+            std::to_string(cells[i].row);
+    if (cells.size() > ListedCellsAtMost)
+        text += " ...";
+    return text;
+}
+
+}  // namespace
+
+bool exactScreen(const RgbImage& picture, BrightChoice bright, ScreenImage& image,
+                 std::vector<CellPosition>& brokenCells)
+{
+    brokenCells.clear();
+    if (picture.width < ScreenPixelWidth || picture.width % ScreenPixelWidth != 0 ||
+        picture.height % ScreenPixelHeight != 0 ||
+        picture.width / ScreenPixelWidth != picture.height / ScreenPixelHeight)
+        return false;
+    const int factor = picture.width / ScreenPixelWidth;
+
+    std::vector<std::array<RgbColour, CellPixels>> cells(static_cast<std::size_t>(AttributeBytes));
+    std::vector<bool> sampled(cells.size());
+    for (int row = 0; row < ScreenRows; ++row)
+        for (int column = 0; column < ScreenColumns; ++column) {
+            const auto index = static_cast<std::size_t>(cellAttributeIndex(column, row));
+            sampled[index] = sampleCell(picture, factor, column, row, cells[index]);
+        }
+
+    // The palette that reads the most cells; every cell must read in it.
+    bool haveBest = false;
+    std::vector<CellPosition> fewestBroken;
+    for (const SpectrumPalette& palette : knownPalettes()) {
+        ScreenImage candidate;
+        std::vector<CellPosition> broken;
+        for (int row = 0; row < ScreenRows; ++row)
+            for (int column = 0; column < ScreenColumns; ++column) {
+                const auto index = static_cast<std::size_t>(cellAttributeIndex(column, row));
+                if (!sampled[index] ||
+                    !exactCell(cells[index], palette, bright, candidate, column, row))
+                    broken.push_back({column, row});
+            }
+        if (broken.empty()) {
+            image = candidate;
+            return true;
+        }
+        if (!haveBest || broken.size() < fewestBroken.size()) {
+            fewestBroken = broken;
+            haveBest = true;
+        }
+    }
+    brokenCells = fewestBroken;
+    return false;
+}
+
+ScreenImage quantiseScreen(const LinearImage& fitted, const QuantiseOptions& options)
+{
+    ScreenImage image;
+    for (int row = 0; row < ScreenRows; ++row) {
+        for (int column = 0; column < ScreenColumns; ++column) {
+            CellSource source;
+            for (int y = 0; y < CellSize; ++y)
+                for (int x = 0; x < CellSize; ++x) {
+                    const auto i = static_cast<std::size_t>(y * CellSize + x);
+                    source.linear[i] = fitted.at(column * CellSize + x, row * CellSize + y);
+                    source.lab[i] = toLab(source.linear[i]);
+                }
+            if (options.dither != Dither::None) {
+                const auto blurred = blurLinear(source.linear);
+                for (std::size_t i = 0; i < blurred.size(); ++i)
+                    source.blurredLab[i] = toLab(blurred[i]);
+            }
+
+            std::optional<CellChoice> dark;
+            std::optional<CellChoice> bright;
+            if (options.bright != BrightChoice::On)
+                dark = bestInHalf(source, options.dither, 0);
+            if (options.bright != BrightChoice::Off)
+                bright = bestInHalf(source, options.dither, 1);
+            CellChoice chosen;
+            if (!dark)
+                chosen = *bright;
+            else if (!bright)
+                chosen = *dark;
+            else if (options.prefer == BrightPreference::Dark)
+                chosen = bright->error < PreferenceMargin * dark->error ? *bright : *dark;
+            else if (options.prefer == BrightPreference::Bright)
+                chosen = dark->error < PreferenceMargin * bright->error ? *dark : *bright;
+            else
+                chosen = bright->error < dark->error ? *bright : *dark;
+            writeCell(image, column, row, chosen.first, chosen.second, chosen.bright, chosen.bits);
+        }
+    }
+    return image;
+}
+
+bool imageToScreen(const RgbImage& picture, const QuantiseOptions& options, ScreenImage& image,
+                   std::string& reason)
+{
+    std::vector<CellPosition> broken;
+    if (exactScreen(picture, options.bright, image, broken))
+        return true;
+    if (options.exactOnly) {
+        if (broken.empty())
+            reason = "not exact: its size " + std::to_string(picture.width) + "x" +
+                std::to_string(picture.height) + " is not a whole multiple of 256x192";
+        else
+            reason = "not exact: " + std::to_string(broken.size()) +
+                " cells hold more than two colours of one attribute: " + listedCells(broken);
+        return false;
+    }
+    image = quantiseScreen(fitToScreen(picture), options);
+    return true;
+}

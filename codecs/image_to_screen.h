@@ -1,0 +1,48 @@
+// From a picture to a screen: the exact reading of a picture of a screen, and otherwise the
+// search for each cell's ink, paper and bright under a perceptual distance.
+#pragma once
+
+#include "codecs/rgb_image.h"
+#include "model/screen_image.h"
+
+#include <string>
+#include <vector>
+
+enum class Dither { None, Ordered, Diffusion };
+enum class BrightChoice { Auto, On, Off };
+// Which half of the palette wins a cell when the two come close.
+enum class BrightPreference { None, Dark, Bright };
+
+struct QuantiseOptions {
+    Dither dither = Dither::None;
+    BrightChoice bright = BrightChoice::Auto;
+    BrightPreference prefer = BrightPreference::None;
+    bool exactOnly = false;
+};
+
+struct CellPosition {
+    int column = 0;
+    int row = 0;
+
+    bool operator==(const CellPosition&) const = default;
+};
+
+// True when the picture is 256x192 times a whole factor, made of factor x factor blocks,
+// and every cell holds at most two colours of one known palette that one attribute can
+// give (the bright choice allowing); the screen then draws the same picture. Otherwise
+// false, with the cells that break the rule (none when the size alone rules it out).
+bool exactScreen(const RgbImage& picture, BrightChoice bright, ScreenImage& image,
+                 std::vector<CellPosition>& brokenCells);
+
+// Each cell's ink, paper and bright by exhaustive search for the least error against the
+// 256x192 picture, drawn in the Fuse palette; with dithering, for the dithered result.
+ScreenImage quantiseScreen(const LinearImage& fitted, const QuantiseOptions& options);
+
+// The exact reading where it applies, else the search on the picture fitted to the
+// screen. False only with exactOnly and a picture that is not exact, with the reason.
+bool imageToScreen(const RgbImage& picture, const QuantiseOptions& options, ScreenImage& image,
+                   std::string& reason);
+
+// The error the search weighs a dithered cell by: CIE76 distances squared between the
+// two after a 3x3 box blur within the cell, which stands for the eye's averaging.
+inline constexpr float PixelErrorWeight = 0.1f;

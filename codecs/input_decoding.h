@@ -1,0 +1,32 @@
+// Any input the programs accept, turned into a screen.
+#pragma once
+
+#include "codecs/image_to_screen.h"
+#include "codecs/input_kind.h"
+#include "model/screen_image.h"
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+// The largest input file read.
+inline constexpr std::size_t MaxInputBytes = 64u << 20;
+
+// Decodes bytes of a known kind; a screen by the short and long file rule. False, with the
+// reason, when an image, snapshot or tape cannot be read or converted.
+bool decodeInput(std::span<const std::uint8_t> bytes, InputKind kind,
+                 const QuantiseOptions& options, ScreenImage& image, std::string& reason);
+
+// The kind detected from the bytes and the name; a file named .scr that a signature made
+// look like something else and that does not decode as it is still read as a screen.
+bool decodeDetectedInput(std::span<const std::uint8_t> bytes, const std::string& name,
+                         const QuantiseOptions& options, ScreenImage& image, std::string& reason);
+
+// What the editor opens: images without dithering and with automatic bright; a screen or
+// a file of unknown kind byte for byte as before.
+bool decodeInputToScreen(std::span<const std::uint8_t> bytes, const std::string& name,
+                         ScreenImage& image, std::string& reason);
+
+// The editor's start-up load: the named file read through the files service and decoded
+// as above; false, with the reason, when it cannot be read or converted.
+bool loadInputFile(const std::string& fileName, ScreenImage& image, std::string& reason);

@@ -1,0 +1,130 @@
+// Telling input kinds apart by signature and extension.
+#include "codecs/input_kind.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cstring>
+#include <string_view>
+
+namespace {
+
+struct KindWord {
+    std::string_view word;
+    InputKind kind;
+};
+
+constexpr std::array<KindWord, 11> KindWords = {{
+    {"scr", InputKind::Screen},
+    {"png", InputKind::Png},
+    {"gif", InputKind::Gif},
+    {"jpg", InputKind::Jpeg},
+    {"jpeg", InputKind::Jpeg},
+    {"bmp", InputKind::Bmp},
+    {"sna", InputKind::Sna},
+    {"z80", InputKind::Z80},
+    {"szx", InputKind::Szx},
+    {"tap", InputKind::Tap},
+    {"tzx", InputKind::Tzx},
+}};
+
+bool startsWith(std::span<const std::uint8_t> bytes, std::string_view signature)
+{
+    return bytes.size() >= signature.size() &&
+        std::memcmp(bytes.data(), signature.data(), signature.size()) == 0;
+}
+
+std::uint32_t littleEndian32(std::span<const std::uint8_t> bytes, std::size_t at)
+{
+    return bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 |
+        static_cast<std::uint32_t>(bytes[at + 3]) << 24;
+}
+
+// "BM" alone starts many a screen: a BMP also needs its reserved words zero and a known
+// header size.
+bool looksLikeBmp(std::span<const std::uint8_t> bytes)
+{
+    if (bytes.size() < 18 || !startsWith(bytes, "BM") || littleEndian32(bytes, 6) != 0)
+        return false;
+    const std::uint32_t header = littleEndian32(bytes, 14);
+    return header == 12 || header == 40 || header == 52 || header == 56 || header == 64 ||
+        header == 108 || header == 124;
+}
+
+// FF D8 FF and a marker that may open a JPEG stream.
+bool looksLikeJpeg(std::span<const std::uint8_t> bytes)
+{
+    if (bytes.size() < 4 || bytes[0] != 0xFF || bytes[1] != 0xD8 || bytes[2] != 0xFF)
+        return false;
+    const std::uint8_t marker = bytes[3];
+    return (marker >= 0xE0 && marker <= 0xEF) || marker == 0xDB || marker == 0xC0 ||
+        marker == 0xC2 || marker == 0xC4 || marker == 0xDD || marker == 0xFE;
+}
+
+}  // namespace
+
+std::string extensionOf(const std::string& name)
+{
+    const std::size_t slash = name.find_last_of('/');
+    const std::size_t dot = name.find_last_of('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
+        return {};
+    std::string extension = name.substr(dot + 1);
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return extension;
+}
+
+bool inputKindOfWord(const std::string& word, InputKind& kind)
+{
+    std::string lower = word;
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    for (const KindWord& entry : KindWords) {
+        if (entry.word == lower) {
+            kind = entry.kind;
+            return true;
+        }
+    }
+    return false;
+}
+
+InputKind inputKindOfExtension(const std::string& name)
+{
+    InputKind kind = InputKind::Screen;
+    const std::string extension = extensionOf(name);
+    return !extension.empty() && inputKindOfWord(extension, kind) ? kind : InputKind::Screen;
+}
+
+InputKind detectInputKind(std::span<const std::uint8_t> bytes, const std::string& name)
+{
+    if (startsWith(bytes, "\x89PNG\r\n\x1A\n"))
+        return InputKind::Png;
+    if (startsWith(bytes, "GIF87a") || startsWith(bytes, "GIF89a"))
+        return InputKind::Gif;
+    if (looksLikeJpeg(bytes))
+        return InputKind::Jpeg;
+    if (looksLikeBmp(bytes))
+        return InputKind::Bmp;
+    if (startsWith(bytes, "ZXST"))
+        return InputKind::Szx;
+    if (startsWith(bytes, "ZXTape!\x1A"))
+        return InputKind::Tzx;
+    return inputKindOfExtension(name);
+}
+
+bool isImageKind(InputKind kind)
+{
+    return kind == InputKind::Png || kind == InputKind::Gif || kind == InputKind::Jpeg ||
+        kind == InputKind::Bmp;
+}
+
+bool isSnapshotKind(InputKind kind)
+{
+    return kind == InputKind::Sna || kind == InputKind::Z80 || kind == InputKind::Szx;
+}
+
+bool isTapeKind(InputKind kind)
+{
+    return kind == InputKind::Tap || kind == InputKind::Tzx;
+}

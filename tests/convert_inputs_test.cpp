@@ -1,0 +1,415 @@
+// Snapshots and tapes built here from their published layouts, pictures and screens of
+// every length, and the inputs that cannot be converted.
+#include "support/command_run.h"
+#include "support/sample_screen.h"
+#include "support/temporary_directory.h"
+
+#include "codecs/input_decoding.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+const std::string Convert = TAPIX_CONVERT;
+constexpr std::size_t RamBytes = 49152;  // 16384..65535
+constexpr std::size_t PageBytes = 16384;
+
+Bytes sampleFile()
+{
+    const ScreenFileData screen = encodeScreen(sampleScreen());
+    return {screen.begin(), screen.end()};
+}
+
+// The 48K memory from 16384: the sample screen first, then a pattern with long runs and
+// lone 0xED bytes, which the .z80 compression treats specially.
+Bytes sampleRam()
+{
+    Bytes ram(RamBytes);
+    for (std::size_t i = 0; i < ram.size(); ++i)
+        ram[i] = static_cast<std::uint8_t>((i / 100) % 3 == 0 ? 0xED : (i / 37) & 0xFF);
+    const Bytes screen = sampleFile();
+    std::copy(screen.begin(), screen.end(), ram.begin());
+    return ram;
+}
+
+void appendWord(Bytes& bytes, int word)
+{
+    bytes.push_back(static_cast<std::uint8_t>(word & 0xFF));
+    bytes.push_back(static_cast<std::uint8_t>(word >> 8));
+}
+
+// .sna: 27 bytes of registers, then the memory; the program counter is on the stack.
+Bytes snaSnapshot()
+{
+    Bytes sna(27, 0);
+    sna[23] = 0x00;  // SP = 0xFF00
+    sna[24] = 0xFF;
+    sna[25] = 1;  // interrupt mode
+    Bytes ram = sampleRam();
+    ram[0xFF00 - 16384] = 0x00;
+    ram[0xFF01 - 16384] = 0x80;
+    sna.insert(sna.end(), ram.begin(), ram.end());
+    return sna;
+}
+
+// The .z80 run-length scheme: ED ED count byte for runs of five or more (two or more of
+// ED), and the byte after a lone ED never starts a run.
+Bytes z80Compressed(const Bytes& data)
+{
+    Bytes out;
+    std::size_t i = 0;
+    bool afterLoneEd = false;
+    while (i < data.size()) {
+        const std::uint8_t b = data[i];
+        std::size_t run = 1;
+        while (i + run < data.size() && data[i + run] == b && run < 255)
+            ++run;
+        if (!afterLoneEd && (run >= 5 || (b == 0xED && run >= 2))) {
+            out.insert(out.end(), {0xED, 0xED, static_cast<std::uint8_t>(run), b});
+            i += run;
+            afterLoneEd = false;
+        } else {
+            out.push_back(b);
+            afterLoneEd = b == 0xED;
+            ++i;
+        }
+    }
+    return out;
+}
+
+Bytes z80Header(int programCounter, bool compressed)
+{
+    Bytes header(30, 0);
+    header[6] = static_cast<std::uint8_t>(programCounter & 0xFF);
+    header[7] = static_cast<std::uint8_t>(programCounter >> 8);
+    header[8] = 0x00;  // SP
+    header[9] = 0xFF;
+    header[12] = compressed ? 0x20 : 0x00;
+    return header;
+}
+
+// Version 1: one compressed block of the 48K, then the end marker 00 ED ED 00.
+Bytes z80Version1()
+{
+    Bytes z80 = z80Header(0x8000, true);
+    const Bytes data = z80Compressed(sampleRam());
+    z80.insert(z80.end(), data.begin(), data.end());
+    z80.insert(z80.end(), {0x00, 0xED, 0xED, 0x00});
+    return z80;
+}
+
+// Versions 2 (23 more header bytes) and 3 (54): pages 8, 4 and 5 of a 48K machine, the
+// screen's page 8 compressed or, in version 3, stored whole (length 0xFFFF).
+Bytes z80Version(int extraHeader, bool storeWhole)
+{
+    Bytes z80 = z80Header(0, false);
+    appendWord(z80, extraHeader);
+    Bytes extra(static_cast<std::size_t>(extraHeader), 0);
+    extra[0] = 0x00;  // PC
+    extra[1] = 0x80;
+    extra[2] = 0;  // hardware: 48K
+    z80.insert(z80.end(), extra.begin(), extra.end());
+    const Bytes ram = sampleRam();
+    const std::pair<int, std::size_t> pages[] = {{8, 0}, {4, PageBytes}, {5, 2 * PageBytes}};
+    for (const auto& [page, start] : pages) {
+        const Bytes data(ram.begin() + static_cast<long>(start),
+                         ram.begin() + static_cast<long>(start + PageBytes));
+        if (storeWhole) {
+            appendWord(z80, 0xFFFF);
+            z80.push_back(static_cast<std::uint8_t>(page));
+            z80.insert(z80.end(), data.begin(), data.end());
+        } else {
+            const Bytes packed = z80Compressed(data);
+            appendWord(z80, static_cast<int>(packed.size()));
+            z80.push_back(static_cast<std::uint8_t>(page));
+            z80.insert(z80.end(), packed.begin(), packed.end());
+        }
+    }
+    return z80;
+}
+
+void appendChunk(Bytes& szx, const char* id, const Bytes& data)
+{
+    szx.insert(szx.end(), id, id + 4);
+    appendWord(szx, static_cast<int>(data.size() & 0xFFFF));
+    appendWord(szx, static_cast<int>(data.size() >> 16));
+    szx.insert(szx.end(), data.begin(), data.end());
+}
+
+// .szx: "ZXST", version 1.4, a 48K machine, and RAMP chunks of pages 5, 2 and 0 stored
+// uncompressed; without RAMP chunks it holds no memory.
+Bytes szxSnapshot(bool withMemory)
+{
+    Bytes szx = {'Z', 'X', 'S', 'T', 1, 4, 1, 0};
+    if (withMemory) {
+        const Bytes ram = sampleRam();
+        const std::pair<int, std::size_t> pages[] = {{5, 0}, {2, PageBytes}, {0, 2 * PageBytes}};
+        for (const auto& [page, start] : pages) {
+            Bytes chunk = {0, 0, static_cast<std::uint8_t>(page)};
+            chunk.insert(chunk.end(), ram.begin() + static_cast<long>(start),
+                         ram.begin() + static_cast<long>(start + PageBytes));
+            appendChunk(szx, "RAMP", chunk);
+        }
+    }
+    return szx;
+}
+
+// One .tap block: length, flag, bytes, XOR checksum.
+Bytes tapBlock(std::uint8_t flag, const Bytes& data)
+{
+    Bytes block;
+    appendWord(block, static_cast<int>(data.size() + 2));
+    block.push_back(flag);
+    std::uint8_t checksum = flag;
+    for (std::uint8_t b : data)
+        checksum ^= b;
+    block.insert(block.end(), data.begin(), data.end());
+    block.push_back(checksum);
+    return block;
+}
+
+Bytes tapHeader(std::uint8_t type, int length, int start)
+{
+    Bytes header = {type, 'n', 'a', 'm', 'e', ' ', ' ', ' ', ' ', ' ', ' '};
+    appendWord(header, length);
+    appendWord(header, start);
+    appendWord(header, 32768);
+    return tapBlock(0x00, header);
+}
+
+Bytes concatenated(std::initializer_list<Bytes> parts)
+{
+    Bytes all;
+    for (const Bytes& part : parts)
+        all.insert(all.end(), part.begin(), part.end());
+    return all;
+}
+
+// A program, some other code, then the screen loaded at 16384.
+Bytes tapWithScreenThird()
+{
+    return concatenated({tapHeader(0, 4, 10), tapBlock(0xFF, {1, 2, 3, 4}), tapHeader(3, 3, 32768),
+                         tapBlock(0xFF, {9, 9, 9}), tapHeader(3, 6912, 16384),
+                         tapBlock(0xFF, sampleFile())});
+}
+
+// The .tzx form: signature, version 1.20, the same blocks as standard speed data (ID 10h:
+// pause in ms, length, the block as on a .tap without its length).
+Bytes tzxOf(const Bytes& tap)
+{
+    Bytes tzx = {'Z', 'X', 'T', 'a', 'p', 'e', '!', 0x1A, 1, 20};
+    std::size_t at = 0;
+    while (at + 2 <= tap.size()) {
+        const std::size_t length = tap[at] | tap[at + 1] << 8;
+        tzx.push_back(0x10);
+        appendWord(tzx, 1000);
+        tzx.insert(tzx.end(), tap.begin() + static_cast<long>(at),
+                   tap.begin() + static_cast<long>(at + 2 + length));
+        at += 2 + length;
+    }
+    return tzx;
+}
+
+struct GoodInput {
+    const char* name;
+    const char* fileName;
+    Bytes (*build)();
+};
+
+class ConvertInputs : public ::testing::TestWithParam<GoodInput> { };
+
+TEST_P(ConvertInputs, GiveTheScreenAt16384)
+{
+    const Bytes bytes = GetParam().build();
+    ScreenImage image;
+    std::string reason;
+
+    ASSERT_TRUE(decodeInputToScreen(bytes, GetParam().fileName, image, reason)) << reason;
+    EXPECT_TRUE(image == sampleScreen());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, ConvertInputs,
+    ::testing::Values(
+        GoodInput{"Sna", "game.sna", snaSnapshot},
+        GoodInput{"Z80Version1Compressed", "game.z80", z80Version1},
+        GoodInput{"Z80Version2", "game.Z80",
+                  [] {
+                      return z80Version(23, false);
+                  }},
+        GoodInput{"Z80Version3Compressed", "game.z80",
+                  [] {
+                      return z80Version(54, false);
+                  }},
+        GoodInput{"Z80Version3Whole", "game.z80",
+                  [] {
+                      return z80Version(54, true);
+                  }},
+        GoodInput{"SzxBySignature", "no-extension",
+                  [] {
+                      return szxSnapshot(true);
+                  }},
+        GoodInput{
+            "TapWithHeader", "game.tap",
+            [] {
+                return concatenated({tapHeader(3, 6912, 16384), tapBlock(0xFF, sampleFile())});
+            }},
+        GoodInput{"TapScreenAfterOtherBlocks", "game.tap", tapWithScreenThird},
+        GoodInput{"TapHeaderless", "game.tap",
+                  [] {
+                      return tapBlock(0xFF, sampleFile());
+                  }},
+        GoodInput{
+            "TapScreenOfOtherAddressButItsLength", "game.tap",
+            [] {
+                return concatenated({tapHeader(3, 6912, 40000), tapBlock(0xFF, sampleFile())});
+            }},
+        GoodInput{"TzxBySignature", "tape.bin",
+                  [] {
+                      return tzxOf(tapWithScreenThird());
+                  }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ConvertScreens, AnyOtherFileIsReadByTheScreenFileRule)
+{
+    const std::string text = "Not a picture at all\n";
+    Bytes expected(6912, 0xFF);
+    std::copy(text.begin(), text.end(), expected.begin());
+    const struct {
+        std::string name;
+        Bytes bytes;
+        Bytes screen;
+    } cases[] = {
+        {"empty.scr", {}, Bytes(6912, 0xFF)},
+        {"notes.txt", Bytes(text.begin(), text.end()), expected},
+        {"long.scr", concatenated({sampleFile(), Bytes(100, 0x11)}), sampleFile()},
+        {"sample.scr", sampleFile(), sampleFile()},
+        // A screen that starts like a BMP but is not one still loads as a screen.
+        {"bm.scr",
+         concatenated(
+             {{'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 40, 0, 0, 0}, Bytes(6894, 0x42)}),
+         concatenated(
+             {{'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 40, 0, 0, 0}, Bytes(6894, 0x42)})},
+    };
+    for (const auto& c : cases) {
+        ScreenImage image;
+        std::string reason;
+        ASSERT_TRUE(decodeInputToScreen(c.bytes, c.name, image, reason)) << c.name << reason;
+        const ScreenFileData encoded = encodeScreen(image);
+        EXPECT_TRUE(Bytes(encoded.begin(), encoded.end()) == c.screen) << c.name;
+    }
+}
+
+// --- Inputs that cannot be converted, through the program ---
+
+struct BadInput {
+    const char* name;
+    const char* fileName;  // empty: the directory itself
+    std::string contents;
+    bool create;
+    const char* why;
+};
+
+std::string textOf(const Bytes& bytes)
+{
+    return {bytes.begin(), bytes.end()};
+}
+
+class ConvertRefuses : public ::testing::TestWithParam<BadInput> { };
+
+TEST_P(ConvertRefuses, WithStatusOneAndALineAndNoOutput)
+{
+    TemporaryDirectory directory;
+    const std::string input =
+        GetParam().fileName[0] == '\0' ? directory.path() : directory.file(GetParam().fileName);
+    if (GetParam().create)
+        writeWholeFile(input, GetParam().contents);
+
+    const CommandResult result = runCommand({Convert, input, directory.file("out.png")});
+
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.errors, "tapix-convert: '" + input + "': " + GetParam().why + "\n");
+    EXPECT_FALSE(std::filesystem::exists(directory.file("out.png")));
+    std::size_t entries = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(directory.path()))
+        ++entries;
+    EXPECT_EQ(entries, GetParam().create ? 1u : 0u);
+}
+
+std::string truncatedPng()
+{
+    TemporaryDirectory directory;
+    runCommand({"convert", "-size", "64x48", "gradient:red-blue", directory.file("g.png")});
+    const std::string png = readWholeFile(directory.file("g.png"));
+    return png.substr(0, png.size() / 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, ConvertRefuses,
+    ::testing::Values(
+        BadInput{"Missing", "missing.png", "", false, "cannot read: No such file or directory"},
+        BadInput{"Directory", "", "", false, "cannot read: Is a directory"},
+        BadInput{"TruncatedPng", "cut.png", truncatedPng(), true,
+                 "not a readable image (its header is damaged or cut short)"},
+        // Found by fuzzing: the declared size's product overflowed.
+        BadInput{"HugePng", "huge.png",
+                 std::string("\x89PNG\r\n\x1A\n\0\0\0\x0DIHDR\xEA\x0C\x3D\x0D\xB1\x48\x44\x31"
+                             "\x08\x02\0\0\0\0\0\0\0\0\0\0\0IEND\xAE\x42\x60\x82",
+                             45),
+                 true, "image of 3926670605x2974303281 pixels is empty or too large"},
+        // Found by fuzzing: a chunk running past the end kept libpng reading for ever.
+        BadInput{"PngChunkPastTheEnd", "endless.png",
+                 std::string(
+                     "\x89\x50\x4E\x47\x0D\x0A\x1A\x0A\x00\x00\x00\x0D\x49\x48\x44\x52\x00\x00\x00"
+                     "\x10\x00\x00\x00\x0C\x10\x02\x00\x00\x00\xB4\x15\x76\x95\x00\x00\x00\x04\x67"
+                     "\x41\x4D\x41\x00\x00\xB1\x8F\x0B\xFC\x61\x05\x00\x00\x00\x20\x63\x48\x52\x4D"
+                     "\x2B\x30\x30\x93\xF9\x46\xC4\x00\x00\x00\x00\x49\x45\x4E\x44\xAE\x42\x60\x82",
+                     76),
+                 true, "not a readable image (its header is damaged or cut short)"},
+        BadInput{"PngHeaderOnly", "header.png", "\x89PNG\r\n\x1A\n", true,
+                 "not a readable image (its header is damaged or cut short)"},
+        BadInput{"SnaTooShort", "short.sna", std::string(100, '\0'), true,
+                 "not a readable snapshot: libspectrum_sna_identify: unknown length"},
+        BadInput{"Z80TooShort", "short.z80", std::string(20, '\0'), true,
+                 "not a readable snapshot: libspectrum_read_z80_header: unknown header length 0"},
+        BadInput{"SzxWithoutMemory", "empty.szx", textOf(szxSnapshot(false)), true,
+                 "the snapshot holds no memory at 16384"},
+        BadInput{"TapTooShort", "short.tap", std::string("\x13\x00\x00\x03", 4), true,
+                 "not a readable tape: libspectrum_tap_read: not enough data in buffer"},
+        BadInput{"TapWithoutScreen", "program.tap",
+                 textOf(concatenated({tapHeader(0, 4, 10), tapBlock(0xFF, {1, 2, 3, 4})})), true,
+                 "the tape holds no screen (no code block of 6912 bytes or at 16384)"},
+        BadInput{"TzxTooShort", "short.tzx", "ZXTape!\x1A\x01", true,
+                 "not a readable tape: libspectrum_tzx_create: not enough data in buffer"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ConvertExact, RefusesAPictureThatIsNotAScreenListingItsCells)
+{
+    TemporaryDirectory directory;
+    // Two cells in the top row hold three colours each; the rest is one colour.
+    ASSERT_EQ(
+        runCommand({"convert", "-size", "256x192", "xc:#0000C0", "-fill", "#C00000", "-draw",
+                    "point 9,0", "-fill", "#00C000", "-draw", "point 10,0", "-draw", "point 250,7",
+                    "-fill", "#C000C0", "-draw", "point 251,7", directory.file("three.png")})
+            .status,
+        0);
+
+    const CommandResult result =
+        runCommand({Convert, "--exact", directory.file("three.png"), directory.file("out.scr")});
+
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.errors,
+              "tapix-convert: '" + directory.file("three.png") +
+                  "': not exact: 2 cells hold more than two colours of one "
+                  "attribute: 1,0 31,0\n");
+    EXPECT_FALSE(std::filesystem::exists(directory.file("out.scr")));
+}
+
+}  // namespace

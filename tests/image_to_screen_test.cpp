@@ -1,0 +1,258 @@
+// The picture-to-screen conversion: the exact reading of pictures of screens in every
+// palette in use, the choice of ink, paper and bright, fitting, dithering and the bright
+// options.
+#include "support/sample_screen.h"
+
+#include "codecs/image_to_screen.h"
+#include "codecs/rgb_image.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <string>
+
+namespace {
+
+using Rgb = std::array<std::uint8_t, 3>;
+
+RgbImage filledPicture(int width, int height, Rgb colour)
+{
+    RgbImage picture{width, height, {}};
+    for (int i = 0; i < width * height; ++i)
+        picture.pixels.insert(picture.pixels.end(), colour.begin(), colour.end());
+    return picture;
+}
+
+void setPixel(RgbImage& picture, int x, int y, Rgb colour)
+{
+    const std::size_t at = (static_cast<std::size_t>(y) * picture.width + x) * 3;
+    std::copy(colour.begin(), colour.end(), picture.pixels.begin() + static_cast<long>(at));
+}
+
+// Spectrum colour c (bit 0 blue, 1 red, 2 green) at one level, black staying black.
+Rgb levelColour(int colour, std::uint8_t level)
+{
+    return {static_cast<std::uint8_t>((colour & 2) != 0 ? level : 0),
+            static_cast<std::uint8_t>((colour & 4) != 0 ? level : 0),
+            static_cast<std::uint8_t>((colour & 1) != 0 ? level : 0)};
+}
+
+// The editor's display colours, Spectrum numbers 0..7, normal then bright.
+constexpr std::array<Rgb, 16> VgaColours = {{
+    {0x00, 0x00, 0x00},
+    {0x00, 0x00, 0xAA},
+    {0xAA, 0x00, 0x00},
+    {0xAA, 0x00, 0xAA},
+    {0x00, 0xAA, 0x00},
+    {0x00, 0xAA, 0xAA},
+    {0xAA, 0x55, 0x00},
+    {0xAA, 0xAA, 0xAA},
+    {0x00, 0x00, 0x00},
+    {0x55, 0x55, 0xFF},
+    {0xFF, 0x55, 0x55},
+    {0xFF, 0x55, 0xFF},
+    {0x55, 0xFF, 0x55},
+    {0x55, 0xFF, 0xFF},
+    {0xFF, 0xFF, 0x55},
+    {0xFF, 0xFF, 0xFF},
+}};
+
+// The screen drawn by the test's own palette table: normal level, bright 0xFF or VGA.
+RgbImage drawn(const ScreenImage& image, int normalLevel, int scale)
+{
+    RgbImage picture = filledPicture(256 * scale, 192 * scale, {0, 0, 0});
+    for (int y = 0; y < 192 * scale; ++y)
+        for (int x = 0; x < 256 * scale; ++x) {
+            const int px = x / scale;
+            const int py = y / scale;
+            const std::uint8_t attribute = image.attributes[(py / 8) * 32 + px / 8];
+            const bool ink = (image.bitmap[py * 32 + px / 8] & (0x80 >> (px % 8))) != 0;
+            const int colour = ink ? attribute & 7 : (attribute >> 3) & 7;
+            const bool bright = (attribute & 0x40) != 0;
+            const Rgb rgb = normalLevel == 0
+                ? VgaColours[(bright ? 8 : 0) + colour]
+                : levelColour(colour, bright ? 0xFF : static_cast<std::uint8_t>(normalLevel));
+            setPixel(picture, x, y, rgb);
+        }
+    return picture;
+}
+
+ScreenImage converted(const RgbImage& picture, QuantiseOptions options = {})
+{
+    ScreenImage image;
+    std::string reason;
+    EXPECT_TRUE(imageToScreen(picture, options, image, reason)) << reason;
+    return image;
+}
+
+int inkPixelsOfCell(const ScreenImage& image, int column, int row)
+{
+    int count = 0;
+    for (int line = 0; line < 8; ++line)
+        count += __builtin_popcount(image.bitmap[(row * 8 + line) * 32 + column]);
+    return count;
+}
+
+struct PaletteCase {
+    const char* name;
+    int normalLevel;  // 0: the VGA colours
+    int scale;
+};
+
+class ExactReading : public ::testing::TestWithParam<PaletteCase> { };
+
+TEST_P(ExactReading, DrawsThePictureAgainPixelForPixel)
+{
+    const RgbImage picture = drawn(sampleScreen(), GetParam().normalLevel, GetParam().scale);
+    ScreenImage image;
+    std::vector<CellPosition> broken;
+
+    ASSERT_TRUE(exactScreen(picture, BrightChoice::Auto, image, broken));
+    EXPECT_TRUE(broken.empty());
+    EXPECT_TRUE(drawn(image, GetParam().normalLevel, GetParam().scale).pixels == picture.pixels);
+}
+
+INSTANTIATE_TEST_SUITE_P(Palettes, ExactReading,
+                         ::testing::Values(PaletteCase{"Fuse", 0xC0, 1}, PaletteCase{"CD", 0xCD, 1},
+                                           PaletteCase{"D7", 0xD7, 2}, PaletteCase{"BF", 0xBF, 1},
+                                           PaletteCase{"Vga", 0, 1},
+                                           PaletteCase{"FuseScale4", 0xC0, 4}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ExactReadingChoice, InkIsTheRarerColourAndAOneColourCellIsAllPaper)
+{
+    RgbImage picture = filledPicture(256, 192, levelColour(1, 0xC0));  // blue
+    for (int i = 0; i < 10; ++i)
+        setPixel(picture, i % 8, i / 8, levelColour(2, 0xC0));  // ten red pixels in cell 0
+    for (int y = 0; y < 8; ++y)
+        for (int x = 8; x < 16; ++x)
+            setPixel(picture, x, y, {0, 0, 0});  // cell 1 all black
+    for (int y = 0; y < 8; ++y)
+        for (int x = 16; x < 24; ++x)
+            setPixel(picture, x, y, x < 20 ? levelColour(6, 0xFF) : Rgb{0, 0, 0});
+
+    const ScreenImage image = converted(picture, {.exactOnly = true});
+
+    EXPECT_EQ(image.attributes[0], 0x0A);  // paper blue, ink red
+    EXPECT_EQ(image.bitmap[0], 0xFF);
+    EXPECT_EQ(image.bitmap[32], 0xC0);
+    EXPECT_EQ(image.attributes[1], 0x07);  // black paper, white ink, no pixels
+    EXPECT_EQ(inkPixelsOfCell(image, 1, 0), 0);
+    EXPECT_EQ(image.attributes[2], 0x70);  // bright; a tie gives ink the lower number: black
+    EXPECT_EQ(image.bitmap[2], 0x0F);
+    EXPECT_EQ(image.attributes[3], 0x08);  // all blue: blue paper, black ink
+}
+
+TEST(ExactReadingChoice, RefusesMixedHalvesAndThreeColoursNamingTheCells)
+{
+    RgbImage picture = filledPicture(256, 192, levelColour(1, 0xC0));
+    setPixel(picture, 0, 0, levelColour(2, 0xFF));  // bright red beside normal blue
+    setPixel(picture, 255, 191, levelColour(2, 0xC0));
+    setPixel(picture, 254, 191, levelColour(4, 0xC0));  // three colours in cell (31, 23)
+    ScreenImage image;
+    std::vector<CellPosition> broken;
+
+    EXPECT_FALSE(exactScreen(picture, BrightChoice::Auto, image, broken));
+    EXPECT_EQ(broken, (std::vector<CellPosition>{{0, 0}, {31, 23}}));
+
+    std::string reason;
+    EXPECT_FALSE(imageToScreen(picture, {.exactOnly = true}, image, reason));
+    EXPECT_EQ(reason, "not exact: 2 cells hold more than two colours of one attribute: 0,0 31,23");
+    EXPECT_FALSE(
+        imageToScreen(filledPicture(300, 200, {0, 0, 0}), {.exactOnly = true}, image, reason));
+    EXPECT_EQ(reason, "not exact: its size 300x200 is not a whole multiple of 256x192");
+}
+
+TEST(BrightChoices, ForceOrForbidTheBrightHalf)
+{
+    const RgbImage brightGreen = filledPicture(256, 192, levelColour(4, 0xFF));
+    const RgbImage black = filledPicture(256, 192, {0, 0, 0});
+
+    EXPECT_EQ(converted(brightGreen).attributes[100], 0x60);
+    EXPECT_EQ(converted(brightGreen, {.bright = BrightChoice::Off}).attributes[100], 0x20);
+    EXPECT_EQ(converted(black).attributes[100], 0x07);
+    EXPECT_EQ(converted(black, {.bright = BrightChoice::On}).attributes[100], 0x47);
+}
+
+TEST(BrightChoices, APreferenceWinsWhenTheHalvesComeClose)
+{
+    // Green 0xE0 lies between normal (0xC0) and bright (0xFF) green, a little nearer bright.
+    const RgbImage between = filledPicture(256, 192, {0, 0xE0, 0});
+
+    EXPECT_EQ(converted(between).attributes[5], 0x60);
+    EXPECT_EQ(converted(between, {.prefer = BrightPreference::Dark}).attributes[5], 0x20);
+    EXPECT_EQ(converted(between, {.prefer = BrightPreference::Bright}).attributes[5], 0x60);
+}
+
+TEST(Fitting, AnOtherSizeIsScaledToFitAndCentredOnBlack)
+{
+    // 100x50 scales to 256x128: rows 32..159 red, black above and below.
+    const ScreenImage image = converted(filledPicture(100, 50, {0xD0, 0x08, 0x08}));
+
+    for (int row = 0; row < 24; ++row) {
+        const std::uint8_t expected = row >= 4 && row < 20 ? 0x10 : 0x07;
+        EXPECT_EQ(image.attributes[row * 32 + 13], expected) << "row " << row;
+        EXPECT_EQ(inkPixelsOfCell(image, 13, row), 0) << "row " << row;
+    }
+}
+
+TEST(Fitting, TwiceTheScreensSizeIsAveragedOverEachBlock)
+{
+    // Every 2x2 block holds one bright white pixel and three black: a quarter of the light.
+    RgbImage picture = filledPicture(512, 384, {0, 0, 0});
+    for (int y = 0; y < 384; y += 2)
+        for (int x = 0; x < 512; x += 2)
+            setPixel(picture, x, y, {0xFF, 0xFF, 0xFF});
+
+    const ScreenImage plain = converted(picture);
+    const ScreenImage dithered = converted(picture, {.dither = Dither::Ordered});
+
+    EXPECT_EQ(inkPixelsOfCell(plain, 4, 4), 0);  // one flat colour per cell
+    // Black and white mixed so that a quarter of full light comes out: 30 of 64 pixels
+    // of normal white (linear 0.527), or 16 of bright white.
+    const std::uint8_t attribute = dithered.attributes[4 * 32 + 4];
+    ASSERT_EQ(std::min(attribute & 7, (attribute >> 3) & 7), 0) << std::hex << int{attribute};
+    ASSERT_EQ(std::max(attribute & 7, (attribute >> 3) & 7), 7) << std::hex << int{attribute};
+    const int ink = inkPixelsOfCell(dithered, 4, 4);
+    const int white = (attribute & 7) == 7 ? ink : 64 - ink;
+    const double light = white / 64.0 * ((attribute & 0x40) != 0 ? 1.0 : 0.527);
+    EXPECT_NEAR(light, 0.25, 0.03) << white;
+}
+
+struct DitherCase {
+    const char* name;
+    Dither dither;
+};
+
+class Dithering : public ::testing::TestWithParam<DitherCase> { };
+
+TEST_P(Dithering, MixesTheCellsTwoColoursForAFlatColourBetweenThem)
+{
+    // Linear light halfway between black and normal blue.
+    const RgbImage picture = filledPicture(256, 192, {0, 0, 0x8D});
+
+    const ScreenImage image = converted(picture, {.dither = GetParam().dither});
+
+    const std::uint8_t attribute = image.attributes[9 * 32 + 12];
+    EXPECT_TRUE(attribute == 0x01 || attribute == 0x08) << std::hex << int{attribute};
+    const int ink = inkPixelsOfCell(image, 12, 9);
+    const int blue = (attribute & 7) == 1 ? ink : 64 - ink;
+    EXPECT_GE(blue, 26);
+    EXPECT_LE(blue, 38);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, Dithering,
+                         ::testing::Values(DitherCase{"Ordered", Dither::Ordered},
+                                           DitherCase{"Diffusion", Dither::Diffusion}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Dithering, NoneGivesEachCellOneFlatColourForAFlatPicture)
+{
+    const ScreenImage image = converted(filledPicture(256, 192, {0, 0, 0x8D}));
+
+    for (int cell = 0; cell < 768; cell += 37)
+        EXPECT_EQ(inkPixelsOfCell(image, cell % 32, cell / 32), 0);
+}
+
+}  // namespace

@@ -1,0 +1,59 @@
+// Child processes with their standard streams in temporary files.
+#include "support/command_run.h"
+
+#include "support/temporary_directory.h"
+
+#include <cstdlib>
+#include <fcntl.h>
+#include <sstream>
+#include <sys/wait.h>
+#include <unistd.h>
+
+CommandResult runCommand(const std::vector<std::string>& argv, const std::string& input)
+{
+    TemporaryDirectory streams;
+    const std::string in = streams.file("in");
+    const std::string out = streams.file("out");
+    const std::string err = streams.file("err");
+    writeWholeFile(in, input);
+
+    CommandResult result;
+    const pid_t child = fork();
+    if (child == 0) {
+        const int inFd = open(in.c_str(), O_RDONLY);
+        const int outFd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const int errFd = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        dup2(inFd, STDIN_FILENO);
+        dup2(outFd, STDOUT_FILENO);
+        dup2(errFd, STDERR_FILENO);
+        std::vector<char*> arguments;
+        for (const std::string& argument : argv)
+            arguments.push_back(const_cast<char*>(argument.c_str()));
+        arguments.push_back(nullptr);
+        execvp(arguments[0], arguments.data());
+        _exit(127);
+    }
+    int status = 0;
+    if (child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status))
+        result.status = WEXITSTATUS(status);
+    result.output = readWholeFile(out);
+    result.errors = readWholeFile(err);
+    return result;
+}
+
+bool programInstalled(const std::string& name)
+{
+    return runCommand({"sh", "-c", "command -v " + name}).status == 0;
+}
+
+std::vector<std::string> linesOf(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream stream(text);
+    for (std::string line; std::getline(stream, line);) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        lines.push_back(line);
+    }
+    return lines;
+}

@@ -1,0 +1,20 @@
+// Running an outside program (or tapix-convert itself) and collecting what it gave back.
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct CommandResult {
+    int status = -1;  // the exit status; -1 when it did not exit normally
+    std::string output;
+    std::string errors;
+};
+
+// Runs argv[0] found on PATH with the arguments, standard input fed from `input`.
+CommandResult runCommand(const std::vector<std::string>& argv, const std::string& input = {});
+
+// True when the program is found on PATH.
+bool programInstalled(const std::string& name);
+
+// The lines of a text, without their line ends.
+std::vector<std::string> linesOf(const std::string& text);
