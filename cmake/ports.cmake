@@ -19,7 +19,7 @@ set(TAPIX_PORTS_DIR ${CMAKE_CURRENT_SOURCE_DIR}/platform)
 
 if(WIN32)
   tapix_replace_sdl_platform(${TAPIX_PORTS_DIR}/windows/windows_sdl_platform.cpp)
-  tapix_replace_files(${TAPIX_PORTS_DIR}/windows/windows_files.cpp
+  tapix_replace_files(${TAPIX_PORTS_DIR}/windows/windows_files.cpp ${TAPIX_PORTS_DIR}/windows/windows_signals.cpp
                       ${TAPIX_PORTS_DIR}/windows/windows_text.cpp)
 
   # The icon: the program's own where the source tree has one, a placeholder otherwise.

@@ -36,7 +36,12 @@ if [ ! -f "$gtest_prefix/lib/libgtest.a" ]; then
   cmake --install "$build/googletest-build" >/dev/null
 fi
 
+# The codecs' SDL2_image and libspectrum, built from source; pkg-config sees only them.
+"$root/scripts/build-port-codecs.sh" windows "$build" "$sdl_prefix"
+export PKG_CONFIG_LIBDIR=$build/codecs/lib/pkgconfig PKG_CONFIG_PATH=
+
 cmake -S "$root" -B "$build/tapix" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
-  -DCMAKE_PREFIX_PATH="$sdl_prefix;$gtest_prefix" -DTAPIX_WERROR=ON -DTAPIX_BENCH=OFF "$@"
+  -DCMAKE_PREFIX_PATH="$sdl_prefix;$gtest_prefix" \
+  -DTAPIX_MINGW_ROOTS="$sdl_prefix;$build/codecs" -DTAPIX_WERROR=ON -DTAPIX_BENCH=OFF "$@"
 cmake --build "$build/tapix" -j "$jobs"
-cp "$build/tapix/tapix.exe" "$build/"
+cp "$build/tapix/tapix.exe" "$build/tapix/tapix-convert.exe" "$build/"

@@ -16,7 +16,6 @@
 #include <map>
 #include <random>
 #include <string>
-#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -422,7 +421,7 @@ class AppHistoryUnreadableDrops : public AppHistory,
 
 TEST_P(AppHistoryUnreadableDrops, ChangeNothingAndSaySo)
 {
-    ASSERT_EQ(mkdir("folder.scr", 0700), 0);
+    ASSERT_TRUE(std::filesystem::create_directory("folder.scr"));
     const std::string file = GetParam().file;
 
     play(tickerStoppedThen({leftAt(40, 40), release(), dropOf(file), undoKey()}));
@@ -455,7 +454,7 @@ TEST_F(AppHistory, AnUnreadableDropSaysSoOnTheStatusLine)
 
 TEST_F(AppHistory, TheTitleNamesTheScreenGivenOnTheCommandLine)
 {
-    ASSERT_EQ(mkdir("pictures", 0700), 0);
+    ASSERT_TRUE(std::filesystem::create_directory("pictures"));
     writeWholeFile("pictures/pic.scr", blankScreenFile());
 
     play({release()}, {"pictures/pic.scr"});

@@ -1,5 +1,6 @@
 // The whole program's start-up and shutdown on the scripted backend: exit statuses,
 // arguments, the order of the first steps, and the start-up display.
+#include "support/posix_only.h"
 #include "support/program_runner.h"
 #include "support/temporary_directory.h"
 
@@ -113,6 +114,7 @@ TEST_F(AppStartup, AFileNameInAMessageHasItsControlCharactersAndInvalidBytesEsca
                                         "file or directory"}));
 }
 
+#if TAPIX_POSIX_MACHINERY
 // Nobody writes to the FIFO; ESC typed while start-up waits for it ends the program.
 TEST_F(AppStartup, EscapeWhileWaitingForAPipeEndsWithStatusTwo)
 {
@@ -126,6 +128,7 @@ TEST_F(AppStartup, EscapeWhileWaitingForAPipeEndsWithStatusTwo)
               (std::vector<std::string>{"tapix: cannot open '" + fifo +
                                         "': stopped waiting for data: Esc was pressed"}));
 }
+#endif
 
 struct LeaveSignal {
     const char* name;
@@ -152,10 +155,16 @@ TEST_P(AppLeaveSignals, EndThePassAndThenTheProgramAsEscapeDoes)
     EXPECT_EQ(scripted::videoModes(), (std::vector<int>{18, -1}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, AppLeaveSignals,
-                         ::testing::Values(LeaveSignal{"SIGINT", SIGINT},
-                                           LeaveSignal{"SIGTERM", SIGTERM},
-                                           LeaveSignal{"SIGHUP", SIGHUP}),
+// Windows has no SIGHUP.
+constexpr LeaveSignal LeaveSignals[] = {
+    {"SIGINT", SIGINT},
+    {"SIGTERM", SIGTERM},
+#if TAPIX_POSIX_MACHINERY
+    {"SIGHUP", SIGHUP},
+#endif
+};
+
+INSTANTIATE_TEST_SUITE_P(Signals, AppLeaveSignals, ::testing::ValuesIn(LeaveSignals),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AppStartup, ArgumentsBeyondTheSecondAreIgnored)

@@ -11,7 +11,6 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
-#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -71,7 +70,7 @@ TEST_F(FilesTest, AnInputReadTakesAtMostItsLimitAcrossReadChunks)
 
 TEST_F(FilesTest, AnInputThatCannotBeReadGivesItsReasonAndNoBytes)
 {
-    ASSERT_EQ(mkdir(directory_.file("folder").c_str(), 0755), 0);
+    ASSERT_TRUE(std::filesystem::create_directory(directory_.file("folder")));
     struct Case {
         std::string name;
         const char* reason;
@@ -97,7 +96,7 @@ TEST_F(FilesTest, ATextReadTakesTheWholeOfARegularFileAndNothingElse)
 {
     const Bytes large = numberedBytes(150000);
     const std::string path = put("text.txt", large);
-    ASSERT_EQ(mkdir(directory_.file("folder").c_str(), 0755), 0);
+    ASSERT_TRUE(std::filesystem::create_directory(directory_.file("folder")));
     Bytes bytes;
 
     ASSERT_TRUE(readTextFile(path, large.size(), bytes));

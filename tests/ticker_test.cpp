@@ -156,6 +156,7 @@ TEST_F(TickerFileTest, FifoGivesTheTitleTextWithoutWaitingForAWriter)
 }
 #endif
 
+#if TAPIX_POSIX_MACHINERY
 // A sparse file of 3 GiB with a line at its start and one at its end: loading reads only
 // what can ever be shown, so it neither waits nor takes memory by the file's size.
 TEST_F(TickerFileTest, AHugeFileLoadsAtOnceInLittleMemory)
@@ -182,6 +183,7 @@ TEST_F(TickerFileTest, AHugeFileLoadsAtOnceInLittleMemory)
                  "\xB1"
                  "first line\n");
 }
+#endif
 
 TEST_F(TickerFileTest, DefaultFileIsTheMainSourceInTheCurrentDirectory)
 {

@@ -14,6 +14,7 @@ namespace {
 constexpr DWORD ReadChunkBytes = 65536;
 constexpr DWORD ShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 constexpr int TemporaryNameTries = 100;
+constexpr int MaximumNameTries = 0x10000;
 
 // The same words as on POSIX systems, so messages read alike everywhere.
 std::string reasonOf(DWORD error)
@@ -104,6 +105,34 @@ HANDLE createTemporary(const std::wstring& name, std::wstring& temporaryName, DW
     return INVALID_HANDLE_VALUE;
 }
 
+// Writes the bytes to a new temporary file beside `name` and flushes them to disk, so
+// that a crash never leaves a short file under the name it gets later.
+bool writePrepared(const std::wstring& name, std::span<const std::uint8_t> bytes,
+                   std::wstring& temporaryName, DWORD& error)
+{
+    const HANDLE file = createTemporary(name, temporaryName, error);
+    if (file == INVALID_HANDLE_VALUE) {
+        return false;
+    }
+    bool written = writeAll(file, bytes) && FlushFileBuffers(file) != 0;
+    if (!written) {
+        error = GetLastError();
+    }
+    if (CloseHandle(file) == 0 && written) {
+        written = false;
+        error = GetLastError();
+    }
+    if (!written) {
+        DeleteFileW(temporaryName.c_str());
+    }
+    return written;
+}
+
+bool nameInUse(const std::string& name)
+{
+    return GetFileAttributesW(wideFromUtf8(name).c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
 }  // namespace
 
 bool readInputFile(const std::string& name, std::size_t maxBytes, std::vector<std::uint8_t>& bytes,
@@ -132,7 +161,7 @@ bool readInputFile(const std::string& name, std::size_t maxBytes, std::vector<st
     return true;
 }
 
-bool readTextFile(const std::string& name, std::vector<std::uint8_t>& bytes)
+bool readTextFile(const std::string& name, std::size_t maxBytes, std::vector<std::uint8_t>& bytes)
 {
     bytes.clear();
     const HANDLE file = openForReading(name);
@@ -143,10 +172,46 @@ bool readTextFile(const std::string& name, std::vector<std::uint8_t>& bytes)
     const bool regular =
         GetFileType(file) == FILE_TYPE_DISK && !isFolder(file) && GetFileSizeEx(file, &size) != 0;
     if (regular) {
-        readUpTo(file, static_cast<std::size_t>(size.QuadPart), bytes);
+        readUpTo(file, std::min(maxBytes, static_cast<std::size_t>(size.QuadPart)), bytes);
     }
     CloseHandle(file);
     return regular;
+}
+
+bool writeNewFile(std::span<const std::uint8_t> bytes, const std::function<std::string()>& nextName,
+                  std::string& name, std::string& reason)
+{
+    // Names in use are passed over at once, so that a save that fails names the number it
+    // would have had; only the move below takes a name.
+    name = nextName();
+    for (int tries = 1; tries < MaximumNameTries && nameInUse(name); ++tries) {
+        name = nextName();
+    }
+    std::wstring temporaryName;
+    DWORD error = ERROR_SUCCESS;
+    if (!writePrepared(L".tapix", bytes, temporaryName, error)) {
+        reason = reasonOf(error);
+        return false;
+    }
+    // Without MOVEFILE_REPLACE_EXISTING the move fails on a name that anything has, also
+    // one another process took since the check above.
+    bool named = false;
+    for (int tries = 0; tries < MaximumNameTries; ++tries) {
+        if (tries > 0) {
+            name = nextName();
+        }
+        named = MoveFileExW(temporaryName.c_str(), wideFromUtf8(name).c_str(),
+                            MOVEFILE_WRITE_THROUGH) != 0;
+        error = named ? ERROR_SUCCESS : GetLastError();
+        if (named || (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS)) {
+            break;
+        }
+    }
+    if (!named) {
+        DeleteFileW(temporaryName.c_str());
+        reason = reasonOf(error);
+    }
+    return named;
 }
 
 bool writeOutputFile(const std::string& name, std::span<const std::uint8_t> bytes,
@@ -157,38 +222,24 @@ bool writeOutputFile(const std::string& name, std::span<const std::uint8_t> byte
         reason = std::strerror(ENOENT);
         return false;
     }
+    const DWORD attributes = GetFileAttributesW(wideName.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        reason = std::strerror(EISDIR);
+        return false;
+    }
     std::wstring temporaryName;
     DWORD error = ERROR_SUCCESS;
-    const HANDLE file = createTemporary(wideName, temporaryName, error);
-    if (file == INVALID_HANDLE_VALUE) {
+    if (!writePrepared(wideName, bytes, temporaryName, error)) {
         reason = reasonOf(error);
         return false;
     }
-    // On disk before it has its name, so a crash never leaves a short file under it.
-    bool written = writeAll(file, bytes) && FlushFileBuffers(file) != 0;
-    if (!written) {
+    // A name the user chose replaces the file it names.
+    if (MoveFileExW(temporaryName.c_str(), wideName.c_str(),
+                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) == 0) {
         error = GetLastError();
-    }
-    if (CloseHandle(file) == 0 && written) {
-        written = false;
-        error = GetLastError();
-    }
-    if (written) {
-        const DWORD attributes = GetFileAttributesW(wideName.c_str());
-        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-            DeleteFileW(temporaryName.c_str());
-            reason = std::strerror(EISDIR);
-            return false;
-        }
-        written = MoveFileExW(temporaryName.c_str(), wideName.c_str(),
-                              MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
-        if (!written) {
-            error = GetLastError();
-        }
-    }
-    if (!written) {
         DeleteFileW(temporaryName.c_str());
         reason = reasonOf(error);
+        return false;
     }
-    return written;
+    return true;
 }
