@@ -41,6 +41,7 @@ if(WIN32)
   set_property(TARGET tapix PROPERTY SOURCES ${TAPIX_PORTS_DIR}/windows/windows_main.cpp
                                              ${CMAKE_BINARY_DIR}/tapix.rc)
   target_link_libraries(tapix PRIVATE tapix_embedded)
+  target_sources(tapix-convert PRIVATE ${TAPIX_PORTS_DIR}/windows/windows_binary_streams.cpp)
   target_link_options(tapix PRIVATE -municode -mwindows)
 elseif(EMSCRIPTEN)
   tapix_replace_sdl_platform(${TAPIX_PORTS_DIR}/web/web_sdl_platform.cpp)
@@ -53,7 +54,8 @@ elseif(EMSCRIPTEN)
   configure_file(${TAPIX_PORTS_DIR}/web/web_default_ticker.cpp.in
                  ${CMAKE_BINARY_DIR}/web_default_ticker.cpp @ONLY)
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/app/tapix.cpp)
-  tapix_replace_files(${TAPIX_PORTS_DIR}/web/web_files.cpp ${CMAKE_BINARY_DIR}/web_default_ticker.cpp)
+  tapix_replace_files(${TAPIX_PORTS_DIR}/web/web_files.cpp ${TAPIX_PORTS_DIR}/web/web_signals.cpp
+                      ${CMAKE_BINARY_DIR}/web_default_ticker.cpp)
 
   # The blocking main loop runs under Asyncify; the page (index.html) starts it.
   target_link_options(tapix PRIVATE -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536

@@ -46,8 +46,12 @@ set_target_properties(SDL2::SDL2 PROPERTIES
 CONFIG
 fi
 
+# The codecs' SDL2_image and libspectrum, built from source; pkg-config sees only them.
+"$root/scripts/build-port-codecs.sh" web "$build" "$sdl_prefix"
+export PKG_CONFIG_LIBDIR=$build/codecs/lib/pkgconfig PKG_CONFIG_PATH=
+
 emcmake cmake -S "$root" -B "$build/tapix" -DCMAKE_BUILD_TYPE=Release \
-  -DCMAKE_PREFIX_PATH="$sdl_prefix" -DSDL2_DIR="$sdl_prefix/lib/cmake/SDL2" \
+  -DCMAKE_PREFIX_PATH="$sdl_prefix" -DCMAKE_FIND_ROOT_PATH="$sdl_prefix;$build/codecs" -DSDL2_DIR="$sdl_prefix/lib/cmake/SDL2" \
   -DTAPIX_WERROR=ON -DTAPIX_TESTS=OFF -DTAPIX_BENCH=OFF "$@"
 cmake --build "$build/tapix" -j "$jobs" --target tapix
 cp "$build/tapix/index.html" "$build/tapix/tapix.js" "$build/tapix/tapix.wasm" "$build/"

@@ -1,5 +1,6 @@
 // Leave requests seen while the program waits outside its main loop, such as on a pipe.
 #include "platform/sdl/sdl_backend.h"
+#include "platform/sdl/sdl_platform.h"
 
 #include "platform/keyboard.h"
 #include "platform/leaving.h"
@@ -30,7 +31,7 @@ void sdl::wakeOnLeaveSignals()
 {
     static const Uint32 wakeEvent = SDL_RegisterEvents(1);
     static bool watching = false;
-    if (watching || wakeEvent == static_cast<Uint32>(-1)) {
+    if (watching || wakeEvent == static_cast<Uint32>(-1) || !leaveSignalsCome()) {
         return;
     }
     watching = true;

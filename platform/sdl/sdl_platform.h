@@ -27,6 +27,10 @@ void watchDisplayConnection(SDL_Window* window);
 // at 640x480 and the host enlarges it.
 bool hostScalesWindow();
 
+// False where nothing outside can ask the program to leave (a web page), so no thread
+// waits for it.
+bool leaveSignalsCome();
+
 // Blocks until the deadline without spinning.
 void sleepUntil(std::chrono::steady_clock::time_point deadline);
 

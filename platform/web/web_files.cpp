@@ -55,10 +55,23 @@ bool readInputFile(const std::string& name, std::size_t maxBytes, std::vector<st
     return true;
 }
 
-bool readTextFile(const std::string& name, std::vector<std::uint8_t>& bytes)
+bool readTextFile(const std::string& name, std::size_t maxBytes, std::vector<std::uint8_t>& bytes)
 {
     std::string reason;
-    return readInputFile(name, std::size_t(-1), bytes, reason);
+    return readInputFile(name, maxBytes, bytes, reason);
+}
+
+bool writeNewFile(std::span<const std::uint8_t> bytes, const std::function<std::string()>& nextName,
+                  std::string& name, std::string&)
+{
+    // The page keeps every numbered copy: a name it has already is passed over.
+    name = nextName();
+    while (store().contains(name)) {
+        name = nextName();
+    }
+    store()[name].assign(bytes.begin(), bytes.end());
+    downloadFile(name.c_str(), bytes.data(), bytes.size());
+    return true;
 }
 
 bool writeOutputFile(const std::string& name, std::span<const std::uint8_t> bytes, std::string&)

@@ -32,6 +32,11 @@ bool hostScalesWindow()
     return true;
 }
 
+bool leaveSignalsCome()
+{
+    return false;
+}
+
 void sleepUntil(std::chrono::steady_clock::time_point deadline)
 {
     const auto left =

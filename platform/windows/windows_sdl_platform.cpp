@@ -35,6 +35,11 @@ bool hostScalesWindow()
     return false;
 }
 
+bool leaveSignalsCome()
+{
+    return true;
+}
+
 void sleepUntil(std::chrono::steady_clock::time_point deadline)
 {
     std::this_thread::sleep_until(deadline);

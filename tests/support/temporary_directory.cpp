@@ -17,7 +17,8 @@ TemporaryDirectory::TemporaryDirectory()
             std::filesystem::temp_directory_path() / ("tapix-test-" + std::to_string(numbers()));
         std::error_code failed;
         if (std::filesystem::create_directory(candidate, failed)) {
-            path_ = candidate.string();
+            // Forward slashes everywhere, so expected messages read alike on Windows.
+            path_ = candidate.generic_string();
         }
     }
 }
