@@ -16,8 +16,14 @@ scripted_run=$root/build-ports-host/tests/scripted_run
 # Wine keeps its prefix in the build folder; test discovery runs the tests under it too.
 export WINEPREFIX=$root/build-windows/wine-prefix WINEDEBUG=-all
 "$root/scripts/build-windows.sh"
-# The soak test's million passes run on Linux; everything else runs here as well.
-ctest --test-dir "$root/build-windows/tapix" --output-on-failure -j "$jobs" -LE soak
+# The soak test's million passes run on Linux, as do the tests whose oracles are programs
+# of the Linux machine (ImageMagick, tzxlist, pasmo, the C compiler); everything else,
+# tapix-convert.exe as a program included, runs here as well.
+linux_oracles='ImageMagick|Tzxlist|PasmoAndTheCCompiler|ConvertPalette\.|ConvertPngRoundTrip\.'
+linux_oracles+='|ScaledPngRepeatsEachPixel|DashReadsStandardInput|RefusesAPictureThatIsNotAScreen'
+linux_oracles+='|APictureIsConvertedAndShown'
+ctest --test-dir "$root/build-windows/tapix" --output-on-failure -j "$jobs" -LE soak \
+  -E "$linux_oracles"
 (cd "$root/tests/windows" && TAPIX_EXE="$root/build-windows/tapix.exe" \
   TAPIX_SCRIPTED_RUN="$scripted_run" PYTHONDONTWRITEBYTECODE=1 python3 -m unittest -v test_wine_smoke)
 

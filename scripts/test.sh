@@ -2,7 +2,7 @@
 # Builds Tapix and runs every test: the plain build with warnings as errors (unit,
 # whole-program, soak and end-to-end tests in a virtual X server), the fuzz targets for a
 # bounded time, then the unit, whole-program and soak tests again under
-# AddressSanitizer and UndefinedBehaviorSanitizer.
+# AddressSanitizer and UndefinedBehaviorSanitizer, and last the Windows and browser ports.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 jobs=$(nproc)
@@ -19,3 +19,6 @@ ctest --test-dir "$root/build" --output-on-failure -j "$jobs"
 cmake -S "$root" -B "$root/build-sanitize" -DTAPIX_WERROR=ON -DTAPIX_SANITIZE=ON -DTAPIX_BENCH=OFF
 cmake --build "$root/build-sanitize" -j "$jobs"
 ctest --test-dir "$root/build-sanitize" --output-on-failure -j "$jobs" -LE e2e
+
+# The Windows build under Wine and the web page in headless chromium.
+"$root/scripts/test-ports.sh"
