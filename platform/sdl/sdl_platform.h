@@ -31,6 +31,9 @@ bool hostScalesWindow();
 // waits for it.
 bool leaveSignalsCome();
 
+// Shows the rectangles of the window's surface that changed.
+bool updateWindowRects(SDL_Window* window, SDL_Surface* surface, const SDL_Rect* rects, int count);
+
 // Blocks until the deadline without spinning.
 void sleepUntil(std::chrono::steady_clock::time_point deadline);
 

@@ -241,8 +241,8 @@ void presentFrame()
     for (const RowSpan& rows : changed.rows) {
         state.updateRects.push_back(SDL_Rect{changed.x, rows.first, changed.width, rows.count});
     }
-    SDL_UpdateWindowSurfaceRects(state.window, state.updateRects.data(),
-                                 static_cast<int>(state.updateRects.size()));
+    updateWindowRects(state.window, surface, state.updateRects.data(),
+                      static_cast<int>(state.updateRects.size()));
 }
 
 }  // namespace sdl

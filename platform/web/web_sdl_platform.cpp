@@ -2,6 +2,7 @@
 // the page itself scales; sleeps hand the browser its turn instead of spinning.
 #include "platform/sdl/sdl_platform.h"
 
+#include <cstdint>
 #include <string>
 
 #include <emscripten.h>
@@ -35,6 +36,41 @@ bool hostScalesWindow()
 bool leaveSignalsCome()
 {
     return false;
+}
+
+// SDL's emscripten driver copies the whole surface into the canvas on every update; here
+// only the rows that changed are put there, through one ImageData per rectangle size.
+// clang-format off
+EM_JS(void, putRowsOnCanvas, (const std::uint8_t* pixels, int pitch, int x, int y, int width, int height), {
+    const canvas = Module["canvas"];
+    const state = Module.tapixCanvas = Module.tapixCanvas || {};
+    if (state.canvas !== canvas) {
+        state.context = canvas.getContext("2d");
+        state.canvas = canvas;
+        state.images = {};
+    }
+    const key = width + "x" + height;
+    const image = state.images[key] = state.images[key] || state.context.createImageData(width, height);
+    const data = image.data;
+    const rowBytes = width * 4;
+    for (let row = 0; row < height; ++row) {
+        const from = pixels + (y + row) * pitch + x * 4;
+        data.set(HEAPU8.subarray(from, from + rowBytes), row * rowBytes);
+    }
+    for (let alpha = 3; alpha < data.length; alpha += 4) {
+        data[alpha] = 255;
+    }
+    state.context.putImageData(image, x, y);
+});
+// clang-format on
+
+bool updateWindowRects(SDL_Window*, SDL_Surface* surface, const SDL_Rect* rects, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        putRowsOnCanvas(static_cast<const std::uint8_t*>(surface->pixels), surface->pitch,
+                        rects[i].x, rects[i].y, rects[i].w, rects[i].h);
+    }
+    return true;
 }
 
 void sleepUntil(std::chrono::steady_clock::time_point deadline)

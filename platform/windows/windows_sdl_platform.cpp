@@ -40,6 +40,11 @@ bool leaveSignalsCome()
     return true;
 }
 
+bool updateWindowRects(SDL_Window* window, SDL_Surface*, const SDL_Rect* rects, int count)
+{
+    return SDL_UpdateWindowSurfaceRects(window, rects, count) == 0;
+}
+
 void sleepUntil(std::chrono::steady_clock::time_point deadline)
 {
     std::this_thread::sleep_until(deadline);
