@@ -2,9 +2,9 @@
 #include "codecs/image_file.h"
 
 #include "codecs/gif_file.h"
+#include "codecs/image_library.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -114,23 +114,14 @@ bool declaredSize(std::span<const std::uint8_t> b, InputKind kind, long long& wi
     }
 }
 
-SDL_Surface* loadSurface(SDL_RWops* source, InputKind kind)
+SDL_Surface* loadSurface(const ImageFunctions& image, SDL_RWops* source, InputKind kind)
 {
     switch (kind) {
-    case InputKind::Png: return IMG_LoadPNG_RW(source);
-    case InputKind::Jpeg: return IMG_LoadJPG_RW(source);
-    case InputKind::Bmp: return IMG_LoadBMP_RW(source);
+    case InputKind::Png: return image.loadPng(source);
+    case InputKind::Jpeg: return image.loadJpeg(source);
+    case InputKind::Bmp: return image.loadBmp(source);
     default: return nullptr;
     }
-}
-
-void ensureImageLibrary()
-{
-    static const bool started = [] {
-        IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
-        return true;
-    }();
-    (void)started;
 }
 
 // libpng prints its own messages on standard error before SDL_image reports the failure;
@@ -230,12 +221,14 @@ bool decodeImageFile(std::span<const std::uint8_t> bytes, InputKind kind, RgbIma
         return false;
     }
 
-    ensureImageLibrary();
+    const ImageFunctions* image = prepareImageLibrary(reason);
+    if (image == nullptr)
+        return false;
     SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     SDL_Surface* loaded = nullptr;
     if (source != nullptr) {
         const QuietStandardError quiet;
-        loaded = loadSurface(source, kind);
+        loaded = loadSurface(*image, source, kind);
     }
     if (source != nullptr)
         SDL_RWclose(source);
@@ -274,8 +267,10 @@ bool decodeImageFile(std::span<const std::uint8_t> bytes, InputKind kind, RgbIma
 
 bool encodePng(const RgbImage& picture, std::vector<std::uint8_t>& bytes, std::string& reason)
 {
-    ensureImageLibrary();
     bytes.clear();
+    const ImageFunctions* image = prepareImageLibrary(reason);
+    if (image == nullptr)
+        return false;
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
         const_cast<std::uint8_t*>(picture.pixels.data()), picture.width, picture.height, 24,
         picture.width * 3, SDL_PIXELFORMAT_RGB24);
@@ -293,7 +288,7 @@ bool encodePng(const RgbImage& picture, std::vector<std::uint8_t>& bytes, std::s
         sink->write = streamWrite;
         sink->close = streamClose;
         sink->hidden.unknown.data1 = &stream;
-        written = IMG_SavePNG_RW(surface, sink, 1) == 0;
+        written = image->savePng(surface, sink, 1) == 0;
     }
     if (!written)
         reason = std::string("cannot encode the PNG: ") + SDL_GetError();

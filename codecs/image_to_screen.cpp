@@ -329,9 +329,13 @@ CellChoice bestInHalf(const CellSource& source, Dither dither, int bright)
 std::string listedCells(const std::vector<CellPosition>& cells)
 {
     std::string text;
-    for (std::size_t i = 0; i < cells.size() && i < ListedCellsAtMost; ++i)
-        text += (i == 0 ? "" : " ") + std::to_string(cells[i].column) + "," +
-            std::to_string(cells[i].row);
+    for (std::size_t i = 0; i < cells.size() && i < ListedCellsAtMost; ++i) {
+        if (i > 0)
+            text += ' ';
+        text += std::to_string(cells[i].column);
+        text += ',';
+        text += std::to_string(cells[i].row);
+    }
     if (cells.size() > ListedCellsAtMost)
         text += " ...";
     return text;

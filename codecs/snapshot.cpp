@@ -26,20 +26,22 @@ libspectrum_id_t snapshotType(InputKind kind)
 bool snapshotScreenBytes(std::span<const std::uint8_t> bytes, InputKind kind,
                          std::vector<std::uint8_t>& screen, std::string& reason)
 {
-    prepareSpectrumLibrary();
-    libspectrum_snap* snap = libspectrum_snap_alloc();
+    const SpectrumFunctions* spectrum = prepareSpectrumLibrary(reason);
+    if (spectrum == nullptr)
+        return false;
+    libspectrum_snap* snap = spectrum->snapAlloc();
     const libspectrum_error read =
-        libspectrum_snap_read(snap, bytes.data(), bytes.size(), snapshotType(kind), nullptr);
+        spectrum->snapRead(snap, bytes.data(), bytes.size(), snapshotType(kind), nullptr);
     bool found = false;
     if (read != LIBSPECTRUM_ERROR_NONE) {
         reason = "not a readable snapshot: " + spectrumLibraryError("damaged or cut short");
-    } else if (const libspectrum_byte* page = libspectrum_snap_pages(snap, ScreenPage);
+    } else if (const libspectrum_byte* page = spectrum->snapPages(snap, ScreenPage);
                page == nullptr) {
         reason = "the snapshot holds no memory at 16384";
     } else {
         screen.assign(page, page + ScreenFileBytes);
         found = true;
     }
-    libspectrum_snap_free(snap);
+    spectrum->snapFree(snap);
     return found;
 }

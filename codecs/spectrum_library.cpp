@@ -1,7 +1,5 @@
-// libspectrum's start-up and error hook.
+// libspectrum's start-up and error hook, over whichever table the program was built with.
 #include "codecs/spectrum_library.h"
-
-#include <libspectrum.h>
 
 #include <cstdarg>
 #include <cstdio>
@@ -18,17 +16,31 @@ libspectrum_error keepMessage(libspectrum_error error, const char* format, va_li
     return error;
 }
 
+struct Started {
+    SpectrumFunctions functions;
+    bool bound = false;
+    std::string reason;
+};
+
 }  // namespace
 
-void prepareSpectrumLibrary()
+const SpectrumFunctions* prepareSpectrumLibrary(std::string& reason)
 {
-    static const bool started = [] {
-        libspectrum_error_function = keepMessage;
-        libspectrum_init();
-        return true;
+    static const Started started = [] {
+        Started s;
+        s.bound = bindSpectrumFunctions(s.functions, s.reason);
+        if (s.bound) {
+            *s.functions.errorFunction = keepMessage;
+            s.functions.init();
+        }
+        return s;
     }();
-    (void)started;
     lastMessage.clear();
+    if (!started.bound) {
+        reason = started.reason;
+        return nullptr;
+    }
+    return &started.functions;
 }
 
 std::string spectrumLibraryError(const std::string& fallback)

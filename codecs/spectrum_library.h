@@ -1,11 +1,35 @@
-// What the snapshot and tape readers share of libspectrum: starting it once and catching
-// its error messages instead of letting it print them.
+// libspectrum as the snapshot and tape readers reach it: a table of the functions they
+// call, bound at link time or loaded on first use, started once, its messages caught.
 #pragma once
+
+#include <libspectrum.h>
 
 #include <string>
 
-// Starts the library on first use and forgets the last message.
-void prepareSpectrumLibrary();
+struct SpectrumFunctions {
+    decltype(&libspectrum_init) init = nullptr;
+    libspectrum_error_function_t* errorFunction = nullptr;
+    decltype(&libspectrum_snap_alloc) snapAlloc = nullptr;
+    decltype(&libspectrum_snap_free) snapFree = nullptr;
+    decltype(&libspectrum_snap_read) snapRead = nullptr;
+    decltype(&libspectrum_snap_pages) snapPages = nullptr;
+    decltype(&libspectrum_tape_alloc) tapeAlloc = nullptr;
+    decltype(&libspectrum_tape_free) tapeFree = nullptr;
+    decltype(&libspectrum_tape_read) tapeRead = nullptr;
+    decltype(&libspectrum_tape_iterator_init) tapeIteratorInit = nullptr;
+    decltype(&libspectrum_tape_iterator_next) tapeIteratorNext = nullptr;
+    decltype(&libspectrum_tape_block_type) tapeBlockType = nullptr;
+    decltype(&libspectrum_tape_block_data) tapeBlockData = nullptr;
+    decltype(&libspectrum_tape_block_data_length) tapeBlockDataLength = nullptr;
+};
+
+// Fills the table: codecs/linked/ takes the functions the program was linked with,
+// codecs/loaded/ opens the library. False, with the reason, when it cannot be had.
+bool bindSpectrumFunctions(SpectrumFunctions& functions, std::string& reason);
+
+// The library, bound and started on first use, its last message forgotten; nullptr, with
+// the reason, when it cannot be had (the reason stays the same on every later call).
+const SpectrumFunctions* prepareSpectrumLibrary(std::string& reason);
 
 // The last message the library gave since prepareSpectrumLibrary, or `fallback`.
 std::string spectrumLibraryError(const std::string& fallback);

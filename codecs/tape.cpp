@@ -81,24 +81,26 @@ void appendHeader(std::vector<std::uint8_t>& tap, std::uint8_t type, const std::
 bool tapeScreenBytes(std::span<const std::uint8_t> bytes, InputKind kind,
                      std::vector<std::uint8_t>& screen, std::string& reason)
 {
-    prepareSpectrumLibrary();
-    libspectrum_tape* tape = libspectrum_tape_alloc();
-    if (libspectrum_tape_read(tape, bytes.data(), bytes.size(), tapeType(kind), nullptr) !=
+    const SpectrumFunctions* spectrum = prepareSpectrumLibrary(reason);
+    if (spectrum == nullptr)
+        return false;
+    libspectrum_tape* tape = spectrum->tapeAlloc();
+    if (spectrum->tapeRead(tape, bytes.data(), bytes.size(), tapeType(kind), nullptr) !=
         LIBSPECTRUM_ERROR_NONE) {
         reason = "not a readable tape: " + spectrumLibraryError("damaged or cut short");
-        libspectrum_tape_free(tape);
+        spectrum->tapeFree(tape);
         return false;
     }
 
     bool found = false;
     std::optional<CodeHeader> header;
     libspectrum_tape_iterator iterator;
-    for (libspectrum_tape_block* block = libspectrum_tape_iterator_init(&iterator, tape);
-         block != nullptr && !found; block = libspectrum_tape_iterator_next(&iterator)) {
-        if (!carriesData(libspectrum_tape_block_type(block)))
+    for (libspectrum_tape_block* block = spectrum->tapeIteratorInit(&iterator, tape);
+         block != nullptr && !found; block = spectrum->tapeIteratorNext(&iterator)) {
+        if (!carriesData(spectrum->tapeBlockType(block)))
             continue;
-        const libspectrum_byte* data = libspectrum_tape_block_data(block);
-        const std::size_t length = libspectrum_tape_block_data_length(block);
+        const libspectrum_byte* data = spectrum->tapeBlockData(block);
+        const std::size_t length = spectrum->tapeBlockDataLength(block);
         if (data == nullptr || length < 2)
             continue;
         if (data[0] == HeaderFlag && length == HeaderBlockBytes) {
@@ -116,7 +118,7 @@ bool tapeScreenBytes(std::span<const std::uint8_t> bytes, InputKind kind,
         }
         header.reset();
     }
-    libspectrum_tape_free(tape);
+    spectrum->tapeFree(tape);
     if (!found)
         reason = "the tape holds no screen (no code block of 6912 bytes or at 16384)";
     return found;

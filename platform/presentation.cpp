@@ -6,6 +6,13 @@
 #include <cstring>
 #include <utility>
 
+// Wider stores where the processor has them, picked when the program runs, so that one
+// build serves every x86 machine; other targets (the browser) use the portable code.
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+#define TAPIX_PRESENT_AVX2 1
+#include <immintrin.h>
+#endif
+
 namespace {
 
 constexpr int ColourMask = PaletteSize - 1;
@@ -13,11 +20,15 @@ constexpr std::uint32_t OpaqueAlpha = 0xFF000000;
 constexpr int TopMaskBit = PointerSize - 1;
 constexpr std::uint8_t AllPlanes = 15;
 
+// The pixel `rows` rows below `pixel`, rows being `pitch` bytes apart.
+std::uint32_t* rowsBelow(std::uint32_t* pixel, std::ptrdiff_t pitch, int rows)
+{
+    return reinterpret_cast<std::uint32_t*>(reinterpret_cast<std::byte*>(pixel) + rows * pitch);
+}
+
 std::uint32_t* rowPointer(const Destination& destination, int row)
 {
-    auto* bytes = reinterpret_cast<std::byte*>(destination.pixels);
-    return reinterpret_cast<std::uint32_t*>(bytes +
-                                            static_cast<std::ptrdiff_t>(row) * destination.pitch);
+    return rowsBelow(destination.pixels, destination.pitch, row);
 }
 
 bool sameDestination(const Destination& a, const Destination& b)
@@ -66,19 +77,126 @@ void scaleWhole(const PresenterColours& colours, const std::uint8_t* indexes, in
     }
 }
 
-using WholeScaler = void (*)(const PresenterColours&, const std::uint8_t*, int, std::uint32_t*);
+// The Factor rows that source pixels 0 .. count - 1 of a row become, from `out` down.
+template <int Factor>
+void presentWhole(const PresenterColours& colours, const std::uint8_t* indexes, int count,
+                  std::uint32_t* out, std::ptrdiff_t pitch)
+{
+    scaleWhole<Factor>(colours, indexes, count, out);
+    const auto rowBytes = static_cast<std::size_t>(count) * Factor * sizeof(std::uint32_t);
+    for (int row = 1; row < Factor; ++row) {
+        std::memcpy(rowsBelow(out, pitch, row), out, rowBytes);
+    }
+}
+
+#if TAPIX_PRESENT_AVX2
+// The same with 32-byte stores, every row written from registers rather than copied from
+// the first: eight source pixels are looked up at once (the palette's halves in two
+// registers, bit 3 of each index choosing between them), and each store spreads them out
+// with one permutation. Table lookups and 16-byte stores cost twice what the bytes do at
+// factors 1 and 2.
+template <int Factor>
+__attribute__((target("avx2"))) void presentWholeAvx2(const PresenterColours& colours,
+                                                      const std::uint8_t* indexes, int count,
+                                                      std::uint32_t* out, std::ptrdiff_t pitch)
+{
+    constexpr int Lanes = 8;
+    const auto* palette = reinterpret_cast<const __m256i*>(colours.single.data());
+    const __m256i lowHalf = _mm256_loadu_si256(palette);
+    const __m256i highHalf = _mm256_loadu_si256(palette + 1);
+    // Source pixel k of eight into 32-bit lane k, except at factor 2: there lanes 0..7
+    // take pixels 0 1 4 5 2 3 6 7, so that doubling each lane within its half of the
+    // register, which is cheaper than across it, gives the pixels in order.
+    constexpr std::array<char, Lanes> Natural = {0, 1, 2, 3, 4, 5, 6, 7};
+    constexpr std::array<char, Lanes> HalvesInterleaved = {0, 1, 4, 5, 2, 3, 6, 7};
+    constexpr auto Source = Factor == 2 ? HalvesInterleaved : Natural;
+    constexpr char Zero = -1;  // a shuffle index that gives a zero byte
+    const __m256i order = _mm256_setr_epi8(
+        Source[0], Zero, Zero, Zero, Source[1], Zero, Zero, Zero, Source[2], Zero, Zero, Zero,
+        Source[3], Zero, Zero, Zero, Source[4], Zero, Zero, Zero, Source[5], Zero, Zero, Zero,
+        Source[6], Zero, Zero, Zero, Source[7], Zero, Zero, Zero);
+    int column = 0;
+    for (; column + Lanes <= count; column += Lanes) {
+        std::int64_t eight = 0;
+        std::memcpy(&eight, indexes + column, sizeof eight);
+        const __m256i index = _mm256_shuffle_epi8(_mm256_set1_epi64x(eight), order);
+        const __m256i fromLow = _mm256_permutevar8x32_epi32(lowHalf, index);
+        const __m256i fromHigh = _mm256_permutevar8x32_epi32(highHalf, index);
+        const __m256i highBit = _mm256_slli_epi32(index, 28);
+        const __m256i pixels = _mm256_castps_si256(_mm256_blendv_ps(_mm256_castsi256_ps(fromLow),
+                                                                    _mm256_castsi256_ps(fromHigh),
+                                                                    _mm256_castsi256_ps(highBit)));
+        __m256i stores[Factor];
+        if constexpr (Factor == 1) {
+            stores[0] = pixels;
+        } else if constexpr (Factor == 2) {
+            stores[0] = _mm256_unpacklo_epi32(pixels, pixels);
+            stores[1] = _mm256_unpackhi_epi32(pixels, pixels);
+        } else {
+            for (int store = 0; store < Factor; ++store) {
+                // Lane j of this store shows source pixel (store * 8 + j) / Factor.
+                const int first = store * Lanes;
+                stores[store] = _mm256_permutevar8x32_epi32(
+                    pixels,
+                    _mm256_setr_epi32(first / Factor, (first + 1) / Factor, (first + 2) / Factor,
+                                      (first + 3) / Factor, (first + 4) / Factor,
+                                      (first + 5) / Factor, (first + 6) / Factor,
+                                      (first + 7) / Factor));
+            }
+        }
+        for (int row = 0; row < Factor; ++row) {
+            auto* target = reinterpret_cast<__m256i*>(rowsBelow(out, pitch, row));
+            for (int store = 0; store < Factor; ++store) {
+                _mm256_storeu_si256(target + store, stores[store]);
+            }
+        }
+        out += Lanes * Factor;
+    }
+    presentWhole<Factor>(colours, indexes + column, count - column, out, pitch);
+}
+#endif
+
+using WholeScaler = void (*)(const PresenterColours&, const std::uint8_t*, int, std::uint32_t*,
+                             std::ptrdiff_t);
 
 // Factors 1 .. 16, the widest desktops there are and then some.
 constexpr int LargestFastFactor = 16;
+using WholeScalerTable = std::array<WholeScaler, LargestFastFactor + 1>;
 
 template <std::size_t... Factors>
-constexpr std::array<WholeScaler, sizeof...(Factors) + 1>
-wholeScalers(std::index_sequence<Factors...>)
+constexpr WholeScalerTable portableScalers(std::index_sequence<Factors...>)
 {
-    return {nullptr, &scaleWhole<static_cast<int>(Factors) + 1>...};
+    return {nullptr, &presentWhole<static_cast<int>(Factors) + 1>...};
 }
 
-constexpr auto WholeScalers = wholeScalers(std::make_index_sequence<LargestFastFactor>{});
+constexpr WholeScalerTable PortableScalers =
+    portableScalers(std::make_index_sequence<LargestFastFactor>{});
+
+#if TAPIX_PRESENT_AVX2
+template <std::size_t... Factors>
+constexpr WholeScalerTable avx2Scalers(std::index_sequence<Factors...>)
+{
+    return {nullptr, &presentWholeAvx2<static_cast<int>(Factors) + 1>...};
+}
+
+constexpr WholeScalerTable Avx2Scalers = avx2Scalers(std::make_index_sequence<LargestFastFactor>{});
+#endif
+
+const WholeScalerTable* scalersFor(ConversionPath path)
+{
+    switch (path) {
+    case ConversionPath::Portable: return &PortableScalers;
+    case ConversionPath::Avx2:
+#if TAPIX_PRESENT_AVX2
+        __builtin_cpu_init();
+        if (__builtin_cpu_supports("avx2")) {
+            return &Avx2Scalers;
+        }
+#endif
+        return nullptr;
+    }
+    return nullptr;
+}
 
 // The first and last column where two rows differ; false when they are equal.
 bool differingColumns(const std::uint8_t* a, const std::uint8_t* b, int& first, int& last)
@@ -157,6 +275,17 @@ std::array<std::uint32_t, PaletteSize> paletteArgb8888()
 Presenter::Presenter() : palette_(paletteArgb8888())
 {
     makeColours();
+    useConversion(ConversionPath::Avx2);
+}
+
+bool Presenter::useConversion(ConversionPath path)
+{
+    const WholeScalerTable* scalers = scalersFor(path);
+    if (scalers == nullptr) {
+        return false;
+    }
+    wholeScalers_ = scalers->data();
+    return true;
 }
 
 void Presenter::makeColours()
@@ -294,17 +423,17 @@ void Presenter::presentRow(const Framebuffer& source, int sourceRow, const Desti
     }
     std::uint32_t* out = rowPointer(destination, layout_.y + top) + layout_.x + left;
     if (wholeFactor_ > 0 && wholeFactor_ <= LargestFastFactor) {
-        WholeScalers[wholeFactor_](colours_, indexes + first, last - first + 1, out);
+        wholeScalers_[wholeFactor_](colours_, indexes + first, last - first + 1, out,
+                                    destination.pitch);
     } else {
         for (int column = first; column <= last; ++column) {
             std::fill(out + (columnStart_[column] - left), out + (columnStart_[column + 1] - left),
                       palette_[indexes[column] & ColourMask]);
         }
-    }
-
-    const auto rowBytes = static_cast<std::size_t>(right - left) * sizeof(std::uint32_t);
-    for (int row = top + 1; row < bottom; ++row) {
-        std::memcpy(rowPointer(destination, layout_.y + row) + layout_.x + left, out, rowBytes);
+        const auto rowBytes = static_cast<std::size_t>(right - left) * sizeof(std::uint32_t);
+        for (int row = 1; row < bottom - top; ++row) {
+            std::memcpy(rowsBelow(out, destination.pitch, row), out, rowBytes);
+        }
     }
     noteChangedRows(layout_.y + top, bottom - top, left, right);
 }

@@ -6,6 +6,7 @@
 #include "platform/framebuffer.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -81,9 +82,16 @@ struct PresenterColours {
 // The standard palette as opaque 0xAARRGGBB pixels.
 std::array<std::uint32_t, PaletteSize> paletteArgb8888();
 
+// How whole factors are converted: code for any processor, or 32-byte stores on x86
+// processors that have them (the default where they do).
+enum class ConversionPath { Portable, Avx2 };
+
 class Presenter {
 public:
     Presenter();
+
+    // False, leaving the conversion as it was, when this processor lacks the path.
+    bool useConversion(ConversionPath path);
 
     // The 16 colours as pixel values of the destination's format; the next
     // presentation redraws everything.
@@ -129,6 +137,9 @@ private:
     std::array<int, ScreenHeight + 1> rowStart_{};
     // The scale when it is a whole number, 0 otherwise.
     int wholeFactor_ = 0;
+    // The conversion of a row into its rows at each whole factor, indexed by the factor.
+    void (*const* wholeScalers_)(const PresenterColours&, const std::uint8_t*, int, std::uint32_t*,
+                                 std::ptrdiff_t) = nullptr;
     // The pointer as the destination shows it: the last presentation's, and this one's
     // from the moment it begins drawing rows.
     PointerOverlay shownPointer_{};

@@ -38,14 +38,20 @@ for entry in "${layers[@]}"; do
   done < <(grep -rnE "#include\s*\"($above)/" "$folder" 2>/dev/null | grep -vE '^platform/[a-z]+/[a-z]+_main\.cpp:')
 done
 
-# The picture and Spectrum file libraries stay in the codec files that need them.
+# The picture and Spectrum file libraries stay in the codec files that need them and the
+# tables of their functions (codecs/*_library.h, bound in codecs/linked/ or codecs/loaded/).
 while IFS= read -r hit; do
-  breach "SDL outside codecs/image_file.cpp: $hit"
-done < <(grep -rnE '#include\s*[<"]SDL' codecs convert 2>/dev/null | grep -v '^codecs/image_file.cpp:')
+  breach "SDL outside the picture codec and its library's table: $hit"
+done < <(grep -rnE '#include\s*[<"]SDL' codecs convert 2>/dev/null \
+  | grep -vE '^codecs/(image_file\.cpp|image_library\.(h|cpp)):')
 while IFS= read -r hit; do
   breach "libspectrum outside the snapshot and tape codecs: $hit"
 done < <(grep -rnE '#include\s*<libspectrum' codecs convert 2>/dev/null \
-  | grep -vE '^codecs/(snapshot|tape|spectrum_library)\.cpp:')
+  | grep -vE '^codecs/(snapshot\.cpp|tape\.cpp|spectrum_library\.(h|cpp)):')
+# Only the library tables' headers bring the libraries to other codec files.
+while IFS= read -r hit; do
+  breach "a library's table outside the codecs: $hit"
+done < <(grep -rnE '#include\s*"codecs/(image|spectrum)_library\.h"' model display input app platform convert 2>/dev/null)
 
 system_headers='sys/[a-z_]+\.h|fcntl\.h|unistd\.h|dirent\.h|io\.h|windows\.h|filesystem|fstream'
 while IFS= read -r hit; do

@@ -38,6 +38,7 @@ test  libglib2.0-bin
 test  xdg-utils
 test  librsvg2-bin
 test  x11-utils
+test  openbox
 test  strace
 '
 

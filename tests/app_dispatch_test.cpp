@@ -2,6 +2,7 @@
 // command by click and by key, the order of the tests in one pass, the ticker switch,
 // and the numbered files with their failures.
 #include "support/dotted_text.h"
+#include "support/pointer_positions.h"
 #include "support/program_runner.h"
 #include "support/temporary_directory.h"
 
@@ -28,16 +29,6 @@ namespace {
 constexpr int EscapeKey = 27;
 constexpr int DownKeyScanCode = 80;  // the code of 'P'
 
-// Pointer positions (screen pixels) inside each region.
-constexpr int HarmlessX = 520;  // left of the buttons, below the colour columns
-constexpr int HarmlessY = 300;
-constexpr int BrightX = 560, BrightY = 304;
-constexpr int InvertX = 560, InvertY = 336;
-constexpr int CopyX = 560, CopyY = 368;
-constexpr int PasteX = 560, PasteY = 400;
-constexpr int SaveX = 560, SaveY = 432;
-constexpr int TitleX = 300, TitleY = 8;
-constexpr int TickerX = 100, TickerY = 440;
 
 // A pixel inside cell (0, 0) of the screen view that the selection frame does not touch.
 constexpr int CellInsideX = 5, CellInsideY = 21;

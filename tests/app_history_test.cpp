@@ -2,6 +2,7 @@
 // back and done again image by image and pixel for pixel, strokes as single steps, the
 // keys that run nothing else, the status texts, and screens dropped on the window.
 #include "support/dotted_text.h"
+#include "support/pointer_positions.h"
 #include "support/program_runner.h"
 #include "support/temporary_directory.h"
 
@@ -23,13 +24,6 @@ namespace {
 constexpr int CtrlY = 25;
 constexpr int CtrlZ = 26;
 
-constexpr int HarmlessX = 520, HarmlessY = 300;
-constexpr int BrightX = 560, BrightY = 304;
-constexpr int InvertX = 560, InvertY = 336;
-constexpr int PasteX = 560, PasteY = 400;
-constexpr int SaveX = 560, SaveY = 432;
-constexpr int TickerX = 100, TickerY = 440;
-constexpr int TitleX = 300, TitleY = 8;
 
 // The status line, from its text's first pixel to the display's edge.
 constexpr int StatusLeft = 539, StatusTop = 464, StatusRight = 639, StatusBottom = 470;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 
 #include <cstdint>
 #include <memory>
@@ -594,5 +595,184 @@ TEST(PresentationPointer, DirtyRowsUnderAStillPointerKeepIt)
     EXPECT_EQ(window.at(49, 55), Red);
     EXPECT_EQ(window.at(66, 55), Red);
 }
+
+// The conversions of whole factors: the portable one and, on processors that have it, the
+// one with 32-byte stores, which works in groups of eight source pixels and writes every
+// row of a block itself.
+constexpr ConversionPath Paths[] = {ConversionPath::Portable, ConversionPath::Avx2};
+
+std::string pathName(ConversionPath path)
+{
+    return path == ConversionPath::Portable ? "Portable" : "Avx2";
+}
+
+// The standard colours, 0xAARRGGBB.
+constexpr std::uint32_t Standard[PaletteSize] = {
+    0xFF000000, 0xFF0000AA, 0xFF00AA00, 0xFF00AAAA, 0xFFAA0000, 0xFFAA00AA, 0xFFAA5500, 0xFFAAAAAA,
+    0xFF555555, 0xFF5555FF, 0xFF55FF55, 0xFF55FFFF, 0xFFFF5555, 0xFFFF55FF, 0xFFFFFF55, 0xFFFFFFFF,
+};
+
+// A presenter on the given conversion; false when this processor lacks it.
+bool onPath(Presenter& presenter, ConversionPath path)
+{
+    return presenter.useConversion(path);
+}
+
+// Every pixel of the window: the screen scaled `factor` times at (left, top), black around
+// it; when `only` is set, the source pixels outside it must still show `Sentinel`.
+struct SourceArea {
+    int row;
+    int first;
+    int last;
+};
+
+testing::AssertionResult showsScaled(const Window& window, const Framebuffer& screen, int factor,
+                                     int left, int top, const SourceArea* only = nullptr)
+{
+    for (int y = 0; y < window.height; ++y) {
+        for (int x = 0; x < window.width; ++x) {
+            const int column = x - left < 0 ? -1 : (x - left) / factor;
+            const int row = y - top < 0 ? -1 : (y - top) / factor;
+            const bool inPicture =
+                column >= 0 && column < ScreenWidth && row >= 0 && row < ScreenHeight;
+            std::uint32_t expected = inPicture ? Standard[screen.pixels[row][column]] : Black;
+            if (only != nullptr &&
+                !(row == only->row && column >= only->first && column <= only->last)) {
+                expected = Sentinel;
+            }
+            if (window.at(x, y) != expected) {
+                return testing::AssertionFailure()
+                    << "pixel " << x << "," << y << " is " << std::hex << window.at(x, y)
+                    << ", not " << expected;
+            }
+        }
+    }
+    return testing::AssertionSuccess();
+}
+
+// Columns first..last of one row changed, at whole factors with and without bars: spans
+// that start and end inside a group of eight, shorter than one, and at the last column.
+struct SpanCase {
+    const char* name;
+    int factor;
+    int width;
+    int height;
+    int left;
+    int top;
+    SourceArea changed;
+};
+
+class PresentationChangedSpan
+    : public testing::TestWithParam<std::tuple<ConversionPath, SpanCase>> { };
+
+TEST_P(PresentationChangedSpan, WritesExactlyTheChangedPixelsInTheirColours)
+{
+    const auto& [path, c] = GetParam();
+    auto screen = blankScreen();
+    for (int y = 0; y < ScreenHeight; ++y) {
+        for (int x = 0; x < ScreenWidth; ++x) {
+            screen->pixels[y][x] = static_cast<std::uint8_t>((x * 7 + y * 3) % PaletteSize);
+        }
+    }
+    Window window(c.width, c.height);
+    Presenter presenter;
+    if (!onPath(presenter, path)) {
+        GTEST_SKIP() << "this processor lacks the conversion";
+    }
+
+    presenter.present(*screen, {}, window.destination());
+    ASSERT_TRUE(showsScaled(window, *screen, c.factor, c.left, c.top));
+
+    screen->dirtyRows.fill(false);
+    window.fill(Sentinel);
+    for (int x = c.changed.first; x <= c.changed.last; ++x) {
+        auto& pixel = screen->pixels[c.changed.row][x];
+        pixel = static_cast<std::uint8_t>((pixel + 5) % PaletteSize);
+    }
+    screen->dirtyRows[c.changed.row] = true;
+    const ChangedArea changed = presenter.present(*screen, {}, window.destination());
+
+    EXPECT_EQ(changed.x, c.left + c.changed.first * c.factor);
+    EXPECT_EQ(changed.width, (c.changed.last - c.changed.first + 1) * c.factor);
+    EXPECT_TRUE(showsScaled(window, *screen, c.factor, c.left, c.top, &c.changed));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Presentation, PresentationChangedSpan,
+    testing::Combine(
+        testing::ValuesIn(Paths),
+        testing::Values(
+            SpanCase{"Factor1Columns3to19", 1, 640, 480, 0, 0, {5, 3, 19}},
+            SpanCase{"Factor2LastColumn", 2, 1280, 960, 0, 0, {7, 639, 639}},
+            SpanCase{"Factor2BarsBesideColumns1to7", 2, 1400, 960, 60, 0, {100, 1, 7}},
+            SpanCase{"Factor3BarsAboveColumns631to639", 3, 1920, 1500, 0, 30, {479, 631, 639}},
+            SpanCase{"Factor3BarsBesideColumns0to8", 3, 2000, 1440, 40, 0, {0, 0, 8}},
+            SpanCase{"Factor4Columns8to23", 4, 2560, 1920, 0, 0, {0, 8, 23}},
+            SpanCase{"Factor5Columns5to17", 5, 3200, 2400, 0, 0, {240, 5, 17}})),
+    [](const testing::TestParamInfo<std::tuple<ConversionPath, SpanCase>>& info) {
+        return pathName(std::get<0>(info.param)) + "_" + std::get<1>(info.param).name;
+    });
+
+// The pointer cut at the picture's edge beside the bars, then moved away: its square is
+// drawn up to the edge and no further, and restored when it leaves.
+struct EdgeInBarsCase {
+    const char* name;
+    int width;
+    int height;
+    int factor;
+    int left;
+    int top;
+    int pointerX;
+    int pointerY;
+    int hotX;
+    int hotY;
+    int visibleLeft;  // source columns and rows
+    int visibleTop;
+    int visibleRight;
+    int visibleBottom;
+};
+
+class PresentationPointerInBars
+    : public testing::TestWithParam<std::tuple<ConversionPath, EdgeInBarsCase>> { };
+
+TEST_P(PresentationPointerInBars, StopsAtThePictureEdgeAndIsRestored)
+{
+    const auto& [path, c] = GetParam();
+    auto screen = blankScreen();
+    Window window(c.width, c.height);
+    Presenter presenter;
+    if (!onPath(presenter, path)) {
+        GTEST_SKIP() << "this processor lacks the conversion";
+    }
+
+    presenter.present(*screen, solidPointer(c.pointerX, c.pointerY, c.hotX, c.hotY),
+                      window.destination());
+
+    EXPECT_TRUE(showsOnly(window, c.left + c.visibleLeft * c.factor,
+                          c.top + c.visibleTop * c.factor,
+                          c.left + (c.visibleRight + 1) * c.factor - 1,
+                          c.top + (c.visibleBottom + 1) * c.factor - 1, White, Black));
+
+    screen->dirtyRows.fill(false);
+    presenter.present(*screen, solidPointer(300, 200), window.destination());
+
+    EXPECT_TRUE(showsOnly(window, c.left + 300 * c.factor, c.top + 200 * c.factor,
+                          c.left + 316 * c.factor - 1, c.top + 216 * c.factor - 1, White, Black));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Presentation, PresentationPointerInBars,
+    testing::Combine(testing::ValuesIn(Paths),
+                     testing::Values(EdgeInBarsCase{"Factor2BottomRight", 1400, 960, 2, 60, 0, 630,
+                                                    470, 0, 0, 630, 470, 639, 479},
+                                     EdgeInBarsCase{"Factor2TopLeft", 1400, 960, 2, 60, 0, 0, 0, 5,
+                                                    5, 0, 0, 10, 10},
+                                     EdgeInBarsCase{"Factor3BottomRight", 1920, 1500, 3, 0, 30, 633,
+                                                    475, 0, 0, 633, 475, 639, 479},
+                                     EdgeInBarsCase{"Factor3LeftEdge", 2000, 1440, 3, 40, 0, 0, 100,
+                                                    9, 0, 0, 100, 6, 115})),
+    [](const testing::TestParamInfo<std::tuple<ConversionPath, EdgeInBarsCase>>& info) {
+        return pathName(std::get<0>(info.param)) + "_" + std::get<1>(info.param).name;
+    });
 
 }  // namespace

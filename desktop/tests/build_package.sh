@@ -23,11 +23,12 @@ cp "${debs[0]}" "$out/tapix.deb"
 echo "package: $(basename "${debs[0]}"), $(stat -c %s "$out/tapix.deb") bytes," \
   "$(dpkg-deb -f "$out/tapix.deb" Installed-Size) KiB installed"
 
-# The dependencies are computed from the programs' libraries.
+# The dependencies are computed from the programs' libraries: the editor loads libspectrum
+# and SDL2_image only when a file needs them, so those two come from tapix-convert's.
 depends=$(dpkg-deb -f "$out/tapix.deb" Depends)
 echo "depends: $depends"
 names=" $(sed -E 's/ \([^)]*\)//g; s/,//g' <<<"$depends") "
-for library in libc6 libsdl2-2.0-0 libstdc++6; do
+for library in libc6 libsdl2-2.0-0 libstdc++6 libspectrum8 libsdl2-image-2.0-0; do
   if [[ "$names" != *" $library "* ]]; then
     echo "the package does not depend on $library" >&2
     exit 1

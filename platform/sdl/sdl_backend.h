@@ -34,6 +34,9 @@ struct Backend {
     // Files dropped on the window, oldest first, not yet taken by the program.
     std::deque<std::string> drops;
     Presenter presenter;
+    // Where the window was before it was made to cover the display by hand (no window
+    // manager to make it full screen); empty otherwise.
+    std::optional<SDL_Rect> windowedBounds;
     // The pixel format the presenter's palette was made for.
     std::uint32_t paletteFormat = SDL_PIXELFORMAT_UNKNOWN;
     // Window surfaces of other than 4 bytes a pixel: the picture is made here in

@@ -23,6 +23,10 @@ std::string displayFormat(SDL_Window* window);
 // connection goes away (where a platform can lose it).
 void watchDisplayConnection(SDL_Window* window);
 
+// True where the window system can make the window full screen; false on an X server with
+// no window manager that says it can, where the window is made to cover the display instead.
+bool windowSystemMakesFullScreen(SDL_Window* window);
+
 // True where the window's host scales it (a web page's canvas): the window is then made
 // at 640x480 and the host enlarges it.
 bool hostScalesWindow();

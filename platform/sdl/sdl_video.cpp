@@ -176,6 +176,7 @@ void closeWindow()
     SDL_StopTextInput();
     SDL_DestroyWindow(state.window);
     state.window = nullptr;
+    state.windowedBounds.reset();
     state.paletteFormat = SDL_PIXELFORMAT_UNKNOWN;
     state.presenter.invalidate();
 }
@@ -186,8 +187,30 @@ void toggleFullScreen()
     if (state.window == nullptr) {
         return;
     }
-    const bool full = (SDL_GetWindowFlags(state.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-    SDL_SetWindowFullscreen(state.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    SDL_Window* window = state.window;
+    if (state.windowedBounds.has_value()) {
+        const SDL_Rect bounds = *state.windowedBounds;
+        state.windowedBounds.reset();
+        SDL_SetWindowPosition(window, bounds.x, bounds.y);
+        SDL_SetWindowSize(window, bounds.w, bounds.h);
+    } else if ((SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+        SDL_SetWindowFullscreen(window, 0);
+    } else if (windowSystemMakesFullScreen(window)) {
+        SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    } else {
+        // Nobody would grant the request, and SDL would take the display's size for the
+        // window's; with nothing else placing windows, it is simply made to cover the display.
+        SDL_Rect display{};
+        if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window)), &display) != 0) {
+            return;
+        }
+        SDL_Rect windowed{};
+        SDL_GetWindowPosition(window, &windowed.x, &windowed.y);
+        SDL_GetWindowSize(window, &windowed.w, &windowed.h);
+        state.windowedBounds = windowed;
+        SDL_SetWindowPosition(window, display.x, display.y);
+        SDL_SetWindowSize(window, display.w, display.h);
+    }
     state.presenter.invalidate();
 }
 

@@ -30,6 +30,11 @@ std::string displayFormat(SDL_Window* window)
 
 void watchDisplayConnection(SDL_Window*) { }
 
+bool windowSystemMakesFullScreen(SDL_Window*)
+{
+    return true;
+}
+
 bool hostScalesWindow()
 {
     return false;

@@ -121,19 +121,30 @@ class Tapix:
         raise RuntimeError("no Tapix window appeared")
 
     def geometry(self):
-        """The window's position and size on the root window."""
-        shown = self.server.run("xdotool", "getwindowgeometry", "--shell", str(self.window)).stdout
-        values = dict(line.split("=", 1) for line in shown.split())
-        return int(values["X"]), int(values["Y"]), int(values["WIDTH"]), int(values["HEIGHT"])
+        """The window's position and size on the root window (xdotool's position is off
+        inside a window manager's frame)."""
+        shown = self.server.run("xwininfo", "-id", str(self.window)).stdout
+        values = dict(line.strip().split(":", 1) for line in shown.splitlines() if ":" in line)
+        return tuple(int(values[name]) for name in
+                     ("Absolute upper-left X", "Absolute upper-left Y", "Width", "Height"))
 
     def scale(self):
         return self.geometry()[2] // SCREEN_WIDTH
 
+    def picture(self):
+        """Where the picture lies on the root window: the largest 4:3 area that fits the
+        window, centred between black bars, as (left, top, width, height)."""
+        left, top, width, height = self.geometry()
+        if width * SCREEN_HEIGHT >= height * SCREEN_WIDTH:
+            shown_width, shown_height = height * SCREEN_WIDTH // SCREEN_HEIGHT, height
+        else:
+            shown_width, shown_height = width, width * SCREEN_HEIGHT // SCREEN_WIDTH
+        return (left + (width - shown_width) // 2, top + (height - shown_height) // 2,
+                shown_width, shown_height)
+
     def root_point(self, x, y):
         """The root-window position of the centre of screen pixel (x, y)."""
-        left, top, _, _ = self.geometry()
-        factor = self.scale()
-        return left + x * factor + factor // 2, top + y * factor + factor // 2
+        return picture_point(self.picture(), x, y)
 
     def move(self, x, y):
         self.server.run("xdotool", "mousemove", *map(str, self.root_point(x, y)))
@@ -166,11 +177,11 @@ class Tapix:
         """The window's picture read back as 640x480 palette indexes (None where a pixel
         is no palette colour), sampled at the centre of each scaled pixel; with a row
         range, only rows first_row .. end_row - 1 are read (the list holds just those)."""
-        left, top, _, _ = self.geometry()
-        factor = self.scale()
-        shot = self.server.screenshot(rows=(top + first_row * factor, top + end_row * factor))
-        return [[RGB_TO_INDEX.get(shot[top + y * factor + factor // 2][left + x * factor + factor // 2])
-                 for x in range(SCREEN_WIDTH)] for y in range(first_row, end_row)]
+        box = self.picture()
+        columns = [picture_point(box, x, 0)[0] for x in range(SCREEN_WIDTH)]
+        rows = [picture_point(box, 0, y)[1] for y in range(first_row, end_row)]
+        shot = self.server.screenshot(rows=(rows[0], rows[-1] + 1))
+        return [[RGB_TO_INDEX.get(shot[row][column]) for column in columns] for row in rows]
 
     def close(self):
         if self.process.poll() is None:
@@ -178,6 +189,17 @@ class Tapix:
             self.process.wait()
         if self.owns_directory:
             shutil.rmtree(self.directory, ignore_errors=True)
+
+
+def picture_point(box, x, y):
+    """The centre of the area that screen pixel (x, y) covers in a picture at box."""
+    left, top, width, height = box
+
+    def start(index, size, whole):
+        return -(-index * size // whole)
+
+    return (left + (start(x, width, SCREEN_WIDTH) + start(x + 1, width, SCREEN_WIDTH)) // 2,
+            top + (start(y, height, SCREEN_HEIGHT) + start(y + 1, height, SCREEN_HEIGHT)) // 2)
 
 
 def scripted_frame(arguments=(), directory=None):

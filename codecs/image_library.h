@@ -1,0 +1,23 @@
+// SDL2_image as the picture codec reaches it: a table of the functions it calls, bound at
+// link time or loaded on first use, started once. SDL's own functions stay linked.
+#pragma once
+
+#include <SDL_image.h>
+
+#include <string>
+
+struct ImageFunctions {
+    decltype(&IMG_Init) init = nullptr;
+    decltype(&IMG_LoadPNG_RW) loadPng = nullptr;
+    decltype(&IMG_LoadJPG_RW) loadJpeg = nullptr;
+    decltype(&IMG_LoadBMP_RW) loadBmp = nullptr;
+    decltype(&IMG_SavePNG_RW) savePng = nullptr;
+};
+
+// Fills the table: codecs/linked/ takes the functions the program was linked with,
+// codecs/loaded/ opens the library. False, with the reason, when it cannot be had.
+bool bindImageFunctions(ImageFunctions& functions, std::string& reason);
+
+// The library, bound and started on first use; nullptr, with the reason, when it cannot
+// be had (the reason stays the same on every later call).
+const ImageFunctions* prepareImageLibrary(std::string& reason);

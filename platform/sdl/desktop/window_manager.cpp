@@ -1,0 +1,106 @@
+// Whether an X server's window manager can make a window full screen: a bare X server has
+// no one to grant the request, and SDL then takes the full-screen size for the window's.
+#include "platform/sdl/sdl_platform.h"
+
+#include <SDL_syswm.h>
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+#include <algorithm>
+#include <dlfcn.h>
+#include <vector>
+
+namespace sdl {
+
+namespace {
+
+using InternAtom = Atom (*)(Display*, const char*, Bool);
+using GetWindowProperty = int (*)(Display*, Window, Atom, long, long, Bool, Atom, Atom*, int*,
+                                  unsigned long*, unsigned long*, unsigned char**);
+using Free = int (*)(void*);
+
+// SDL has libX11 loaded whenever it drives an X display; the program does not link it.
+struct Xlib {
+    void* library = nullptr;
+    InternAtom internAtom = nullptr;
+    GetWindowProperty getWindowProperty = nullptr;
+    Free free = nullptr;
+
+    Xlib()
+    {
+        library = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
+        if (library != nullptr) {
+            internAtom = reinterpret_cast<InternAtom>(dlsym(library, "XInternAtom"));
+            getWindowProperty =
+                reinterpret_cast<GetWindowProperty>(dlsym(library, "XGetWindowProperty"));
+            free = reinterpret_cast<Free>(dlsym(library, "XFree"));
+        }
+    }
+    ~Xlib()
+    {
+        if (library != nullptr) {
+            dlclose(library);
+        }
+    }
+    Xlib(const Xlib&) = delete;
+    Xlib& operator=(const Xlib&) = delete;
+    bool ready() const
+    {
+        return internAtom != nullptr && getWindowProperty != nullptr && free != nullptr;
+    }
+
+    // The 32-bit items of a root window property of the given type; empty when it is not set.
+    std::vector<unsigned long> rootProperty(Display* display, const char* name, Atom type) const
+    {
+        std::vector<unsigned long> items;
+        const Atom property = internAtom(display, name, True);
+        constexpr long MostItems = 4096;
+        Atom actualType = None;
+        int format = 0;
+        unsigned long count = 0;
+        unsigned long after = 0;
+        unsigned char* data = nullptr;
+        if (property == None ||
+            getWindowProperty(display, DefaultRootWindow(display), property, 0, MostItems, False,
+                              type, &actualType, &format, &count, &after, &data) != Success) {
+            return items;
+        }
+        if (data != nullptr && actualType == type && format == 32) {
+            // Xlib hands 32-bit items over as longs.
+            const auto* first = reinterpret_cast<const unsigned long*>(data);
+            items.assign(first, first + count);
+        }
+        if (data != nullptr) {
+            free(data);
+        }
+        return items;
+    }
+};
+
+}  // namespace
+
+bool windowSystemMakesFullScreen(SDL_Window* window)
+{
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) {
+        // Wayland compositors place every window themselves.
+        return true;
+    }
+    Display* display = info.info.x11.display;
+    const Xlib xlib;
+    if (!xlib.ready()) {
+        return true;
+    }
+    // A running window manager names its check window and lists the states it can give.
+    if (xlib.rootProperty(display, "_NET_SUPPORTING_WM_CHECK", XA_WINDOW).empty()) {
+        return false;
+    }
+    const Atom fullScreen = xlib.internAtom(display, "_NET_WM_STATE_FULLSCREEN", True);
+    const std::vector<unsigned long> supported =
+        xlib.rootProperty(display, "_NET_SUPPORTED", XA_ATOM);
+    return fullScreen != None &&
+        std::find(supported.begin(), supported.end(), fullScreen) != supported.end();
+}
+
+}  // namespace sdl

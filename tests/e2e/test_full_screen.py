@@ -1,0 +1,142 @@
+"""Alt+Enter in the real window: with no window manager and with one, full screen shows the
+whole picture, clicks reach the pixels under the pointer, and a second Alt+Enter brings the
+window back as it was."""
+
+import shutil
+import subprocess
+import tempfile
+import time
+import unittest
+
+from harness import Tapix, XServer, differences, scripted_frame, wait_until
+
+HARMLESS = (520, 300)  # where the pointer waits while keys are typed and pictures compared
+STOP_TICKER = (100, 440)
+CELL = (40, 40)  # cell (2, 1)
+
+
+def passes(*clicks):
+    """The scripted passes of left clicks: a press and a release each."""
+    words = []
+    for x, y in clicks:
+        words += ["--pass", f"{x},{y},1", "--pass", f"{x},{y},0"]
+    return words
+
+
+def pointer_box(point):
+    return (point[0], point[1], point[0] + 15, point[1] + 15)
+
+
+class FullScreen:
+    """The same steps on an X server set up by each subclass."""
+
+    SCREEN = (1280, 1024)
+
+    def setUp(self):
+        self.server = XServer(*self.SCREEN)
+        self.addCleanup(self.server.close)
+        self.directory = tempfile.mkdtemp(prefix="tapix-e2e-")
+        self.addCleanup(shutil.rmtree, self.directory, True)
+        self.start_window_manager()
+        self.tapix = Tapix(self.server, directory=self.directory)
+        self.addCleanup(self.tapix.close)
+        self.tapix.wait_for_window()
+        self.pointer = None
+
+    def start_window_manager(self):
+        pass
+
+    def click(self, point):
+        self.tapix.click(*point)
+        self.pointer = point
+
+    def park(self):
+        if self.pointer != HARMLESS:
+            self.tapix.move(*HARMLESS)
+            self.pointer = HARMLESS
+            time.sleep(0.1)
+
+    def toggle(self):
+        self.park()
+        before = self.tapix.geometry()
+        self.tapix.key("alt+Return")
+        # The window may change size in steps; it is taken as settled once it holds still.
+        wait_until(lambda: self.tapix.geometry() != before, timeout=1)
+        shown = []
+        wait_until(lambda: shown.append(self.tapix.geometry()) or shown[-2:] == [shown[-1]] * 2,
+                   timeout=3, step=0.2)
+        # The window moved under the pointer: put it back over the same screen pixel.
+        self.tapix.move(*HARMLESS)
+
+    def assert_shows(self, expected, what):
+        found = []
+
+        def same():
+            found[:] = differences(self.tapix.frame(), expected, skip=pointer_box(self.pointer))
+            return not found
+
+        self.assertTrue(wait_until(same, timeout=3, step=0.3),
+                        f"{what}: {len(found)} pixels differ, first {found[:5]}")
+
+    def assert_on_screen(self):
+        left, top, width, height = self.tapix.picture()
+        self.assertGreaterEqual(min(left, top), 0)
+        self.assertLessEqual(left + width, self.SCREEN[0])
+        self.assertLessEqual(top + height, self.SCREEN[1])
+
+    def test_full_screen_and_back(self):
+        self.click(STOP_TICKER)
+        stopped = scripted_frame(passes(STOP_TICKER), directory=self.directory)
+        self.park()
+        self.assert_shows(stopped, "before")
+        windowed = self.tapix.geometry()
+
+        self.toggle()
+        self.assert_on_screen()
+        self.assert_shows(stopped, "full screen")
+        self.assert_full_screen(windowed)
+
+        self.click(CELL)
+        selected = scripted_frame(passes(STOP_TICKER, CELL), directory=self.directory)
+        self.assert_shows(selected, "a click in full screen")
+
+        self.toggle()
+        self.assertEqual(self.tapix.geometry(), windowed)
+        self.assert_shows(selected, "back from full screen")
+
+        self.tapix.key("Escape")
+        self.assertEqual(self.tapix.wait()[0], 1)
+
+
+class WithoutWindowManager(FullScreen, unittest.TestCase):
+    def assert_full_screen(self, windowed):
+        # Nothing else can place the window: it is made to cover the screen.
+        self.assertEqual(self.tapix.geometry(), (0, 0) + self.SCREEN)
+
+
+class WithWindowManager(FullScreen, unittest.TestCase):
+    # A full-screen picture at 2.5 times, between bars on neither side.
+    SCREEN = (1600, 1200)
+
+    def start_window_manager(self):
+        if shutil.which("openbox") is None:
+            self.skipTest("openbox is not installed")
+        manager = subprocess.Popen(["openbox", "--sm-disable"], env=self.server.environment,
+                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.addCleanup(manager.wait, 10)
+        self.addCleanup(manager.terminate)
+
+        def managing():
+            shown = self.server.run("xprop", "-root", "_NET_SUPPORTING_WM_CHECK", check=False)
+            return "window id" in shown.stdout
+
+        self.assertTrue(wait_until(managing, timeout=10), "openbox did not start")
+
+    def assert_full_screen(self, windowed):
+        self.assertNotEqual(windowed[2:], self.SCREEN)
+        self.assertEqual(self.tapix.geometry(), (0, 0) + self.SCREEN)
+        self.assertEqual(self.tapix.picture(), (0, 0) + self.SCREEN)
+
+
+if __name__ == "__main__":
+    unittest.main()
