@@ -275,6 +275,8 @@ std::array<std::uint32_t, PaletteSize> paletteArgb8888()
 Presenter::Presenter() : palette_(paletteArgb8888())
 {
     makeColours();
+    // The portable code first: processors without AVX2 (and other than x86) keep it.
+    useConversion(ConversionPath::Portable);
     useConversion(ConversionPath::Avx2);
 }
 
