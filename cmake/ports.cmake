@@ -18,7 +18,8 @@ endfunction()
 set(TAPIX_PORTS_DIR ${CMAKE_CURRENT_SOURCE_DIR}/platform)
 
 if(WIN32)
-  tapix_replace_sdl_platform(${TAPIX_PORTS_DIR}/windows/windows_sdl_platform.cpp)
+  tapix_replace_sdl_platform(${TAPIX_PORTS_DIR}/windows/windows_sdl_platform.cpp
+                             ${TAPIX_PORTS_DIR}/sdl/plain/plain_window_system.cpp)
   tapix_replace_files(${TAPIX_PORTS_DIR}/windows/windows_files.cpp ${TAPIX_PORTS_DIR}/windows/windows_signals.cpp
                       ${TAPIX_PORTS_DIR}/windows/windows_text.cpp)
 
@@ -44,7 +45,8 @@ if(WIN32)
   target_sources(tapix-convert PRIVATE ${TAPIX_PORTS_DIR}/windows/windows_binary_streams.cpp)
   target_link_options(tapix PRIVATE -municode -mwindows)
 elseif(EMSCRIPTEN)
-  tapix_replace_sdl_platform(${TAPIX_PORTS_DIR}/web/web_sdl_platform.cpp)
+  tapix_replace_sdl_platform(${TAPIX_PORTS_DIR}/web/web_sdl_platform.cpp
+                             ${TAPIX_PORTS_DIR}/sdl/plain/plain_window_system.cpp)
   # A page has no command line to answer before start: only the program itself.
   set_property(TARGET tapix PROPERTY SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/app/tapix.cpp)
 

@@ -15,24 +15,6 @@ bool startVideoDriver()
     return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
 }
 
-// Every display here takes 8-bit channels, and its connection cannot be lost.
-std::string drawableVisual(SDL_Window*)
-{
-    return {};
-}
-
-std::string displayFormat(SDL_Window* window)
-{
-    return SDL_GetPixelFormatName(SDL_GetWindowPixelFormat(window));
-}
-
-void watchDisplayConnection(SDL_Window*) { }
-
-bool windowSystemMakesFullScreen(SDL_Window*)
-{
-    return true;
-}
-
 bool hostScalesWindow()
 {
     return true;

@@ -1,0 +1,26 @@
+// The window system of the ports (Windows, a web page): every display takes 8-bit
+// channels, its connection cannot be lost, and full screen always works.
+#include "platform/sdl/sdl_platform.h"
+
+#include <string>
+
+namespace sdl {
+
+std::string drawableVisual(SDL_Window*)
+{
+    return {};
+}
+
+std::string displayFormat(SDL_Window* window)
+{
+    return SDL_GetPixelFormatName(SDL_GetWindowPixelFormat(window));
+}
+
+void watchDisplayConnection(SDL_Window*) { }
+
+bool windowSystemMakesFullScreen(SDL_Window*)
+{
+    return true;
+}
+
+}  // namespace sdl
