@@ -36,12 +36,26 @@ if [ ! -f "$gtest_prefix/lib/libgtest.a" ]; then
   cmake --install "$build/googletest-build" >/dev/null
 fi
 
+# The program's icon, drawn by the desktop's own tool built for this machine.
+icon=$build/tapix.ico
+if [ ! -f "$icon" ]; then
+  "$root/scripts/install-deps.sh" run
+  cmake -S "$root" -B "$build/icon-build" -DTAPIX_TESTS=OFF -DTAPIX_BENCH=OFF >/dev/null
+  cmake --build "$build/icon-build" --target make_icons -j "$jobs" >/dev/null
+  "$build/icon-build/desktop/make_icons" "$build/icon-build/hicolor"
+  convert "$build/icon-build/hicolor/16x16/apps/tapix.png" \
+    "$build/icon-build/hicolor/32x32/apps/tapix.png" \
+    "$build/icon-build/hicolor/48x48/apps/tapix.png" \
+    "$build/icon-build/hicolor/256x256/apps/tapix.png" "$icon"
+fi
+
 # The codecs' SDL2_image and libspectrum, built from source; pkg-config sees only them.
 "$root/scripts/build-port-codecs.sh" windows "$build" "$sdl_prefix"
 export PKG_CONFIG_LIBDIR=$build/codecs/lib/pkgconfig PKG_CONFIG_PATH=
 
 cmake -S "$root" -B "$build/tapix" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
   -DCMAKE_PREFIX_PATH="$sdl_prefix;$gtest_prefix" \
-  -DTAPIX_MINGW_ROOTS="$sdl_prefix;$build/codecs" -DTAPIX_WERROR=ON -DTAPIX_BENCH=OFF "$@"
+  -DTAPIX_MINGW_ROOTS="$sdl_prefix;$build/codecs" -DTAPIX_ICON="$icon" -DTAPIX_WERROR=ON \
+  -DTAPIX_BENCH=OFF "$@"
 cmake --build "$build/tapix" -j "$jobs"
 cp "$build/tapix/tapix.exe" "$build/tapix/tapix-convert.exe" "$build/"
