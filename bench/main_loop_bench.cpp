@@ -86,16 +86,7 @@ void tickerPass(benchmark::State& state, int factor)
     Presenter presenter;
     timePasses(state, LogoGonePasses, [&] {
         Framebuffer& screen = framebuffer();
-        const EmulatedMouseDriver& driver = scripted::driver();
-        PointerOverlay pointer;
-        pointer.shown = driver.pointerShown();
-        pointer.x = driver.pointerX();
-        pointer.y = driver.pointerY();
-        pointer.hotSpotX = driver.hotSpotX();
-        pointer.hotSpotY = driver.hotSpotY();
-        pointer.screenMask = driver.screenMask();
-        pointer.cursorMask = driver.cursorMask();
-        presenter.present(screen, pointer, window.destination());
+        presenter.present(screen, pointerOverlayOf(scripted::driver()), window.destination());
         screen.dirtyRows.fill(false);
         benchmark::DoNotOptimize(window.data());
     });

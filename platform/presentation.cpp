@@ -1,6 +1,8 @@
 // Conversion and scaling of the framebuffer into window pixels, with the pointer overlay.
 #include "platform/presentation.h"
 
+#include "platform/mouse_driver_emulation.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
@@ -478,4 +480,17 @@ Presenter::SourceRows Presenter::pointerRows(const PointerOverlay& pointer)
     }
     const int top = pointer.y - pointer.hotSpotY;
     return {std::max(top, 0), std::min(top + PointerSize - 1, ScreenHeight - 1)};
+}
+
+PointerOverlay pointerOverlayOf(const EmulatedMouseDriver& driver)
+{
+    PointerOverlay overlay;
+    overlay.shown = driver.pointerShown();
+    overlay.x = driver.pointerX();
+    overlay.y = driver.pointerY();
+    overlay.hotSpotX = driver.hotSpotX();
+    overlay.hotSpotY = driver.hotSpotY();
+    overlay.screenMask = driver.screenMask();
+    overlay.cursorMask = driver.cursorMask();
+    return overlay;
 }

@@ -49,6 +49,11 @@ struct PointerOverlay {
     bool operator==(const PointerOverlay&) const = default;
 };
 
+class EmulatedMouseDriver;
+
+// The pointer as the driver shows it now.
+PointerOverlay pointerOverlayOf(const EmulatedMouseDriver& driver);
+
 // Rows of 32-bit pixels, `pitch` bytes from the start of one row to the next.
 struct Destination {
     std::uint32_t* pixels = nullptr;

@@ -104,20 +104,8 @@ std::array<std::uint32_t, PaletteSize> mappedPalette(const SDL_PixelFormat* form
 
 PointerOverlay pointerOverlay()
 {
-    PointerOverlay overlay;
     const Backend& state = backend();
-    if (!state.driver.has_value()) {
-        return overlay;
-    }
-    const EmulatedMouseDriver& driver = *state.driver;
-    overlay.shown = driver.pointerShown();
-    overlay.x = driver.pointerX();
-    overlay.y = driver.pointerY();
-    overlay.hotSpotX = driver.hotSpotX();
-    overlay.hotSpotY = driver.hotSpotY();
-    overlay.screenMask = driver.screenMask();
-    overlay.cursorMask = driver.cursorMask();
-    return overlay;
+    return state.driver.has_value() ? pointerOverlayOf(*state.driver) : PointerOverlay{};
 }
 
 // Copies the changed parts of the staging picture into a surface of another format.

@@ -1,6 +1,7 @@
 // Running an outside program (or tapix-convert itself) and collecting what it gave back.
 #pragma once
 
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -17,4 +18,14 @@ CommandResult runCommand(const std::vector<std::string>& argv, const std::string
 bool programInstalled(const std::string& name);
 
 // The lines of a text, without their line ends.
-std::vector<std::string> linesOf(const std::string& text);
+inline std::vector<std::string> linesOf(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream stream(text);
+    for (std::string line; std::getline(stream, line);) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        lines.push_back(line);
+    }
+    return lines;
+}

@@ -6,7 +6,6 @@
 
 #include <windows.h>
 
-#include <sstream>
 
 namespace {
 
@@ -79,16 +78,4 @@ bool programInstalled(const std::string& name)
 {
     wchar_t found[MAX_PATH];
     return SearchPathW(nullptr, wideFromUtf8(name).c_str(), L".exe", MAX_PATH, found, nullptr) != 0;
-}
-
-std::vector<std::string> linesOf(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::istringstream stream(text);
-    for (std::string line; std::getline(stream, line);) {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        lines.push_back(line);
-    }
-    return lines;
 }
