@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The command line: reading the options, and the help and version texts.
 #include "app/command_line.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The command line: options, the file names it leaves, and the answers to --help and --version.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Answers --help, --version and a wrong option before the program's static objects start:
 // the mouse is reset while they are built, and that reset opens the window system, which
 // a question about the program must neither need nor touch.

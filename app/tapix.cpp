@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Tapix, a ZX Spectrum screen editor: start-up, the main loop with its command dispatch,
 // and shutdown.
 #include "app/tapix.h"

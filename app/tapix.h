@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The program's entry, reachable under another name when the program is embedded in tests.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Runs every benchmark and ends with status 1 when one misses its budget.
 #include "floor_report.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Pairs each benchmark with its floor and prints the ratios after the usual table.
 #include "floor_report.h"
 

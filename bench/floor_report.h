@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The console report with, at its end, each benchmark's time as a ratio to its floor
 // (the benchmark named NAME_Floor_WHAT) and whether it meets its budget.
 #pragma once

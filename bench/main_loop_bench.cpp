@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // One pass of the main loop with the ticker running, on the scripted backend: alone,
 // against the plain move of the ticker strip that each pass has to make, and with its
 // presentation into a window at factors 2 and 8, against writing the window pixels that

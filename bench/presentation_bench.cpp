@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Presenting the framebuffer into window pixels at factors 1, 2, 4 and 8: a whole frame and
 // the ticker strip alone, every pixel changed, each against writing the same bytes with
 // memset, which is the least any presentation of them can cost.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Loading and saving a .scr file against reading and writing its 6912 bytes with the
 // C library's streams, both in one temporary directory.
 #include "floor_report.h"

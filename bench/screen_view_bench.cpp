@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Redrawing the whole screen view in colour against filling its area with one value.
 #include "floor_report.h"
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """The whole cost of a ticker frame in a real window, against its floor: the real program
 and bench/xshm_floor, each in an X server of its own and both at once, measured from the
 kernel's accounting of the client and its X server together. Ends with status 1 when the

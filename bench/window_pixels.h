@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The pixels of a window at a whole factor, starting on a cache line as a window
 // surface's do: copies between buffers aligned differently can take several times as long.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The least a program can do to show the running ticker in an X window: each 10 ms it
 // fills the strip rows that change (the seven dot rows of the 512-pixel strip, scaled) and
 // puts them into the window by XShmPutImage, as the real program's window surface does.

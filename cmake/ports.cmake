@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Windows and the browser: each port is a folder of platform code that takes the place of
 # the desktop's parts of the window backend, and its own way of making the program.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Raw, assembler and C forms of the screen's bytes.
 #include "codecs/code_export.h"
 

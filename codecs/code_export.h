@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The screen's bytes for other people's builds: raw, as assembler db lines, as a C array.
 #pragma once
 

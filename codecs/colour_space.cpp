@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Colour conversions after the sRGB and CIE 1976 L*a*b* definitions.
 #include "codecs/colour_space.h"
 

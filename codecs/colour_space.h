@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // sRGB, linear light and CIELAB, and the perceptual distance the quantiser minimises.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A GIF reader of our own: SDL_image's one corrupts memory on damaged files.
 #include "codecs/gif_file.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // GIF files read into pixels: the first frame, on its logical screen.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Pictures through SDL2_image, the one file that knows it (GIF has a reader of its own).
 #include "codecs/image_file.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // PNG, GIF, JPEG and BMP files read into pixels, and pixels written as PNG.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Sampling and resampling pictures to 256x192.
 #include "codecs/image_fit.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Bringing any picture to the screen's 256x192 pixels, in linear light.
 #pragma once
 

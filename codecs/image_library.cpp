@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // SDL2_image's start-up, over whichever table the program was built with.
 #include "codecs/image_library.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // SDL2_image as the picture codec reaches it: a table of the functions it calls, bound at
 // link time or loaded on first use, started once. SDL's own functions stay linked.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The exact path and the per-cell search of the quantiser.
 #include "codecs/image_to_screen.h"
 

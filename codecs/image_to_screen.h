@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // From a picture to a screen: the exact reading of a picture of a screen, and otherwise the
 // search for each cell's ink, paper and bright under a perceptual distance.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Dispatching an input to its codec.
 #include "codecs/input_decoding.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Any input the programs accept, turned into a screen.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Telling input kinds apart by signature and extension.
 #include "codecs/input_kind.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What an input file holds: told by its signature where it has one, else by its name's
 // extension, else a screen.
 #pragma once

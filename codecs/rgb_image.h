@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Pictures as plain pixels: 8-bit sRGB for files, linear-light floats for the arithmetic.
 #pragma once
 

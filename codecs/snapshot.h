@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The screen of a .sna, .z80 or .szx snapshot: the 48K memory at 16384.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // libspectrum's start-up and error hook, over whichever table the program was built with.
 #include "codecs/spectrum_library.h"
 

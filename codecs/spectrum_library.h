@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // libspectrum as the snapshot and tape readers reach it: a table of the functions they
 // call, bound at link time or loaded on first use, started once, its messages caught.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The Spectrum palettes and drawing a screen with one of them.
 #include "codecs/spectrum_palette.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The RGB colours a Spectrum screen is drawn in, and a screen drawn as an RGB picture.
 #pragma once
 

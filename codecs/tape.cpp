@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Tapes read through libspectrum; .tap written by hand from its block layout.
 #include "codecs/tape.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Tapes: the screen found on a .tap or .tzx, and a screen written as a .tap.
 #pragma once
 

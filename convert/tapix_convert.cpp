@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // tapix-convert: screens, pictures, snapshots and tapes in; screens, pictures, tapes and
 // source code out.
 #include "codecs/code_export.h"

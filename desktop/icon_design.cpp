@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The icon's dots, drawn from the font's T and the logo's colours, and its layout.
 #include "desktop/icon_design.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The program's icon: the logo's capital T as one 5x7 cell of dots on a black tile, its
 // blank bottom row lit in the colours of the logo's five letters.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Drawing the screen image: cells at twice their size in the screen view or sixteen
 // times in the zoom view, the selection frame, and the whole screen view.
 #include "display/cell_rendering.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Drawing the screen image: cells in the screen view and the zoom view, the selection
 // frame, and whole-view redraws.
 #pragma once

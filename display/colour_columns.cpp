@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The PAPER and INK colour columns: eight swatches each in a yellow frame, and a ">"
 // marker pointing at the current colour.
 #include "display/colour_columns.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The PAPER and INK colour columns below the zoom view, with their markers.
 #pragma once
 

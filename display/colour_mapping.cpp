@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The display's bright rule: attribute bytes to the ink and paper a cell is drawn in.
 #include "display/colour_mapping.h"
 

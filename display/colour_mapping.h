@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Spectrum colour numbers to PC palette indexes, and the display's bright rule.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The control panel: hint, colour captions, the five buttons with their highlight, and
 // the status line.
 #include "display/control_panel.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Where everything lies on the 640x480 display: each drawn area (screen pixels, both
 // corners included) and each click region (half-open pixel ranges on the 8-pixel grid of
 // the pointer), the one place that both the drawing and the dispatch read.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The built-in 5x7 font: the glyphs of codes 32..239, each drawn out row by row.
 #include "display/font5x7.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The built-in 5x7 font for codes 32..239: 7 row bytes per glyph, top row first,
 // bit 7 the leftmost of five columns.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Dotted text drawing from the built-in 5x7 font.
 #include "display/text.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Dotted text: every font dot one pixel, dots `scale` pixels apart, on a cleared cell.
 #pragma once
 

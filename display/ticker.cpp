@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The ticker strip: the logo, loading the text it shows, and the step that scrolls the
 // strip one pixel left and adds a dot column at its right edge every fifth pass.
 #include "display/ticker.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The ticker strip: the logo, the text it scrolls, and one step of the scroll.
 #pragma once
 

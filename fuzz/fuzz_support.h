@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What the fuzz targets share: failing loudly on a broken promise, and an in-memory file
 // with a path that the program's own file code can open.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Fuzzes the picture, snapshot and tape readers behind the converter and the editor's
 // start-up: the first byte picks the kind, the rest is the file.
 #include "fuzz_support.h"

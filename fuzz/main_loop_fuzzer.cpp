@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Fuzzes the whole program: start-up, a bounded run of main-loop passes decoded from the
 // input (pointer anywhere, any buttons, any keys), and shutdown, in a directory of its own.
 #include "fuzz_support.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Fuzzes loading a .scr file of any length and content, and saving the image straight back.
 #include "fuzz_support.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Fuzzes dotted text drawing: any string at any position, near the screen or far off it,
 // at scales 1..64, compared pixel for pixel with a drawing made straight from the font table.
 #include "fuzz_support.h"

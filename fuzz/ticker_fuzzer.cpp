@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Fuzzes the ticker: any bytes as its text file, loaded, then scrolled for thousands of
 // passes; the text and every dot column are checked against a model made from the rules
 // of the ticker and the font table alone.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The mouse wrapper: driver calls with their registers, unit conversion and click counting.
 #include "input/mouse.h"
 

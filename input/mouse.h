@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The mouse: a small wrapper over the interrupt 33h driver that keeps the last polled
 // position and buttons, converts units and classifies clicks.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Spectrum colour numbers and the PC palette indexes they correspond to.
 #pragma once
 

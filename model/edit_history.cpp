@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The edit history: steps kept as the cells they changed, in one array for all steps, so
 // that thousands of small edits cost a few tens of bytes each.
 #include "model/edit_history.h"

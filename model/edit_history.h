@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The steps behind undo and redo: what each edit changed, cell by cell (a cell's pattern
 // and attribute before and after), or the whole screen for a screen that was opened.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Decoding and encoding the .scr layout: interleaved bitmap rows, then the attributes.
 #include "model/screen_codec.h"
 

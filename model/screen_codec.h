@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The .scr screen layout: the Spectrum's interleaved screen memory as bytes, decoded into
 // a screen image and encoded from one.
 #pragma once

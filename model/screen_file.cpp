@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Loading and saving screens and listings: the codecs joined to the files service.
 #include "model/screen_file.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // .scr screen files and .spr listings on disk, through the files service.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The cell operations on a screen image and its clipboard.
 #include "model/screen_image.h"
 

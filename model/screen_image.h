@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The Spectrum screen as a value (bitmap in linear row order plus attributes), the cell
 // clipboard, and the cell operations that edit them.
 #pragma once

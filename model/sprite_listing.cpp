@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The .spr sprite listing: one assembler db line per cell, pattern bytes and colour byte.
 #include "model/sprite_listing.h"
 

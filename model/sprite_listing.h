@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The .spr sprite listing: every cell as an assembler db line.
 #pragma once
 

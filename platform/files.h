@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The files service: input files read into bytes, output files written whole or not at
 // all, and the numbered names of the files the program saves.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The software framebuffer and every graphics operation that draws on it.
 #include "platform/framebuffer.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The software framebuffer behind every graphics operation, shared by both backends.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The raster graphics service the display draws on: 640x480 pixels, 16 palette indexes,
 // a current colour and a current position. Every operation clips to the screen.
 #pragma once

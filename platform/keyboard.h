@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The console keyboard: a type-ahead buffer of key codes.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The type-ahead buffer both backends queue keys in, and the upper-casing of key codes.
 #include "platform/keyboard_buffer.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The PC's type-ahead buffer: 15 keystrokes, each a character code or an
 // extended key's scan code. Shared by both backends.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Ways out while the program waits on something outside it, such as a pipe's writer.
 #pragma once
 

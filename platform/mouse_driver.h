@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The PC mouse driver interface (interrupt 33h), reached with a register set: its
 // function numbers, button numbers and button bits as the published interface gives them.
 #pragma once

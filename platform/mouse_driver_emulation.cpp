@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The emulated interrupt 33h mouse driver: the functions the program reaches, answered
 // from pointer and button events that a backend feeds in.
 #include "platform/mouse_driver_emulation.h"

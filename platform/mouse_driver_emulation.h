@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // An emulation of the interrupt 33h mouse driver, fed with pointer and button events
 // by a backend. All driver state lives in this one object.
 #pragma once

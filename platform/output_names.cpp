@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The numbered names of saved files, shared by every files implementation.
 #include "platform/files.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Conversion and scaling of the framebuffer into window pixels, with the pointer overlay.
 #include "platform/presentation.h"
 

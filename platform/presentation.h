@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Turns the framebuffer into 32-bit pixels for a window of any size: the 640x480 picture
 // scaled nearest-neighbour at 4:3, centred between black bars, with the mouse driver's
 // pointer drawn over it. Free of any window system, so tests and benchmarks can use it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Signals from outside: those that ask the program to leave, and those it must survive.
 #pragma once
 

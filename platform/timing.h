@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Waiting: the program's fixed waits and the pacing of the main loop.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The window around the picture: its title, and the files the desktop drops on it.
 #pragma once
 

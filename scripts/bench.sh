@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Builds the benchmarks (Release, in build-bench) and runs them: each benchmark beside
 # its floor, then their ratios and the budgets; then the real window's whole cost of a
 # ticker frame beside its floor program under Xvfb. Ends with status 1 when a budget is

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Builds the codecs' libraries for a port from Debian's source packages, once, kept in the
 # port's build folder: SDL2_image with only its built-in PNG, JPEG and BMP readers (stb)
 # and PNG writer (miniz), and libspectrum with its own GLib replacement and no optional

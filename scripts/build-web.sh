@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Builds Tapix as a web page with Debian's emscripten: SDL2 compiled straight from
 # Debian's source package (no configure step; once, kept in build-web/), then
 # build-web/index.html, tapix.js and tapix.wasm, which any static file server can serve.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Cross-builds Tapix for 64-bit Windows: SDL2 from Debian's source package (static, once,
 # kept in build-windows/), googletest, then build-windows/tapix.exe and the tests.
 #   build-windows.sh [extra CMake arguments]

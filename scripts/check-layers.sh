@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Checks what each folder may include (docs/architecture.md): the core (model/, display/,
 # input/, app/) never reaches SDL nor a backend's own headers, each layer includes only
 # the layers below it, and model/ and display/ make no file-system calls of their own

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Builds the libFuzzer targets with clang and runs each for a bounded time on a copy of its
 # seed corpus; fails, naming the input that broke it, when a target crashes or hangs.
 # TAPIX_FUZZ_SECONDS sets the time per target (15 by default).

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Installs the Debian packages of the named sets, when missing:
 #   install-deps.sh [SET]...   (no set: every set)
 # build: compiling anything; run: building and running the program; bench: the benchmarks;

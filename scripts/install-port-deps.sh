@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Installs the Debian packages the Windows and browser builds and their tests need, when
 # missing, and enables Debian's source archive so SDL2 can be built from its source package.
 set -euo pipefail

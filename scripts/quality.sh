@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Measures the picture conversion against its sources: a gradient and pixel art made by the
 # tool, and ImageMagick's built-in photograph of a rose and its wizard drawing.
 set -euo pipefail

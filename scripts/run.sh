@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Builds Tapix (in build-run, the program alone) and runs it in the current directory:
 #   run.sh [file.scr [ticker.txt]]
 set -euo pipefail

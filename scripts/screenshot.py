@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-2.0-or-later
 """Takes the README's screenshot: the real editor in a virtual X server, a few cells
 drawn and the ticker running. Usage: scripts/screenshot.py [build/tapix] [docs/screenshot.png]"""
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Sourced by the port builds: SDL2's Debian source package, fetched and unpacked once into
 # a cache folder inside the build folder.
 sdl_version=2.26.5

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Builds and tests the Windows and browser ports: the unit and whole-program tests under
 # Wine, tapix.exe under Wine in a virtual X server, and the web page in headless chromium.
 # The scripted runs they are compared with come from a Linux build in build-ports-host/.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Builds Tapix and runs every test: the plain build with warnings as errors (unit,
 # whole-program, soak and end-to-end tests in a virtual X server), the fuzz targets for a
 # bounded time, then the unit, whole-program and soak tests again under

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The whole program driven through its real main loop on the scripted backend: each
 // command by click and by key, the order of the tests in one pass, the ticker switch,
 // and the numbered files with their failures.

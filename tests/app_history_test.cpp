@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Undo and redo through the real main loop on the scripted backend: random edits taken
 // back and done again image by image and pixel for pixel, strokes as single steps, the
 // keys that run nothing else, the status texts, and screens dropped on the window.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The editor started with a picture, a tape or a damaged picture instead of a .scr.
 #include "support/command_run.h"
 #include "support/program_runner.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The whole program's start-up and shutdown on the scripted backend: exit statuses,
 // arguments, the order of the first steps, and the start-up display.
 #include "support/posix_only.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Tests for drawing cells into the screen view and the zoom view, the selection frame
 // and the whole-view redraws.
 #include "display/cell_rendering.h"

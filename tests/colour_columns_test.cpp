@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Tests for the PAPER and INK colour columns: swatches, frames and markers.
 #include "display/colour_columns.h"
 

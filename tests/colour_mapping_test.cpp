@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Tests for the Spectrum-to-PC colour mapping and the display's bright rule.
 #include "display/colour_mapping.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The whole program's options on the scripted backend: help, version, wrong options, and
 // file names that begin with a dash.
 #include "support/program_runner.h"

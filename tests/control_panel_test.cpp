@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Tests for the control panel: its static drawing, the button highlight and the status
 // line.
 #include "display/control_panel.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Snapshots and tapes built here from their published layouts, pictures and screens of
 // every length, and the inputs that cannot be converted.
 #include "support/command_run.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // tapix-convert as a whole: every output kind against committed files and outside
 // programs (ImageMagick, pasmo, the C compiler, Fuse's tzxlist), round trips, and the
 // status, line and absence of output of every failure.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Tests that the click regions agree with what the display draws: every drawn area is
 // reached by a click on it, no region reaches far past it, and no two regions share a
 // pointer position.

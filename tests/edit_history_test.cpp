@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The edit history on its own: what makes a step and what does not, strokes, whole
 // screens, and ten thousand steps taken back one by one.
 #include "model/edit_history.h"

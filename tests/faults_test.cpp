@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Hostile surroundings: files that fail while being read, and saves into a directory
 // that is read-only for the user who runs the program.
 #include "support/output_directory_test.h"

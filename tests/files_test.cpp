@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Tests of the POSIX files service on its own: how much an input read takes, the text
 // read's refusals, and whole-or-nothing output files.
 #include "platform/files.h"

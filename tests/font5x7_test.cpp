@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The font table checked against the rules its glyphs are drawn by, over every glyph.
 #include "display/font5x7.h"
 

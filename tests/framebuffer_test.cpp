@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Tests of the software framebuffer: clipping, lines, rectangles, images and dirty rows.
 #include "platform/framebuffer.h"
 #include "platform/graphics_surface.h"

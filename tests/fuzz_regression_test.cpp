@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Inputs the fuzz targets once broke the program with, each kept as a case of its own.
 #include "display/text.h"
 #include "platform/framebuffer.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Picture files read into pixels, compared with ImageMagick's own reading of the same
 // files, and damaged GIFs that once made a decoder run wild.
 #include "support/command_run.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The picture-to-screen conversion: the exact reading of pictures of screens in every
 // palette in use, the choice of ink, paper and bright, fitting, dithering and the bright
 // options.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Tests of the type-ahead buffer and the upper-casing of key codes.
 #include "platform/keyboard.h"
 #include "platform/keyboard_buffer.h"

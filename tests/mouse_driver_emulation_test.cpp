@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Tests of the emulated interrupt 33h mouse driver.
 #include "platform/mouse_driver_emulation.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Tests of the mouse wrapper against the recording interrupt 33h driver of the scripted backend.
 #include "input/mouse.h"
 

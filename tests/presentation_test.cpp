@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Tests of the conversion of the framebuffer into window pixels: palette, scaling,
 // letterboxing, dirty rows and the pointer overlay.
 #include "platform/presentation.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Tests of the .scr layout on bytes alone: where each file offset lands in the image,
 // the attributes after the bitmap, and the short and long input rules.
 #include "model/screen_codec.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Tests of .scr loading and saving, the output file numbering and failed saves.
 #include "model/screen_file.h"
 #include "model/screen_image.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Tests of the screen image's cell operations and the cell clipboard.
 #include "model/screen_image.h"
 

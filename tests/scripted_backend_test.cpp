@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Tests of the scripted backend's way out of a program: exitProgram unwinds to the
 // runCatchingExit that started it, through every frame in between.
 #include "platform/console.h"

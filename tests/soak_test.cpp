@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A million passes of the main loop with random mouse and keyboard input: the
 // framebuffer keeps to the 16 colours, every screen file saved holds the image as it was
 // at that moment, and ESC at the end still ends the program with status 1.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Tests of the .spr sprite listing: its exact lines, colour bytes, and what an assembler makes of
 // it.
 #include "model/screen_file.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Dotted glyph and string drawing checked pixel by pixel on the framebuffer.
 #include "display/text.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Tests for the ticker: the logo, loading its text from a file, and the scrolling step.
 #include "display/ticker.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // SDL2_image's table bound at link time, for the programs that link the library.
 #include "codecs/image_library.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // libspectrum's table bound at link time, for the programs that link the library.
 #include "codecs/spectrum_library.h"
 

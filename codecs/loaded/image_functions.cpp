@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // SDL2_image's table loaded on first use, so that the editor starts without the library
 // and its image libraries (libtiff, libjpeg, libwebp...).
 #include "codecs/image_library.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // dlopen and dlsym with their failures put in words.
 #include "codecs/loaded/shared_object.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A library opened by its versioned name on first use, and the symbols found in it.
 #pragma once
 

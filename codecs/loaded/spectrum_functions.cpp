@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // libspectrum's table loaded on first use, so that the editor starts without the library
 // and all it brings (glib, gcrypt, audiofile, FLAC...).
 #include "codecs/loaded/shared_object.h"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Builds the Debian package from the build folder, unpacks it into a scratch root and runs
 # the installed programs from there.
 # build_package.sh BUILD-FOLDER OUTPUT-FOLDER VERSION PROGRAM...

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """The unpacked package's files as a desktop finds them: a copy of its share folder with
 the file type and menu caches built, and the environment that points there."""
 

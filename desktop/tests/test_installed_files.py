@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """The package's desktop files, checked where it installs them: the validators, the file
 types, and the icon's dots at every size."""
 

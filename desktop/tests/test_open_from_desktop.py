@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """A screen file opened from the desktop, as a file manager opens it: the package's files
 in the data folders, Tapix the default application, and the real window under Xvfb."""
 

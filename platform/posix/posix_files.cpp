@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The files service on POSIX systems.
 #include "platform/files.h"
 

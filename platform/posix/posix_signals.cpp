@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Signal handling on POSIX systems, shared by both backends.
 #include "platform/signals.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The scripted backend: every platform service in memory, played from a script of passes,
 // with everything the program did recorded for the tests to check.
 #include "platform/scripted/scripted_backend.h"

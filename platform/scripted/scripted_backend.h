@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The scripted backend for tests: the framebuffer in memory, mouse states and keys given
 // pass by pass, a virtual clock that records every wait, the driver present or absent.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The window backend's shared state and the entry points its files use among themselves.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Characters outside ASCII as code page 866 codes, the code page the font follows.
 #include "platform/sdl/sdl_backend.h"
 

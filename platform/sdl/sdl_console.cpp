@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Console lines and the way out of the process for the window backend.
 #include "platform/sdl/sdl_backend.h"
 

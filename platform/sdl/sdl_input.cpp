@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Window events turned into keystrokes and mouse driver input: the keyboard and mouse
 // driver services of the window backend.
 #include "platform/sdl/sdl_backend.h"

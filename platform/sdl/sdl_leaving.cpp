@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Leave requests seen while the program waits outside its main loop, such as on a pipe.
 #include "platform/sdl/sdl_backend.h"
 #include "platform/sdl/sdl_platform.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What the window backend does differently on each platform it is built for; each
 // platform defines these in a folder of its own (desktop/ on Linux and the BSDs,
 // platform/windows/ and platform/web/ for the ports).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The waits of the window backend: fixed delays, which keep taking window events, and
 // the pacing of the main loop at 100 passes a second.
 #include "platform/sdl/sdl_backend.h"

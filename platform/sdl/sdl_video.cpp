@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The window: starting SDL video, the graphics mode switch, full screen and presentation.
 #include "platform/sdl/sdl_backend.h"
 #include "platform/sdl/sdl_platform.h"

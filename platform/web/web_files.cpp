@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The files service in a web page: files live in the page's memory. The page puts there
 // the screen dropped on it or picked with its file button; each output file is kept
 // there too (and in Module.savedFiles for the page) and handed to the browser as a download under

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The window backend in a web page: SDL's emscripten driver on the page's canvas, which
 // the page itself scales; sleeps hand the browser its turn instead of spinning.
 #include "platform/sdl/sdl_platform.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A web page has no signals: nothing from outside asks the program to leave.
 #include "platform/signals.h"
 

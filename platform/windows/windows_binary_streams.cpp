@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A converter's standard streams carry bytes on Windows too: no CR LF or Ctrl-Z
 // translation, as a screen or tape may be written to standard output.
 #include <cstdio>

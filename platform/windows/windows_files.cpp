@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The files service on Windows: wide-character calls with UTF-8 names inside, binary
 // reads, and output files flushed to disk before they get their names.
 #include "platform/files.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The program's entry on Windows: the wide command line handed on as UTF-8, so that any
 // file name reaches the files service whatever the system's code page.
 #include "app/tapix.h"

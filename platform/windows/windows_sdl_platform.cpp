@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The window backend on Windows: SDL's own Windows driver, plain sleeps, and console
 // lines in a message box too, since a GUI program has no console to show them.
 #include "platform/sdl/sdl_platform.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Leave requests from outside on Windows: Ctrl+C, Ctrl+Break and the closing of a console
 // the program runs in, or the end of the session.
 #include "platform/signals.h"

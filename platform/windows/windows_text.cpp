@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Conversions between the program's UTF-8 and the UTF-16 of the Windows API.
 #include "platform/windows/windows_text.h"
 

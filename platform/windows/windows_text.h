@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // UTF-8 inside the program, UTF-16 at the Windows API.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Asks an X window to close, as a window manager's close button does: close_window ID.
 #include <X11/Xlib.h>
 

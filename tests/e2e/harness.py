@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """Runs the real tapix in a virtual X server: start-up, input with xdotool, screenshots."""
 
 import os

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """The real program's costs on a desktop, from the kernel's accounting of the process, at
 two window sizes (the factor follows the screen): still at the logo and with the ticker
 stopped it sleeps until input comes; with the ticker running it costs a few percent of a

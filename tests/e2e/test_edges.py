@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """The real program at its edges: a lost display, pipes, signals, failed saves, odd keys."""
 
 import os

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """Alt+Enter in the real window: with no window manager and with one, full screen shows the
 whole picture, clicks reach the pixels under the pointer, and a second Alt+Enter brings the
 window back as it was."""

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """Undo, redo and a dropped screen in the real window: after each step the window equals
 the scripted run of the same steps; the drop comes through the X drag-and-drop protocol
 from a small drag source of the test's own, and the window title names the screen."""

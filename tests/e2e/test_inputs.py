@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """The real program opens pictures, snapshots and tapes with the libraries it loads when
 the first such file comes, and starts without them: the window equals the same start-up on
 the scripted backend (whose program links the libraries), and a library that cannot be

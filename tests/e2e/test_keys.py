@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """Real keys: cursor and function keys run nothing (Down, whose scan code is that of P,
 never pastes), while any key that gives a character passes on to the commands."""
 

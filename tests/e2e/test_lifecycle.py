@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """The real program's start and end: its window, ESC, a missing screen file, no display."""
 
 import os

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """The real program's options: answered without any display, and screen files named with a dash."""
 
 import os

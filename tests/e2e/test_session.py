@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """A whole editing session in the real window with real input: after each step the
 window equals the scripted run of the same steps, and the files written equal the
 scripted run's byte for byte."""

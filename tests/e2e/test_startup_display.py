@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """The real window at start-up equals, pixel for pixel, the framebuffer of the same
 start-up on the scripted backend (the pointer aside)."""
 

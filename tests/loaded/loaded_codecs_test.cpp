@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The codecs as the editor has them: libspectrum and SDL2_image loaded on first use.
 #include "codecs/image_file.h"
 #include "codecs/image_library.h"

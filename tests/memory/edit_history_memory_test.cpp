@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The memory the edit history holds, counted by an operator new of this program's own:
 // ten thousand cell steps stay well under a megabyte.
 #include "model/edit_history.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Checks of click regions against what is drawn, as the pointer sees the display: on the
 // 8-pixel grid, a pointer over a pixel reports the corner of the grid step it lies in.
 #pragma once

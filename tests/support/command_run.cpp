@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Child processes with their standard streams in temporary files.
 #include "support/command_run.h"
 

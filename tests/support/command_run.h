@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Running an outside program (or tapix-convert itself) and collecting what it gave back.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Checks that a dotted text stands on the framebuffer exactly as the font table's bytes
 // say: a lit pixel per font dot, scale pixels apart, everything else in its cells black.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A fixture for tests that write output files: a fresh current directory and file
 // numbers from 1 again; with the loads and saves the program makes, on a test image.
 #pragma once

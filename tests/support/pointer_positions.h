@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Pointer positions (screen pixels) inside each click region, written out as numbers so
 // that the whole-program tests do not take them from the layout they check (internal
 // linkage: display_layout.h has names of its own like these).

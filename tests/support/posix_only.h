@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Tests that need POSIX-only machinery (fork, FIFOs, /dev and /proc, resource limits, file
 // modes, a removed current folder, programs of the Linux build machine) are built inside
 // #if TAPIX_POSIX_MACHINERY, so they are left out only on Windows, where the tests run

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Runs the whole program on the scripted backend for the whole-program tests.
 #include "support/program_runner.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Runs the whole program (start-up, main loop, shutdown) on the scripted backend.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A screen that uses every attribute byte (bright black and flash included) and varied
 // pixels, for the conversion tests.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Byte fixtures shared by the screen file, codec and files tests: distinct-looking bytes,
 // and where the .scr layout puts chosen file offsets in the linear bitmap.
 #pragma once

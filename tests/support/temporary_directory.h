@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A fresh directory for one test's files, removed with everything in it afterwards.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Measures how close the picture-to-screen conversion comes to its source: the mean CIE76
 // colour difference per pixel between the screen (drawn in the Fuse palette) and the
 // picture fitted to 256x192, plainly and after a 3x3 blur of both (the eye's averaging,

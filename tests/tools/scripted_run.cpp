@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Runs the program on the scripted backend and writes the framebuffer as it stands at the
 // end of the last pass given (raw palette indexes, 640x480 bytes), so that the real
 // window can be compared with it:

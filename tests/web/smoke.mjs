@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The web page in headless chromium: load, stop the ticker, select a cell, set a pixel,
 // save; the downloaded 0001.scr must equal the scripted run's byte for byte and the canvas
 // the scripted framebuffer pixel for pixel. Then the page's CPU with the ticker running and

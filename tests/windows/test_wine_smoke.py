@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """The real tapix.exe under Wine in a virtual X server: start, select a cell, set a pixel,
 save, list the sprites, ESC. The window must equal the scripted run of the same steps pixel
 for pixel, the files must equal the scripted run's byte for byte, and the exit status is 1.

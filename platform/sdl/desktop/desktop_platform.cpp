@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The window backend on Linux and the BSDs: X11 or Wayland, plain sleeps, lines on the
 // terminal only.
 #include "platform/sdl/sdl_platform.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The end of the program when its X server goes away or drops the connection.
 #include "platform/sdl/sdl_backend.h"
 #include "platform/sdl/sdl_platform.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Whether an X server's window manager can make a window full screen: a bare X server has
 // no one to grant the request, and SDL then takes the full-screen size for the window's.
 #include "platform/sdl/sdl_platform.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Deep and shallow X displays: a window SDL cannot draw into (30-bit deep colour, 8-bit
 // palettes) is made again on a 24- or 32-bit visual of the same server, where there is one.
 #include "platform/sdl/sdl_backend.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The window system of the ports (Windows, a web page): every display takes 8-bit
 // channels, its connection cannot be lost, and full screen always works.
 #include "platform/sdl/sdl_platform.h"
