@@ -11,7 +11,7 @@ build=$2
 sdl_prefix=$3
 prefix=$build/codecs
 cache=$build/cache
-jobs=$(nproc)
+jobs=${TAPIX_JOBS:-$(nproc)}
 image_version=2.6.3
 spectrum_version=1.5.0
 

@@ -7,7 +7,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=$root/build-web
-jobs=$(nproc)
+jobs=${TAPIX_JOBS:-$(nproc)}
 
 "$root/scripts/install-port-deps.sh"
 source "$root/scripts/sdl-source.sh"

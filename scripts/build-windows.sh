@@ -6,7 +6,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=$root/build-windows
-jobs=$(nproc)
+jobs=${TAPIX_JOBS:-$(nproc)}
 toolchain=$root/cmake/mingw-w64-x86_64.cmake
 
 "$root/scripts/install-port-deps.sh"
@@ -43,7 +43,7 @@ if [ ! -f "$icon" ]; then
   "$root/scripts/install-deps.sh" run
   cmake -S "$root" -B "$build/icon-build" -DTAPIX_TESTS=OFF -DTAPIX_BENCH=OFF >/dev/null
   cmake --build "$build/icon-build" --target make_icons -j "$jobs" >/dev/null
-  "$build/icon-build/desktop/make_icons" "$build/icon-build/hicolor"
+  "$build/icon-build/packaging/make_icons" "$build/icon-build/hicolor"
   convert "$build/icon-build/hicolor/16x16/apps/tapix.png" \
     "$build/icon-build/hicolor/32x32/apps/tapix.png" \
     "$build/icon-build/hicolor/48x48/apps/tapix.png" \
@@ -59,4 +59,6 @@ cmake -S "$root" -B "$build/tapix" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
   -DTAPIX_MINGW_ROOTS="$sdl_prefix;$build/codecs" -DTAPIX_ICON="$icon" -DTAPIX_WERROR=ON \
   -DTAPIX_BENCH=OFF "$@"
 cmake --build "$build/tapix" -j "$jobs"
-cp "$build/tapix/tapix.exe" "$build/tapix/tapix-convert.exe" "$build/"
+for program in tapix tapix-convert; do
+  x86_64-w64-mingw32-strip -o "$build/$program.exe" "$build/tapix/$program.exe"
+done

@@ -7,7 +7,7 @@ set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build="$root/build-fuzz"
 seconds=${TAPIX_FUZZ_SECONDS:-15}
-jobs=$(nproc)
+jobs=${TAPIX_JOBS:-$(nproc)}
 
 # Target and the longest input worth trying: a screen file and a little more, a ticker
 # file with lines past 254 characters, a header and a few lines of text, and up to about

@@ -5,7 +5,7 @@
 # The scripted runs they are compared with come from a Linux build in build-ports-host/.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-jobs=$(nproc)
+jobs=${TAPIX_JOBS:-$(nproc)}
 
 "$root/scripts/install-deps.sh"
 "$root/scripts/install-port-deps.sh"

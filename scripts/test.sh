@@ -6,7 +6,7 @@
 # AddressSanitizer and UndefinedBehaviorSanitizer, and last the Windows and browser ports.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-jobs=$(nproc)
+jobs=${TAPIX_JOBS:-$(nproc)}
 
 "$root/scripts/install-deps.sh" test
 

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // What the window backend does differently on each platform it is built for; each
 // platform defines these in a folder of its own (desktop/ on Linux and the BSDs,
-// platform/windows/ and platform/web/ for the ports).
+// platform/windows/ and platform/web/ for the ports), taking what it shares from plain/
+// (cmake/systems.cmake).
 #pragma once
 
 #include <SDL.h>

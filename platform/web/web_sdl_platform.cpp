@@ -69,7 +69,4 @@ void sleepUntil(std::chrono::steady_clock::time_point deadline)
     emscripten_sleep(left.count() > 0 ? static_cast<unsigned>(left.count()) : 0);
 }
 
-// The browser's console has the line already (standard error goes there).
-void showConsoleLine(const char*) { }
-
 }  // namespace sdl

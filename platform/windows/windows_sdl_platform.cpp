@@ -1,14 +1,11 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// The window backend on Windows: SDL's own Windows driver, plain sleeps, and console
-// lines in a message box too, since a GUI program has no console to show them.
+// The window backend on Windows: SDL's own Windows driver, and console lines in a
+// message box too, since a GUI program has no console to show them.
 #include "platform/sdl/sdl_platform.h"
 
 #include "platform/windows/windows_text.h"
-#include <string>
 
 #include <windows.h>
-
-#include <thread>
 
 namespace sdl {
 
@@ -16,26 +13,6 @@ bool startVideoDriver()
 {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "windows");
     return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
-}
-
-bool hostScalesWindow()
-{
-    return false;
-}
-
-bool leaveSignalsCome()
-{
-    return true;
-}
-
-bool updateWindowRects(SDL_Window* window, SDL_Surface*, const SDL_Rect* rects, int count)
-{
-    return SDL_UpdateWindowSurfaceRects(window, rects, count) == 0;
-}
-
-void sleepUntil(std::chrono::steady_clock::time_point deadline)
-{
-    std::this_thread::sleep_until(deadline);
 }
 
 void showConsoleLine(const char* line)

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// The window backend on Linux and the BSDs: X11 or Wayland, plain sleeps, lines on the
-// terminal only.
+// The window backend on Linux and the BSDs: X11, or Wayland where a compositor announces
+// itself.
 #include "platform/sdl/sdl_platform.h"
 
 #include "platform/files.h"
@@ -9,7 +9,6 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <string>
-#include <thread>
 #include <unistd.h>
 
 namespace sdl {
@@ -72,27 +71,5 @@ bool startVideoDriver()
     SDL_SetError("%s", reason.c_str());
     return false;
 }
-
-bool hostScalesWindow()
-{
-    return false;
-}
-
-bool leaveSignalsCome()
-{
-    return true;
-}
-
-bool updateWindowRects(SDL_Window* window, SDL_Surface*, const SDL_Rect* rects, int count)
-{
-    return SDL_UpdateWindowSurfaceRects(window, rects, count) == 0;
-}
-
-void sleepUntil(std::chrono::steady_clock::time_point deadline)
-{
-    std::this_thread::sleep_until(deadline);
-}
-
-void showConsoleLine(const char*) { }
 
 }  // namespace sdl

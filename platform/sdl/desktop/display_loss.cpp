@@ -1,12 +1,10 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The end of the program when its X server goes away or drops the connection.
+#include "platform/sdl/desktop/loaded_xlib.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/sdl/sdl_platform.h"
 
-#include <SDL_syswm.h>
-
 #include <cstring>
-#include <dlfcn.h>
 #include <unistd.h>
 
 namespace sdl {
@@ -19,35 +17,24 @@ constexpr const char* LostLine = "tapix: the display connection was lost\n";
 
 // Xlib's own handler returns into exit(), whose atexit SDL_Quit then loops on the dead
 // connection; this one ends the process at once.
-extern "C" int displayLost(void*)
+extern "C" int displayLost(Display*)
 {
     const ssize_t written = write(STDERR_FILENO, LostLine, std::strlen(LostLine));
     static_cast<void>(written);
     _exit(StatusDisplayLost);
 }
 
-using IOErrorHandler = int (*)(void*);
-using SetIOErrorHandler = IOErrorHandler (*)(IOErrorHandler);
-
 }  // namespace
 
 void watchDisplayConnection(SDL_Window* window)
 {
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) {
+    if (x11DisplayOf(window) == nullptr) {
         return;
     }
-    // The Xlib that SDL loaded for itself; the program does not link one of its own.
-    void* xlib = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
-    if (xlib == nullptr) {
-        return;
-    }
-    auto* setHandler = reinterpret_cast<SetIOErrorHandler>(dlsym(xlib, "XSetIOErrorHandler"));
-    if (setHandler != nullptr) {
+    const LoadedXlib xlib;
+    if (auto* setHandler = xlib.function<decltype(XSetIOErrorHandler)>("XSetIOErrorHandler")) {
         setHandler(displayLost);
     }
-    dlclose(xlib);
 }
 
 }  // namespace sdl

@@ -1,50 +1,26 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // Whether an X server's window manager can make a window full screen: a bare X server has
 // no one to grant the request, and SDL then takes the full-screen size for the window's.
+#include "platform/sdl/desktop/loaded_xlib.h"
 #include "platform/sdl/sdl_platform.h"
 
-#include <SDL_syswm.h>
 #include <X11/Xatom.h>
-#include <X11/Xlib.h>
 
 #include <algorithm>
-#include <dlfcn.h>
 #include <vector>
 
 namespace sdl {
 
 namespace {
 
-using InternAtom = Atom (*)(Display*, const char*, Bool);
-using GetWindowProperty = int (*)(Display*, Window, Atom, long, long, Bool, Atom, Atom*, int*,
-                                  unsigned long*, unsigned long*, unsigned char**);
-using Free = int (*)(void*);
-
-// SDL has libX11 loaded whenever it drives an X display; the program does not link it.
+// Xlib's functions for window manager hints.
 struct Xlib {
-    void* library = nullptr;
-    InternAtom internAtom = nullptr;
-    GetWindowProperty getWindowProperty = nullptr;
-    Free free = nullptr;
+    LoadedXlib library;
+    decltype(XInternAtom)* internAtom = library.function<decltype(XInternAtom)>("XInternAtom");
+    decltype(XGetWindowProperty)* getWindowProperty =
+        library.function<decltype(XGetWindowProperty)>("XGetWindowProperty");
+    decltype(XFree)* free = library.function<decltype(XFree)>("XFree");
 
-    Xlib()
-    {
-        library = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
-        if (library != nullptr) {
-            internAtom = reinterpret_cast<InternAtom>(dlsym(library, "XInternAtom"));
-            getWindowProperty =
-                reinterpret_cast<GetWindowProperty>(dlsym(library, "XGetWindowProperty"));
-            free = reinterpret_cast<Free>(dlsym(library, "XFree"));
-        }
-    }
-    ~Xlib()
-    {
-        if (library != nullptr) {
-            dlclose(library);
-        }
-    }
-    Xlib(const Xlib&) = delete;
-    Xlib& operator=(const Xlib&) = delete;
     bool ready() const
     {
         return internAtom != nullptr && getWindowProperty != nullptr && free != nullptr;
@@ -82,13 +58,11 @@ struct Xlib {
 
 bool windowSystemMakesFullScreen(SDL_Window* window)
 {
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) {
+    Display* display = x11DisplayOf(window);
+    if (display == nullptr) {
         // Wayland compositors place every window themselves.
         return true;
     }
-    Display* display = info.info.x11.display;
     const Xlib xlib;
     if (!xlib.ready()) {
         return true;

@@ -1,66 +1,37 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // Deep and shallow X displays: a window SDL cannot draw into (30-bit deep colour, 8-bit
 // palettes) is made again on a 24- or 32-bit visual of the same server, where there is one.
+#include "platform/sdl/desktop/loaded_xlib.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/sdl/sdl_platform.h"
 
-#include <SDL_syswm.h>
 #include <X11/Xutil.h>
 
 #include <cstdio>
-#include <dlfcn.h>
 #include <string>
 
 namespace sdl {
 
 namespace {
 
-using GetVisualInfo = XVisualInfo* (*)(Display*, long, XVisualInfo*, int*);
-using Free = int (*)(void*);
-
 constexpr unsigned long RedMask = 0xFF0000;
 constexpr unsigned long GreenMask = 0x00FF00;
 constexpr unsigned long BlueMask = 0x0000FF;
 
+// Xlib's functions for visuals.
 struct Xlib {
-    void* library = nullptr;
-    GetVisualInfo getVisualInfo = nullptr;
-    Free free = nullptr;
+    LoadedXlib library;
+    decltype(XGetVisualInfo)* getVisualInfo = library.function<decltype(XGetVisualInfo)>("XGetVisualInfo");
+    decltype(XFree)* free = library.function<decltype(XFree)>("XFree");
 
-    Xlib()
-    {
-        library = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
-        if (library != nullptr) {
-            getVisualInfo = reinterpret_cast<GetVisualInfo>(dlsym(library, "XGetVisualInfo"));
-            free = reinterpret_cast<Free>(dlsym(library, "XFree"));
-        }
-    }
-    ~Xlib()
-    {
-        if (library != nullptr) {
-            dlclose(library);
-        }
-    }
-    Xlib(const Xlib&) = delete;
-    Xlib& operator=(const Xlib&) = delete;
     bool ready() const { return getVisualInfo != nullptr && free != nullptr; }
 };
-
-Display* displayOf(SDL_Window* window)
-{
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) {
-        return nullptr;
-    }
-    return info.info.x11.display;
-}
 
 }  // namespace
 
 std::string drawableVisual(SDL_Window* window)
 {
-    Display* display = displayOf(window);
+    Display* display = x11DisplayOf(window);
     const Xlib xlib;
     if (display == nullptr || !xlib.ready()) {
         return {};
@@ -88,7 +59,7 @@ std::string drawableVisual(SDL_Window* window)
 
 std::string displayFormat(SDL_Window* window)
 {
-    Display* display = displayOf(window);
+    Display* display = x11DisplayOf(window);
     const Xlib xlib;
     if (display == nullptr || !xlib.ready()) {
         return SDL_GetPixelFormatName(SDL_GetWindowPixelFormat(window));

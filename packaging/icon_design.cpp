@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The icon's dots, drawn from the font's T and the logo's colours, and its layout.
-#include "desktop/icon_design.h"
+#include "packaging/icon_design.h"
 
 #include "display/colour_mapping.h"
 #include "display/font5x7.h"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // Writes the program's icon into a hicolor tree: PNG images at the theme's sizes through
 // libpng, and the scalable SVG as text, both from the one design.
-#include "desktop/icon_design.h"
+#include "packaging/icon_design.h"
 
 #include <png.h>
 

@@ -7,7 +7,7 @@ import shutil
 import subprocess
 import tempfile
 
-PACKAGE_ROOT = os.environ.get("TAPIX_PACKAGE_ROOT", "build/desktop/tests/package/root")
+PACKAGE_ROOT = os.environ.get("TAPIX_PACKAGE_ROOT", "build/packaging/tests/package/root")
 APPSTREAM_ID = os.environ.get("TAPIX_APPSTREAM_ID", "org.example.tapix")
 SOURCE = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
