@@ -32,6 +32,9 @@ test  python3-xlib
 run   libpng-dev
 test  dpkg-dev
 test  lintian
+test  debhelper
+test  devscripts
+test  fakeroot
 test  desktop-file-utils
 test  appstream
 test  shared-mime-info

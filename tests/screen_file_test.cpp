@@ -423,7 +423,7 @@ TEST_F(ScreenFileTest, ANameInUseInAnyFormIsSkippedAndLeftAsItWas)
          [](const char* name) {
              return std::filesystem::is_directory(name);
          }},
-        {"a link to nothing", [](const char* name) { symlink("missing", name); },
+        {"a link to nothing", [](const char* name) { EXPECT_EQ(symlink("missing", name), 0); },
          [](const char* name) {
              return std::filesystem::is_symlink(name) && !std::filesystem::exists("missing");
          }},

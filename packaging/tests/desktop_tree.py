@@ -8,7 +8,7 @@ import subprocess
 import tempfile
 
 PACKAGE_ROOT = os.environ.get("TAPIX_PACKAGE_ROOT", "build/packaging/tests/package/root")
-APPSTREAM_ID = os.environ.get("TAPIX_APPSTREAM_ID", "org.example.tapix")
+APPSTREAM_ID = os.environ.get("TAPIX_APPSTREAM_ID", "tapix")
 SOURCE = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
 

@@ -4,6 +4,7 @@ types, and the icon's dots at every size."""
 
 import gzip
 import os
+import re
 import subprocess
 import tempfile
 import unittest
@@ -13,6 +14,10 @@ from desktop_tree import APPSTREAM_ID, SOURCE, DesktopTree
 
 SCREEN_BYTES = 6912
 ICON_SIZES = (16, 32, 48, 64, 128, 256)
+# The Spectrum's files first, then the pictures.
+OPENED_TYPES = ("image/x-spectrum-scr", "application/x-spectrum-sna", "application/x-spectrum-z80",
+                "application/x-spectrum-szx", "application/x-spectrum-tap", "application/x-spectrum-tzx",
+                "image/png", "image/gif", "image/jpeg", "image/bmp")
 
 # The icon's 5x7 dots: the font's T in light red above the logo's five colours.
 LIGHT_RED, YELLOW, LIGHT_GREEN, LIGHT_BLUE, WHITE = 0xFF5555, 0xFFFF55, 0x55FF55, 0x5555FF, 0xFFFFFF
@@ -46,7 +51,7 @@ def rgba_pixels(png_path, size):
 class InstalledFiles(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        cls.tree = DesktopTree(extra_mime_packages=[os.path.join(SOURCE, "tapix-convert-mime.xml")])
+        cls.tree = DesktopTree()
 
     @classmethod
     def tearDownClass(cls):
@@ -59,17 +64,54 @@ class InstalledFiles(unittest.TestCase):
                                  self.tree.installed("metainfo", APPSTREAM_ID + ".metainfo.xml"), check=False)
 
         self.assertEqual((entry.returncode, entry.stdout + entry.stderr), (0, ""))
-        self.assertEqual(metainfo.returncode, 0, metainfo.stdout + metainfo.stderr)
+        if "." in APPSTREAM_ID:
+            self.assertEqual(metainfo.returncode, 0, metainfo.stdout + metainfo.stderr)
+        else:
+            # Without a configured id the component is named after its desktop entry, which
+            # the validator only warns about: it wants a reverse domain name.
+            tags = re.findall(r"^[EWIP]: \S+: (\S+)", metainfo.stdout, re.MULTILINE)
+            self.assertEqual(tags, ["cid-desktopapp-is-not-rdns"], metainfo.stdout + metainfo.stderr)
 
-    def test_the_metainfo_names_the_entry_the_screenshot_and_the_screen_type(self):
+    def test_the_metainfo_names_the_entry_the_programs_and_every_type_they_open(self):
         root = ElementTree.parse(self.tree.installed("metainfo", APPSTREAM_ID + ".metainfo.xml")).getroot()
 
         self.assertEqual(root.findtext("id"), APPSTREAM_ID)
         self.assertEqual(root.findtext("launchable"), "tapix.desktop")
-        self.assertEqual(root.findtext("provides/mediatype"), "image/x-spectrum-scr")
-        image = root.find("screenshots/screenshot/image")
-        self.assertRegex(image.text, r"^https://.*\.png$")
-        self.assertEqual((image.get("width"), image.get("height")), ("1280", "960"))
+        self.assertEqual(root.findtext("project_license"), "GPL-2.0-or-later")
+        self.assertEqual([binary.text for binary in root.iterfind("provides/binary")], ["tapix", "tapix-convert"])
+        self.assertEqual([media.text for media in root.iterfind("provides/mediatype")], list(OPENED_TYPES))
+
+    def test_the_addresses_are_those_configured_and_left_out_when_none_is(self):
+        root = ElementTree.parse(self.tree.installed("metainfo", APPSTREAM_ID + ".metainfo.xml")).getroot()
+        homepage = os.environ.get("TAPIX_HOMEPAGE", "")
+        screenshot = os.environ.get("TAPIX_SCREENSHOT_URL", "")
+
+        self.assertEqual(root.findtext("url[@type='homepage']", default=""), homepage)
+        self.assertEqual(root.findtext("screenshots/screenshot/image", default=""), screenshot)
+        if screenshot:
+            image = root.find("screenshots/screenshot/image")
+            self.assertEqual((image.get("width"), image.get("height")), ("1280", "960"))
+
+    def test_gio_offers_tapix_for_every_type_it_opens(self):
+        for mime_type in OPENED_TYPES:
+            with self.subTest(mime_type=mime_type):
+                shown = self.tree.run("gio", "mime", mime_type).stdout
+                registered = shown.split("Registered applications:", 1)[-1].split("Recommended applications:")[0]
+
+                self.assertIn("tapix.desktop", registered.split())
+
+    def test_each_spectrum_type_has_the_icon_at_every_size(self):
+        for mime_type in OPENED_TYPES[:6]:
+            icon = mime_type.replace("/", "-")
+            for size in ICON_SIZES:
+                with self.subTest(mime_type=mime_type, size=size):
+                    with open(self.tree.installed("icons", "hicolor", f"{size}x{size}", "mimetypes", icon + ".png"),
+                              "rb") as shown, open(self.tree.installed("icons", "hicolor", f"{size}x{size}", "apps",
+                                                                       "tapix.png"), "rb") as program:
+                        self.assertEqual(shown.read(), program.read())
+            with self.subTest(mime_type=mime_type, size="scalable"):
+                self.assertTrue(os.path.isfile(self.tree.installed("icons", "hicolor", "scalable", "mimetypes",
+                                                                   icon + ".svg")))
 
     def test_file_types_by_name_and_signature(self):
         self.assertEqual(self.tree.mime_messages, "")
@@ -79,6 +121,8 @@ class InstalledFiles(unittest.TestCase):
             ("game.sna", bytes(49179), "application/x-spectrum-sna"),
             ("game.z80", bytes(1000), "application/x-spectrum-z80"),
             ("game.szx", b"ZXST\x01\x04\x01\x00", "application/x-spectrum-szx"),
+            ("game.zx-state", b"ZXST\x01\x04\x01\x00", "application/x-spectrum-szx"),
+            ("game.snapshot", b"ZXST\x01\x04\x01\x00", "application/x-spectrum-szx"),
             ("game.tap", bytes(100), "application/x-spectrum-tap"),
             ("game.tzx", b"ZXTape!\x1a\x01\x14", "application/x-spectrum-tzx"),
             ("unnamed-tape", b"ZXTape!\x1a\x01\x14" + bytes(100), "application/x-spectrum-tzx"),
@@ -94,7 +138,7 @@ class InstalledFiles(unittest.TestCase):
 
     def test_no_registered_type_of_the_system_claims_these_names(self):
         ours = set()
-        for package in ("tapix-mime.xml", "tapix-convert-mime.xml"):
+        for package in ("tapix-mime.xml",):
             for glob in ElementTree.parse(os.path.join(SOURCE, package)).iter(
                     "{http://www.freedesktop.org/standards/shared-mime-info}glob"):
                 ours.add(glob.get("pattern").lower())
