@@ -4,6 +4,9 @@
 
 #include "platform/console.h"
 
+#include <cerrno>
+#include <cstring>
+#include <string>
 #include <string_view>
 
 #ifndef TAPIX_VERSION
@@ -13,6 +16,7 @@
 namespace {
 
 constexpr int StatusAnswered = 0;
+constexpr int StatusWriteFailed = 1;
 constexpr int StatusMistake = 2;
 
 constexpr const char* HelpLines[] = {
@@ -27,6 +31,10 @@ constexpr const char* HelpLines[] = {
     "ticker shows tapix.cpp from the current directory, or else the title line.",
     "A file whose name starts with '-' opens as ./-name or after --.",
     "",
+    "Files it opens: .scr screens (6912 bytes; any other file is read as one), PNG,",
+    "GIF, JPEG and BMP pictures, .sna, .z80 and .szx snapshots, .tap and .tzx tapes.",
+    "A file dropped on the window opens the same way, as a change Ctrl+Z takes back.",
+    "",
     "Mouse: the left button selects a cell, sets a pixel in the zoomed cell, picks the",
     "paper (left column) or ink (right column) and presses the buttons; the right",
     "button clears a pixel in the zoomed cell.",
@@ -39,14 +47,47 @@ constexpr const char* HelpLines[] = {
     "  S    SAVE the screen as the next numbered NNNN.scr",
     "  W    show the screen in black and white for a second",
     "  Z    write every cell as the next numbered NNNN.spr listing",
+    "  Ctrl+Z  undo the last change to the screen",
+    "  Ctrl+Y  redo the change last undone (Ctrl+Shift+Z too)",
     "  Esc  quit (closing the window quits too); Alt+Enter toggles full screen",
     "",
     "Exit status:",
     "  0    the help or the version was shown",
-    "  1    ended with Esc or by closing the window",
+    "  1    ended with Esc or by closing the window, or the help or the version",
+    "       could not be written",
     "  2    start-up gave up (the screen file cannot be opened, no memory for the",
     "       screen, no window), or the command line is wrong",
     "  255  no pointing device or no display",
+};
+
+// The answer's lines on standard output; a line that cannot be written makes the answer
+// fail with the reason on standard error, as GNU programs do.
+class AnswerWriter {
+public:
+    void write(const char* line)
+    {
+        if (!writeConsoleLine(line) && failure_ == 0) {
+            failure_ = errno != 0 ? errno : EIO;
+        }
+    }
+    int status() const
+    {
+        if (failure_ == 0) {
+            return StatusAnswered;
+        }
+        writeErrorLine((std::string("tapix: write error: ") + std::strerror(failure_)).c_str());
+        return StatusWriteFailed;
+    }
+
+private:
+    int failure_ = 0;
+};
+
+constexpr const char* LicenceLines[] = {
+    "Copyright (C) 2026 Kulem",
+    "License GPLv2+: GNU GPL version 2 or later <https://gnu.org/licenses/gpl.html>.",
+    "This is free software: you are free to change and redistribute it.",
+    "There is NO WARRANTY, to the extent permitted by law.",
 };
 
 bool isOption(std::string_view argument)
@@ -94,14 +135,21 @@ CommandLine readCommandLine(int argc, char* argv[])
 int answerCommandLine(const CommandLine& commandLine)
 {
     switch (commandLine.request) {
-    case CommandLineRequest::Help:
+    case CommandLineRequest::Help: {
+        AnswerWriter answer;
         for (const char* line : HelpLines) {
-            writeConsoleLine(line);
+            answer.write(line);
         }
-        return StatusAnswered;
-    case CommandLineRequest::Version:
-        writeConsoleLine((std::string("tapix ") + tapixVersion()).c_str());
-        return StatusAnswered;
+        return answer.status();
+    }
+    case CommandLineRequest::Version: {
+        AnswerWriter answer;
+        answer.write((std::string("tapix ") + tapixVersion()).c_str());
+        for (const char* line : LicenceLines) {
+            answer.write(line);
+        }
+        return answer.status();
+    }
     case CommandLineRequest::Mistake:
         writeErrorLine(commandLine.mistake.c_str());
         return StatusMistake;

@@ -347,6 +347,23 @@ int convert(const Options& options)
     return EXIT_SUCCESS;
 }
 
+constexpr const char* LicenceText =
+    "Copyright (C) 2026 Kulem\n"
+    "License GPLv2+: GNU GPL version 2 or later <https://gnu.org/licenses/gpl.html>.\n"
+    "This is free software: you are free to change and redistribute it.\n"
+    "There is NO WARRANTY, to the extent permitted by law.\n";
+
+// The status of --help or --version: a text that could not be written all is a failure,
+// with its reason, as GNU programs report it.
+int answered(bool written)
+{
+    if (std::fflush(stdout) != 0 || !written) {
+        std::fprintf(stderr, "%s: write error: %s\n", Program, std::strerror(errno));
+        return EXIT_FAILURE;
+    }
+    return EXIT_SUCCESS;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[])
@@ -357,13 +374,10 @@ int main(int argc, char* argv[])
     if (const std::string error = parseArguments(argc, argv, options, help, version);
         !error.empty())
         return usageError(error);
-    if (help) {
-        std::fputs(UsageText, stdout);
-        return EXIT_SUCCESS;
-    }
-    if (version) {
-        std::printf("%s %s\n", Program, TAPIX_VERSION);
-        return EXIT_SUCCESS;
+    if (help || version) {
+        const bool written = help ? std::fputs(UsageText, stdout) >= 0
+                                  : std::printf("%s %s\n%s", Program, TAPIX_VERSION, LicenceText) >= 0;
+        return answered(written);
     }
     return convert(options);
 }

@@ -2,8 +2,9 @@
 // Console output and the way out of the process.
 #pragma once
 
-// Writes the line and a newline to standard output.
-void writeConsoleLine(const char* line);
+// Writes the line and a newline to standard output; false, with errno saying why, when it
+// could not be written (a full disk, a closed standard output).
+bool writeConsoleLine(const char* line);
 // Writes the line and a newline to standard error.
 void writeErrorLine(const char* line);
 // Ends the process with the status (-1 is 255).

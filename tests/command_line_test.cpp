@@ -57,9 +57,20 @@ TEST_F(CommandLineOptions, HelpNamesEveryKeyAndEveryExitStatus)
         help += line + "\n";
     }
     for (const char* key : {"\n  B ", "\n  I ", "\n  C ", "\n  P ", "\n  S ", "\n  W ", "\n  Z ",
-                            "\n  Esc ", "\n  0 ", "\n  1 ", "\n  2 ", "\n  255 "}) {
+                            "\n  Ctrl+Z ", "\n  Ctrl+Y ", "\n  Esc ", "\n  0 ", "\n  1 ", "\n  2 ",
+                            "\n  255 ", "dropped", ".scr", "PNG", "GIF", "JPEG", "BMP", ".sna", ".z80",
+                            ".szx", ".tap", ".tzx"}) {
         EXPECT_NE(help.find(key), std::string::npos) << "missing: " << key;
     }
+}
+
+TEST_F(CommandLineOptions, VersionNamesTheLicence)
+{
+    runProgram({"--version"});
+
+    const std::vector<std::string>& lines = scripted::consoleLines();
+    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_EQ(lines[2], "License GPLv2+: GNU GPL version 2 or later <https://gnu.org/licenses/gpl.html>.");
 }
 
 TEST_F(CommandLineOptions, AnUnknownOptionIsOneLineOnStandardErrorWithStatusTwo)

@@ -357,7 +357,8 @@ TEST_F(ConvertProgram, HelpAndVersionEndWithStatusZero)
     EXPECT_EQ(help.output.rfind("Usage: tapix-convert [OPTIONS] INPUT OUTPUT\n", 0), 0u);
     const CommandResult version = convert({"--version"});
     EXPECT_EQ(version.status, 0);
-    EXPECT_EQ(version.output, "tapix-convert " TAPIX_PROJECT_VERSION "\n");
+    EXPECT_EQ(version.output.substr(0, version.output.find('\n') + 1), "tapix-convert " TAPIX_PROJECT_VERSION "\n");
+    EXPECT_NE(version.output.find("GNU GPL version 2 or later"), std::string::npos);
 }
 
 struct UsageCase {

@@ -50,7 +50,7 @@ for program in "$@"; do
   fi
   case $program in
     tapix)
-      shown=$(run "$installed" --version)
+      shown=$(run "$installed" --version | head -n 1)
       if [ "$shown" != "tapix $version" ]; then
         echo "installed tapix --version: '$shown', expected 'tapix $version'" >&2
         exit 1

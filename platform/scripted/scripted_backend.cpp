@@ -312,10 +312,11 @@ bool takeDroppedFile(std::string& name)
     return true;
 }
 
-void writeConsoleLine(const char* line)
+bool writeConsoleLine(const char* line)
 {
     machine().consoleLines.emplace_back(line);
     machine().events.push_back("console " + std::string(line));
+    return true;
 }
 
 void writeErrorLine(const char* line)

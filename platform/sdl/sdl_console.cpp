@@ -12,19 +12,19 @@ namespace {
 // POSIX keeps the low 8 bits of a status, so -1 ends as 255.
 constexpr int ExitStatusMask = 0xFF;
 
-void writeLine(std::FILE* stream, const char* line)
+bool writeLine(std::FILE* stream, const char* line)
 {
-    std::fputs(line, stream);
-    std::fputc('\n', stream);
-    std::fflush(stream);
+    const bool written = std::fputs(line, stream) >= 0 && std::fputc('\n', stream) != EOF;
+    return std::fflush(stream) == 0 && written;
 }
 
 }  // namespace
 
-void writeConsoleLine(const char* line)
+bool writeConsoleLine(const char* line)
 {
-    writeLine(stdout, line);
+    const bool written = writeLine(stdout, line);
     sdl::showConsoleLine(line);
+    return written;
 }
 
 void writeErrorLine(const char* line)

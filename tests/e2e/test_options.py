@@ -35,6 +35,20 @@ class AnsweredWithoutDisplay(unittest.TestCase):
                 self.assertEqual(run.stdout.splitlines()[0], first_line)
                 self.assertEqual(run.stderr, "")
 
+    def test_an_answer_that_cannot_be_written_ends_with_1_and_says_why(self):
+        for name in ("tapix", "tapix-convert"):
+            program = os.path.join(os.path.dirname(os.path.abspath(TAPIX)), name)
+            for option in ("--help", "--version"):
+                for output, reason in (("full", "No space left on device"), ("closed", "Bad file descriptor")):
+                    with self.subTest(program=name, option=option, output=output):
+                        redirect = ">/dev/full" if output == "full" else ">&-"
+                        run = subprocess.run(["sh", "-c", f'"$0" "$1" {redirect}', program, option],
+                                             env=without_display(), stderr=subprocess.PIPE, text=True,
+                                             timeout=30)
+
+                        self.assertEqual(run.returncode, 1)
+                        self.assertEqual(run.stderr, f"{name}: write error: {reason}\n")
+
     def test_an_unknown_option_ends_with_2_and_one_line_on_standard_error(self):
         run = self.run_tapix("--fullscreen", "pic.scr")
 
