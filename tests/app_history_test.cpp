@@ -65,11 +65,11 @@ scripted::Pass zoomPixel(std::uint16_t buttons, int bit, int line)
 
 std::uint8_t attribute(int column, int row)
 {
-    return screenImage->attributes[row * 32 + column];
+    return programSession().screenImage->attributes[row * 32 + column];
 }
 std::uint8_t patternLine(int column, int row, int line)
 {
-    return screenImage->bitmap[row * 256 + line * 32 + column];
+    return programSession().screenImage->bitmap[row * 256 + line * 32 + column];
 }
 
 Frame withoutStatusLine(Frame frame)
@@ -115,7 +115,7 @@ protected:
     int play(std::vector<scripted::Pass> passes, std::vector<std::string> arguments = {})
     {
         scripted::onPassEnd([this](int pass) {
-            images[pass] = *screenImage;
+            images[pass] = *programSession().screenImage;
             frames[pass] = framebufferPixels();
         });
         return runProgram(arguments, std::move(passes));
@@ -204,7 +204,7 @@ TEST_F(AppHistory, RandomEditsAreUndoneStepByStepBackToTheFirstImageAndWindowThe
     bool nothingToUndoShown = false;
     const int lastUndo = lastEdit + steps + 1;
     scripted::onPassEnd([&](int pass) {
-        images[pass] = *screenImage;
+        images[pass] = *programSession().screenImage;
         frames[pass] = framebufferPixels();
         if (pass == lastUndo) {
             nothingToUndoShown = statusReads("Nothing to undo");

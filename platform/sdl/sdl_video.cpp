@@ -126,12 +126,13 @@ void convertIntoSurface(const ChangedArea& changed, SDL_Surface* surface)
     }
 }
 
+Backend theBackend;
+
 }  // namespace
 
 Backend& backend()
 {
-    static Backend state;
-    return state;
+    return theBackend;
 }
 
 bool startVideo()
