@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// The numbered names of saved files, shared by every files implementation.
+// The numbered names of saved files, shared by every files implementation: names in use
+// are skipped, a name taken meanwhile sends the file on to the next, up to a limit.
 #include "platform/files.h"
+#include "platform/new_file.h"
 
 #include <cstdio>
 
@@ -9,6 +11,8 @@ int fileCounter = 1;
 namespace {
 
 constexpr std::size_t FileNumberDigits = 16;
+// Beyond this many names in use in a row a save gives up rather than search on.
+constexpr int MaximumNameTries = 0x10000;
 constexpr unsigned char Delete = 0x7F;
 
 // The length of the UTF-8 sequence of a printable character that starts at `at`; 0 for
@@ -59,6 +63,32 @@ std::string takeOutputFileName(const char* extension)
     char digits[FileNumberDigits];
     std::snprintf(digits, sizeof digits, "%4.4X", static_cast<unsigned>(number));
     return std::string(digits) + extension;
+}
+
+bool writeNewFile(std::span<const std::uint8_t> bytes, const std::function<std::string()>& nextName,
+                  std::string& name, std::string& reason)
+{
+    // Names in use are passed over at once, so that a save that fails names the number it
+    // would have had; only giveName takes a name.
+    name = nextName();
+    for (int tries = 1; tries < MaximumNameTries && nameInUse(name); ++tries) {
+        name = nextName();
+    }
+    const std::unique_ptr<UnnamedFile> file = prepareUnnamedFile(bytes, reason);
+    if (!file) {
+        return false;
+    }
+    for (int tries = 0; tries < MaximumNameTries; ++tries) {
+        if (tries > 0) {
+            name = nextName();
+        }
+        switch (file->giveName(name, reason)) {
+        case Naming::Named: return true;
+        case Naming::Failed: return false;
+        case Naming::Taken: break;
+        }
+    }
+    return false;
 }
 
 SaveResult saveNumberedFile(const char* extension, std::span<const std::uint8_t> bytes)
