@@ -23,6 +23,7 @@ test  libx11-dev
 test  libxext-dev
 test  xvfb
 test  xdotool
+test  x11-xkb-utils
 test  x11-apps
 test  imagemagick
 test  pasmo
