@@ -19,6 +19,8 @@ struct QuantiseOptions {
     BrightChoice bright = BrightChoice::Auto;
     BrightPreference prefer = BrightPreference::None;
     bool exactOnly = false;
+    // Reading: a picture whose data ends early is converted as far as it goes.
+    bool partial = false;
 };
 
 struct CellPosition {

@@ -83,6 +83,7 @@ constexpr const char* UsageText =
     "  --bright B         pictures: auto (default), on or off\n"
     "  --prefer H         pictures: dark or bright halves of the palette when close\n"
     "  --exact            pictures: refuse any that is not exactly a screen\n"
+    "  --partial          pictures: convert what can be read of one cut short\n"
     "  --help             show this text\n"
     "  --version          show the version\n";
 
@@ -163,6 +164,11 @@ std::string parseArguments(int argc, char* argv[], Options& options, bool& help,
         }
         if (name == "--exact") {
             if (auto error = flag(options.quantise.exactOnly); !error.empty())
+                return error;
+            continue;
+        }
+        if (name == "--partial") {
+            if (auto error = flag(options.quantise.partial); !error.empty())
                 return error;
             continue;
         }
@@ -334,6 +340,8 @@ int convert(const Options& options)
                               image, reason);
     if (!decoded)
         return failure(inputLabel, reason);
+    if (!reason.empty())
+        std::fprintf(stderr, "%s: '%s': warning: %s\n", Program, inputLabel.c_str(), reason.c_str());
 
     std::vector<std::uint8_t> output;
     const bool toStream = options.output == StandardStream;
