@@ -578,3 +578,42 @@ TEST(ConvertExact, RefusesAPictureThatIsNotAScreenListingItsCells)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ConvertScreenshots, AnEmulatorsWindowGivesBackTheScreenExactly)
+{
+    TemporaryDirectory directory;
+    writeWholeFile(directory.file("screen.scr"), screenFileOf(sampleScreen()));
+    ASSERT_EQ(runCommand({Convert, "--scale", "2", directory.file("screen.scr"),
+                          directory.file("screen.png")})
+                  .status,
+              0);
+    // What the picture alone reads as, exactly.
+    ASSERT_EQ(runCommand({Convert, "--exact", directory.file("screen.png"),
+                          directory.file("screen-alone.scr")})
+                  .status,
+              0);
+    const std::string screen = readWholeFile(directory.file("screen-alone.scr"));
+    const struct {
+        const char* border;
+        const char* crop;
+    } windows[] = {{"32x24", nullptr}, {"48x52", nullptr}, {"64x48", nullptr}, {"40x30", "40,30"}};
+    for (const auto& w : windows) {
+        // Fuse's window at twice the size: 320x240 there is 640x480 here.
+        ASSERT_EQ(runCommand({"convert", directory.file("screen.png"), "-bordercolor", "#0000C0",
+                              "-border", w.border, "-gravity", "northwest", "-extent",
+                              w.crop != nullptr ? "700x500" : "0x0", directory.file("shot.png")})
+                      .status,
+                  0);
+        std::vector<std::string> command = {Convert};
+        if (w.crop != nullptr)
+            command.insert(command.end(), {"--crop", w.crop});
+        command.insert(command.end(), {directory.file("shot.png"), directory.file("out.scr")});
+        const CommandResult result = runCommand(command);
+        ASSERT_EQ(result.status, 0) << w.border << result.errors;
+        EXPECT_TRUE(readWholeFile(directory.file("out.scr")) == screen) << w.border;
+    }
+}
+
+}  // namespace
