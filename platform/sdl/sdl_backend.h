@@ -34,7 +34,13 @@ struct Backend {
     bool altTextPending = false;
     // Files dropped on the window, oldest first, not yet taken by the program.
     std::deque<std::string> drops;
+    // The window surface's presenter; the X server's has its own.
     Presenter presenter;
+    // The window system scales and moves the picture (where it can, and the window's size
+    // is a whole factor); otherwise the window surface is used.
+    bool serverPresents = false;
+    // The window is made hidden and shown with its first frame drawn.
+    bool shown = false;
     // Where the window was before it was made to cover the display by hand (no window
     // manager to make it full screen); empty otherwise.
     std::optional<SDL_Rect> windowedBounds;

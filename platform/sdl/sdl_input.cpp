@@ -295,6 +295,7 @@ void handleEvent(const SDL_Event& event)
     case SDL_MOUSEBUTTONUP: mouseButton(event.button); break;
     case SDL_DROPFILE:
     case SDL_DROPTEXT: drop(event.drop); break;
+    case SDL_SYSWMEVENT: takeWindowSystemEvent(event.syswm.msg); break;
     default: break;
     }
 }
