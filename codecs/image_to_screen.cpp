@@ -172,7 +172,7 @@ std::array<Colour, CellPixels> boxBlur(const std::array<Colour, CellPixels>& in,
                     ++count;
                 }
             }
-            out[static_cast<std::size_t>(y * CellSize + x)] = scale(sum, 1.0f / count);
+            out[static_cast<std::size_t>(y * CellSize + x)] = scale(sum, 1.0f / static_cast<float>(count));
         }
     }
     return out;

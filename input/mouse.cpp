@@ -109,9 +109,9 @@ void Mouse::readState()
     storePosition(registers.cx, registers.dx);
 }
 
-void Mouse::setPosition(int x, int y)
+void Mouse::setPosition(int newX, int newY)
 {
-    callDriver(MouseFunction::SetCursorPosition, 0, toDriver(x), toDriver(y));
+    callDriver(MouseFunction::SetCursorPosition, 0, toDriver(newX), toDriver(newY));
 }
 
 ClickKind Mouse::pressClick(int button)

@@ -237,7 +237,7 @@ INSTANTIATE_TEST_SUITE_P(
         ButtonCase{"SaveClick", leftAt(SaveX, SaveY), 530, 426, expectSaved},
         ButtonCase{"SaveKey", keyAt('s', HarmlessX, HarmlessY), 530, 426, expectSaved},
         ButtonCase{"AnyKeyOnTheButton", keyAt('Q', BrightX, BrightY), 530, 298, expectBright}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 TEST_F(AppDispatch, CopyRedrawsNothing)
 {

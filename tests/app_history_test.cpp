@@ -292,7 +292,7 @@ INSTANTIATE_TEST_SUITE_P(UndoAndRedo, AppHistoryKeys,
                                            KeyOnACommand{"UndoOnTheTitle", CtrlZ, TitleX, TitleY},
                                            KeyOnACommand{"RedoOnTheTicker", CtrlY, TickerX,
                                                          TickerY}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 TEST_F(AppHistory, SelectingCopySavesAndThePreviewMakeNoStepAndSavesAfterAnUndoHoldTheUndoneImage)
 {
@@ -356,7 +356,7 @@ INSTANTIATE_TEST_SUITE_P(
         StepText{"Bright", {keyAt('B', HarmlessX, HarmlessY)}, "BRIGHT undone!", "BRIGHT redone!"},
         StepText{"Invert", {keyAt('I', HarmlessX, HarmlessY)}, "INVERT undone!", "INVERT redone!"},
         StepText{"Paste", {keyAt('P', HarmlessX, HarmlessY)}, "PASTE undone!", "PASTE redone!"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 TEST_F(AppHistory, ADroppedScreenOpensAsAtStartUpAndIsOneStep)
 {
@@ -438,7 +438,7 @@ INSTANTIATE_TEST_SUITE_P(
     Files, AppHistoryUnreadableDrops,
     ::testing::Values(UnreadableDrop{"Missing", "missing.scr", "No such file or directory"},
                       UnreadableDrop{"Directory", "folder.scr", "Is a directory"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 TEST_F(AppHistory, AnUnreadableDropSaysSoOnTheStatusLine)
 {

@@ -100,7 +100,7 @@ INSTANTIATE_TEST_SUITE_P(Files, AppStartupGivesUp,
                          ::testing::Values(UnopenableScreen{"Missing", "missing.scr",
                                                             "No such file or directory"},
                                            UnopenableScreen{"Directory", "", "Is a directory"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 TEST_F(AppStartup, AFileNameInAMessageHasItsControlCharactersAndInvalidBytesEscaped)
 {
@@ -166,7 +166,7 @@ constexpr LeaveSignal LeaveSignals[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Signals, AppLeaveSignals, ::testing::ValuesIn(LeaveSignals),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 TEST_F(AppStartup, ArgumentsBeyondTheSecondAreIgnored)
 {

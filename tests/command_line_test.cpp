@@ -46,7 +46,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Answered{"LongVersion", {"--version"}, Version},
                       Answered{"ShortVersion", {"-V"}, Version},
                       Answered{"FirstOptionDecides", {"--version", "--help", "--bogus"}, Version}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 TEST_F(CommandLineOptions, HelpNamesEveryKeyAndEveryExitStatus)
 {
@@ -103,7 +103,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FileName{"LoneDash", {"-"}, "-"},
                       FileName{"DoubleDashAfterEndOfOptions", {"--", "--"}, "--"},
                       FileName{"HelpAfterEndOfOptions", {"--", "--help"}, "--help"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 TEST_F(CommandLineOptions, AfterTheScreenFileDashesAreFileNamesAsBefore)
 {

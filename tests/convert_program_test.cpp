@@ -101,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(
                       GoldenCase{"LinearRaw", {"--order=linear"}, "linear.bin"},
                       GoldenCase{"CHeader", {}, "sample.h"},
                       GoldenCase{"CSource", {"--attributes", "separate"}, "separate.c"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 TEST_F(ConvertProgram, ScreenOutputIsTheInputsFirst6912Bytes)
 {
@@ -171,7 +171,7 @@ INSTANTIATE_TEST_SUITE_P(
         PaletteCase{"FuseBrightBlackAndFlash", {}, 0xC8, {0, 0, 0}, {0, 0, 0xFF}},
         PaletteCase{"VgaNormal", {"--palette", "vga"}, 0x32, {0xAA, 0, 0}, {0xAA, 0x55, 0}},
         PaletteCase{"VgaBright", {"--palette=vga"}, 0x70, {0, 0, 0}, {0xFF, 0xFF, 0x55}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 TEST_F(ConvertProgram, ScaledPngRepeatsEachPixel)
 {
@@ -215,7 +215,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(RoundTripCase{"Scale1", {}}, RoundTripCase{"Scale3", {"--scale", "3"}},
                       RoundTripCase{"Vga", {"--palette", "vga"}},
                       RoundTripCase{"VgaScale2", {"--palette=vga", "--scale=2"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 TEST_F(ConvertProgram, TapeRoundTripGivesBackTheScreenByteForByte)
 {
@@ -295,7 +295,7 @@ INSTANTIATE_TEST_SUITE_P(Layouts, ConvertLayout,
                                            LayoutCase{"CellsThenAttributes",
                                                       {"--attributes", "separate"}},
                                            LayoutCase{"LinearRows", {"--order", "linear"}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 TEST_F(ConvertProgram, RawLayoutsHoldTheScreenWhereExpected)
 {
@@ -411,6 +411,6 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"StandardOutputWithoutKind",
                   {"IN", "-"},
                   "standard output needs its kind given with --to"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 }  // namespace

@@ -24,9 +24,9 @@ constexpr std::uint32_t Sentinel = 0x12345678;
 // A window-sized pixel buffer, its rows a little wider than the picture as real
 // surfaces often are.
 struct Window {
-    Window(int width, int height, int padding = 3)
-        : width(width), height(height), stride(width + padding),
-          pixels(static_cast<std::size_t>(stride) * height, Sentinel)
+    Window(int windowWidth, int windowHeight, int padding = 3)
+        : width(windowWidth), height(windowHeight), stride(windowWidth + padding),
+          pixels(static_cast<std::size_t>(stride) * windowHeight, Sentinel)
     {
     }
 
@@ -180,8 +180,8 @@ TEST_P(PresentationWholeFactor, EachPixelBecomesASquareOfTheFactor)
 
 INSTANTIATE_TEST_SUITE_P(Presentation, PresentationWholeFactor,
                          testing::Values(1, 2, 3, 4, 5, 6, 7, 8, 9, 10),
-                         [](const testing::TestParamInfo<int>& info) {
-                             return "Factor" + std::to_string(info.param);
+                         [](const testing::TestParamInfo<int>& caseInfo) {
+                             return "Factor" + std::to_string(caseInfo.param);
                          });
 
 TEST(PresentationScaling, FractionalScaleRepeatsTheNearestSourcePixel)
@@ -262,9 +262,9 @@ INSTANTIATE_TEST_SUITE_P(Presentation, PresentationLetterbox,
                                          LetterboxCase{1920, 1080, 240, 0, 1440, 1080},
                                          LetterboxCase{801, 600, 0, 0, 800, 600},
                                          LetterboxCase{700, 700, 0, 87, 700, 525}),
-                         [](const testing::TestParamInfo<LetterboxCase>& info) {
-                             return "Window" + std::to_string(info.param.width) + "x" +
-                                 std::to_string(info.param.height);
+                         [](const testing::TestParamInfo<LetterboxCase>& caseInfo) {
+                             return "Window" + std::to_string(caseInfo.param.width) + "x" +
+                                 std::to_string(caseInfo.param.height);
                          });
 
 TEST(PresentationMapping, PointsMapThroughTheBarsOntoTheScreen)
@@ -386,8 +386,8 @@ INSTANTIATE_TEST_SUITE_P(Presentation, PresentationChangedColumns,
                                          // Window columns 5 and 6 show source column 4.
                                          ChangedColumnsCase{"Scale1point25", 800, 600, 4, 5, 2},
                                          ChangedColumnsCase{"BetweenBars", 1000, 480, 1, 181, 1}),
-                         [](const testing::TestParamInfo<ChangedColumnsCase>& info) {
-                             return std::string(info.param.name);
+                         [](const testing::TestParamInfo<ChangedColumnsCase>& caseInfo) {
+                             return std::string(caseInfo.param.name);
                          });
 
 TEST(PresentationDirtyRows, DirtyRowsShowingTheSameColoursWriteNothing)
@@ -535,9 +535,9 @@ INSTANTIATE_TEST_SUITE_P(Presentation, PresentationPointerEdges,
                                          EdgeCase{0, 0, 5, 5, 0, 0, 10, 10},
                                          EdgeCase{630, 0, 0, 8, 630, 0, 639, 7},
                                          EdgeCase{0, 470, 15, 0, 0, 470, 0, 479}),
-                         [](const testing::TestParamInfo<EdgeCase>& info) {
-                             return "At" + std::to_string(info.param.x) + "_" +
-                                 std::to_string(info.param.y);
+                         [](const testing::TestParamInfo<EdgeCase>& caseInfo) {
+                             return "At" + std::to_string(caseInfo.param.x) + "_" +
+                                 std::to_string(caseInfo.param.y);
                          });
 
 TEST(PresentationPointer, RowsUnderTheOldPositionAreRestoredWhenItMoves)
@@ -710,8 +710,8 @@ INSTANTIATE_TEST_SUITE_P(
             SpanCase{"Factor3BarsBesideColumns0to8", 3, 2000, 1440, 40, 0, {0, 0, 8}},
             SpanCase{"Factor4Columns8to23", 4, 2560, 1920, 0, 0, {0, 8, 23}},
             SpanCase{"Factor5Columns5to17", 5, 3200, 2400, 0, 0, {240, 5, 17}})),
-    [](const testing::TestParamInfo<std::tuple<ConversionPath, SpanCase>>& info) {
-        return pathName(std::get<0>(info.param)) + "_" + std::get<1>(info.param).name;
+    [](const testing::TestParamInfo<std::tuple<ConversionPath, SpanCase>>& caseInfo) {
+        return pathName(std::get<0>(caseInfo.param)) + "_" + std::get<1>(caseInfo.param).name;
     });
 
 // The pointer cut at the picture's edge beside the bars, then moved away: its square is
@@ -772,8 +772,8 @@ INSTANTIATE_TEST_SUITE_P(
                                                     475, 0, 0, 633, 475, 639, 479},
                                      EdgeInBarsCase{"Factor3LeftEdge", 2000, 1440, 3, 40, 0, 0, 100,
                                                     9, 0, 0, 100, 6, 115})),
-    [](const testing::TestParamInfo<std::tuple<ConversionPath, EdgeInBarsCase>>& info) {
-        return pathName(std::get<0>(info.param)) + "_" + std::get<1>(info.param).name;
+    [](const testing::TestParamInfo<std::tuple<ConversionPath, EdgeInBarsCase>>& caseInfo) {
+        return pathName(std::get<0>(caseInfo.param)) + "_" + std::get<1>(caseInfo.param).name;
     });
 
 }  // namespace
