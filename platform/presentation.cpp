@@ -97,8 +97,8 @@ void presentWhole(const PresenterColours& colours, const std::uint8_t* indexes, 
 
 #if TAPIX_PRESENT_AVX2
 // Each lane from ifSet where the top bit of its lane in bitOnTop is set, else from ifClear.
-__attribute__((target("avx2"))) inline __m256i choose(__m256i ifClear, __m256i ifSet,
-                                                      __m256i bitOnTop)
+__attribute__((target("avx2"), always_inline)) inline __m256i choose(__m256i ifClear, __m256i ifSet,
+                                                                     __m256i bitOnTop)
 {
     return _mm256_castps_si256(_mm256_blendv_ps(
         _mm256_castsi256_ps(ifClear), _mm256_castsi256_ps(ifSet), _mm256_castsi256_ps(bitOnTop)));
@@ -138,11 +138,15 @@ __attribute__((target("avx2"))) void presentWholeAvx2(const PresenterColours& co
         std::memcpy(&eight, indexes + column, sizeof eight);
         const __m256i index = _mm256_shuffle_epi8(_mm256_set1_epi64x(eight), order);
         const __m256i bit3 = _mm256_slli_epi32(index, 28);
-        const __m256i fromLow = choose(_mm256_permutevar8x32_epi32(quarter0, index),
-                                       _mm256_permutevar8x32_epi32(quarter1, index), bit3);
-        const __m256i fromHigh = choose(_mm256_permutevar8x32_epi32(quarter2, index),
-                                        _mm256_permutevar8x32_epi32(quarter3, index), bit3);
-        const __m256i pixels = choose(fromLow, fromHigh, _mm256_slli_epi32(index, 27));
+        __m256i pixels = choose(_mm256_permutevar8x32_epi32(quarter0, index),
+                                _mm256_permutevar8x32_epi32(quarter1, index), bit3);
+        // The Spectrum's levels only where one of the eight uses them, which is rare.
+        constexpr std::int64_t LevelsBits = 0x1010101010101010;
+        if ((eight & LevelsBits) != 0) {
+            const __m256i fromHigh = choose(_mm256_permutevar8x32_epi32(quarter2, index),
+                                            _mm256_permutevar8x32_epi32(quarter3, index), bit3);
+            pixels = choose(pixels, fromHigh, _mm256_slli_epi32(index, 27));
+        }
         __m256i stores[Factor];
         if constexpr (Factor == 1) {
             stores[0] = pixels;
