@@ -44,12 +44,27 @@ void cellChanged(ScreenImage& image, int column, int row, const Brush& brush, Ch
     changed.mark(column, row);
 }
 
-// Pixels x .. x + count - 1 of one row, all on the screen.
+// Pixels x .. x + count - 1 of one row, a byte at a time; those off the screen are left.
 void plotRun(ScreenImage& image, int x, int y, int count, const PixelPen& pen,
              ChangedCells& changed)
 {
-    for (int i = 0; i < count; ++i) {
-        plotPixel(image, {x + i, y}, pen, changed);
+    if (y < 0 || y >= ScreenPixelHeight) {
+        return;
+    }
+    int first = std::max(x, 0);
+    const int last = std::min(x + count - 1, ScreenPixelWidth - 1);
+    while (first <= last) {
+        const int byteEnd = std::min(last, first | (PixelsPerByte - 1));
+        const int bits = byteEnd - first + 1;
+        const auto mask = static_cast<std::uint8_t>(
+            (0xFF >> (PixelsPerByte - bits)) << (PixelsPerByte - 1 - byteEnd % PixelsPerByte));
+        std::uint8_t& byte = image.bitmap[byteIndex({first, y})];
+        const auto drawn = static_cast<std::uint8_t>(pen.set ? byte | mask : byte & ~mask);
+        if (drawn != byte) {
+            byte = drawn;
+            cellChanged(image, first / PixelsPerByte, y / CellLines, pen.brush, changed);
+        }
+        first = byteEnd + 1;
     }
 }
 

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -352,6 +354,35 @@ TEST(ScreenDrawing, PaintingGivesTheFieldsAndKeepsThePixels)
     ChangedCells again;
     paintCell(*image, 5, 5, Brush{std::nullopt, 0, std::nullopt, true}, again);
     EXPECT_TRUE(again.empty());
+}
+
+// The largest drawings finish well within one pass of the main loop (10 ms), even in the
+// sanitizer build: the best of three tries.
+TEST(ScreenDrawing, TheLargestDrawingsFinishWithinOnePass)
+{
+    using Clock = std::chrono::steady_clock;
+    const std::function<void(ScreenImage&, ChangedCells&)> drawings[] = {
+        [](ScreenImage& image, ChangedCells& changed) {
+            floodFill(image, {128, 96}, {true, Brush{1, 2, true, true}}, changed);
+        },
+        [](ScreenImage& image, ChangedCells& changed) {
+            drawBox(image, {0, 0}, {255, 191}, false, {true, Brush{1, 2, true, true}}, changed);
+        },
+        [](ScreenImage& image, ChangedCells& changed) {
+            drawLine(image, {0, 0}, {255, 191}, {true, Brush{1, 2, true, true}}, changed);
+        },
+    };
+    for (const auto& draw : drawings) {
+        auto best = Clock::duration::max();
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            auto image = blankImage();
+            ChangedCells changed;
+            const auto start = Clock::now();
+            draw(*image, changed);
+            best = std::min(best, Clock::now() - start);
+        }
+        EXPECT_LT(best, std::chrono::milliseconds(10));
+    }
 }
 
 }  // namespace
