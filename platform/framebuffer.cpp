@@ -189,6 +189,13 @@ void setColour(int colour)
     framebuffer().colour = colour & ColourMask;
 }
 
+static_assert(SpectrumLevelsBase == PaletteSize);
+
+void setFramebufferColour(int index)
+{
+    framebuffer().colour = index & (FramebufferColours - 1);
+}
+
 int getColour()
 {
     return framebuffer().colour;
