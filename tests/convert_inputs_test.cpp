@@ -553,7 +553,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(CutPictures, ConvertRefuses, ::testing::ValuesIn(CutPictures),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 TEST(ConvertExact, RefusesAPictureThatIsNotAScreenListingItsCells)
 {
