@@ -14,17 +14,13 @@ if(WIN32)
   endif()
   configure_file(${TAPIX_PORTS_DIR}/windows/tapix.rc.in ${CMAKE_BINARY_DIR}/tapix.rc @ONLY)
 
-  # Entered through wmain for a UTF-8 command line (answered inside tapixMain, as the
-  # C runtime hands constructors no arguments); a GUI program with no console window.
+  # Entered through wmain for a UTF-8 command line; a GUI program with no console window.
   set_property(TARGET tapix PROPERTY SOURCES ${TAPIX_PORTS_DIR}/windows/windows_main.cpp
                                              ${CMAKE_BINARY_DIR}/tapix.rc)
   target_link_libraries(tapix PRIVATE tapix_embedded)
   target_sources(tapix-convert PRIVATE ${TAPIX_PORTS_DIR}/windows/windows_binary_streams.cpp)
   target_link_options(tapix PRIVATE -municode -mwindows)
 elseif(EMSCRIPTEN)
-  # A page has no command line to answer before start: only the program itself.
-  set_property(TARGET tapix PROPERTY SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/app/tapix.cpp)
-
   # The blocking main loop runs under Asyncify; the page (index.html) starts it.
   target_link_options(tapix PRIVATE -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536
                       -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web -sEXIT_RUNTIME=1
