@@ -29,5 +29,8 @@ else()
   # Linux and the BSDs.
   file(GLOB TAPIX_SYSTEM_SERVICES CONFIGURE_DEPENDS ${ports}/posix/*.cpp)
   file(GLOB TAPIX_WINDOW_SYSTEM_SOURCES CONFIGURE_DEPENDS ${sdl}/desktop/*.cpp)
-  list(APPEND TAPIX_WINDOW_SYSTEM_SOURCES ${sdl}/plain/plain_host.cpp ${sdl}/plain/terminal_lines.cpp)
+  # The window's icons, drawn at build time by the icon tool of packaging/.
+  set(TAPIX_WINDOW_ICONS_SOURCE ${CMAKE_BINARY_DIR}/program_icons.cpp)
+  list(APPEND TAPIX_WINDOW_SYSTEM_SOURCES ${sdl}/plain/plain_host.cpp ${sdl}/plain/terminal_lines.cpp
+       ${TAPIX_WINDOW_ICONS_SOURCE})
 endif()

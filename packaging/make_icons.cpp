@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // Writes the program's icon into a hicolor tree: PNG images at the theme's sizes through
-// libpng, and the scalable SVG as text, both from the one design.
+// libpng, and the scalable SVG as text, both from the one design; or, with --window-icons,
+// the C++ source of the pictures the program gives its window at the sizes window
+// managers show.
 #include "packaging/icon_design.h"
 
 #include <png.h>
@@ -15,6 +17,9 @@
 namespace {
 
 constexpr int IconSizes[] = {16, 32, 48, 64, 128, 256};
+// The window's icons: those of task bars and window switchers; docks and menus take the
+// theme's icon through the desktop entry.
+constexpr int WindowIconSizes[] = {16, 32, 48, 64, 128};
 constexpr int SamplesPerAxis = 4;
 constexpr int ScalableSize = 256;
 constexpr const char* IconName = "tapix";
@@ -140,6 +145,32 @@ bool writeText(const std::filesystem::path& path, const std::string& text)
     return !file.fail();
 }
 
+// The window icons as arrays of 0xAARRGGBB pixels, row by row, for the window backend.
+std::string windowIconsSource()
+{
+    std::string source = "// Drawn by make_icons from the program's icon design; not to be edited.\n"
+                         "#include \"platform/sdl/desktop/program_icons.h\"\n\n"
+                         "namespace sdl {\n\nnamespace {\n\n";
+    std::string table;
+    for (const int size : WindowIconSizes) {
+        const std::string name = "icon" + std::to_string(size);
+        source += "constexpr std::uint32_t " + name + "[] = {";
+        int column = 0;
+        for (const Rgba& pixel : renderIcon(size)) {
+            char text[24];
+            std::snprintf(text, sizeof text, "%s0x%02X%02X%02X%02X,", column % 8 == 0 ? "\n    " : " ",
+                          pixel.alpha, pixel.red, pixel.green, pixel.blue);
+            source += text;
+            ++column;
+        }
+        source += "\n};\n\n";
+        table += "    {" + std::to_string(size) + ", " + name + "},\n";
+    }
+    source += "constexpr ProgramIcon icons[] = {\n" + table + "};\n\n}  // namespace\n\n";
+    source += "std::span<const ProgramIcon> programIcons()\n{\n    return icons;\n}\n\n}  // namespace sdl\n";
+    return source;
+}
+
 bool makeFolder(const std::filesystem::path& path)
 {
     std::error_code error;
@@ -151,8 +182,15 @@ bool makeFolder(const std::filesystem::path& path)
 
 int main(int argc, char* argv[])
 {
+    if (argc == 3 && std::string(argv[1]) == "--window-icons") {
+        if (!writeText(argv[2], windowIconsSource())) {
+            std::fprintf(stderr, "make_icons: cannot write %s\n", argv[2]);
+            return 1;
+        }
+        return 0;
+    }
     if (argc != 2) {
-        std::fputs("usage: make_icons HICOLOR-FOLDER\n", stderr);
+        std::fputs("usage: make_icons HICOLOR-FOLDER | make_icons --window-icons SOURCE.cpp\n", stderr);
         return 2;
     }
     const std::filesystem::path theme = argv[1];

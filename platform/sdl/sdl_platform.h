@@ -29,6 +29,10 @@ std::string displayFormat(SDL_Window* window);
 // connection goes away (where a platform can lose it).
 void watchDisplayConnection(SDL_Window* window);
 
+// Gives the window the program's icon, at every size the window system takes (where the
+// program does not carry it already, as a Windows resource does).
+void giveWindowIcons(SDL_Window* window);
+
 // True where the window system can make the window full screen; false on an X server with
 // no window manager that says it can, where the window is made to cover the display instead.
 bool windowSystemMakesFullScreen(SDL_Window* window);

@@ -85,6 +85,7 @@ void openWindow()
         }
     }
     watchDisplayConnection(state.window);
+    giveWindowIcons(state.window);
     // The program's own pointer is drawn into the picture instead.
     SDL_ShowCursor(SDL_DISABLE);
     SDL_StartTextInput();

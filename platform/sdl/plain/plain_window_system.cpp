@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The window system of the ports (Windows, a web page): every display takes 8-bit
-// channels, its connection cannot be lost, and full screen always works.
+// channels, its connection cannot be lost, the icon comes from elsewhere, and full screen
+// always works.
 #include "platform/sdl/sdl_platform.h"
 
 #include <string>
@@ -18,6 +19,9 @@ std::string displayFormat(SDL_Window* window)
 }
 
 void watchDisplayConnection(SDL_Window*) { }
+
+// Windows takes the icon from the program's resources, a page from its own.
+void giveWindowIcons(SDL_Window*) { }
 
 bool windowSystemMakesFullScreen(SDL_Window*)
 {
