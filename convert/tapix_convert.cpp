@@ -10,6 +10,7 @@
 #include "platform/files.h"
 #include "platform/signals.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdio>
@@ -302,9 +303,12 @@ bool readStandardInput(std::vector<std::uint8_t>& bytes, std::string& reason)
 
 bool writeStandardOutput(std::span<const std::uint8_t> bytes, std::string& reason)
 {
+    // Windows' write takes its count as an unsigned int: a megabyte at a time.
+    constexpr std::size_t MostPerWrite = std::size_t{1} << 20;
     std::size_t done = 0;
     while (done < bytes.size()) {
-        const ssize_t wrote = write(STDOUT_FILENO, bytes.data() + done, bytes.size() - done);
+        const auto count = static_cast<unsigned>(std::min(bytes.size() - done, MostPerWrite));
+        const ssize_t wrote = write(STDOUT_FILENO, bytes.data() + done, count);
         if (wrote < 0 && errno == EINTR)
             continue;
         if (wrote <= 0) {

@@ -1,16 +1,17 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-2.0-or-later
 # Builds the codecs' libraries for a port from Debian's source packages, once, kept in the
-# port's build folder: SDL2_image with only its built-in PNG, JPEG and BMP readers (stb)
-# and PNG writer (miniz), and libspectrum with its own GLib replacement and no optional
-# libraries. Each gets a pkg-config file in PREFIX/lib/pkgconfig.
+# port's build folder (the sources fetched once into the cache beside SDL's): SDL2_image
+# with only its built-in PNG, JPEG and BMP readers (stb) and PNG writer (miniz), and
+# libspectrum with its own GLib replacement and no optional libraries. Each gets a
+# pkg-config file in PREFIX/lib/pkgconfig.
 #   build-port-codecs.sh windows|web BUILD_FOLDER SDL_PREFIX
 set -euo pipefail
 port=$1
 build=$2
 sdl_prefix=$3
 prefix=$build/codecs
-cache=$build/cache
+cache=${TAPIX_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/tapix}/sources
 jobs=${TAPIX_JOBS:-$(nproc)}
 image_version=2.6.3
 spectrum_version=1.5.0

@@ -11,7 +11,7 @@ toolchain=$root/cmake/mingw-w64-x86_64.cmake
 
 "$root/scripts/install-port-deps.sh"
 source "$root/scripts/sdl-source.sh"
-sdl_source=$(fetch_sdl_source "$build/cache")
+sdl_source=$(fetch_sdl_source "$port_sources")
 
 # SDL2: only what a window, a keyboard and a mouse need.
 sdl_prefix=$build/sdl2
@@ -25,6 +25,7 @@ if [ ! -f "$sdl_prefix/lib/libSDL2.a" ]; then
     -DSDL_WASAPI=OFF -DSDL_XINPUT=OFF >"$build/sdl2-configure.log"
   cmake --build "$build/sdl2-build" -j "$jobs" >"$build/sdl2-build.log"
   cmake --install "$build/sdl2-build" >/dev/null
+  rm -rf "$build/sdl2-build"
 fi
 
 # googletest from Debian's source, for the tests under Wine.
@@ -35,6 +36,7 @@ if [ ! -f "$gtest_prefix/lib/libgtest.a" ]; then
     >"$build/googletest-configure.log"
   cmake --build "$build/googletest-build" -j "$jobs" >"$build/googletest-build.log"
   cmake --install "$build/googletest-build" >/dev/null
+  rm -rf "$build/googletest-build"
 fi
 
 # The program's icon, drawn by the desktop's own tool built for this machine.
@@ -48,16 +50,19 @@ if [ ! -f "$icon" ]; then
     "$build/icon-build/hicolor/32x32/apps/tapix.png" \
     "$build/icon-build/hicolor/48x48/apps/tapix.png" \
     "$build/icon-build/hicolor/256x256/apps/tapix.png" "$icon"
+  rm -rf "$build/icon-build"
 fi
 
 # The codecs' SDL2_image and libspectrum, built from source; pkg-config sees only them.
 "$root/scripts/build-port-codecs.sh" windows "$build" "$sdl_prefix"
 export PKG_CONFIG_LIBDIR=$build/codecs/lib/pkgconfig PKG_CONFIG_PATH=
 
+# Optimised as the Linux build is, without its debugging information, which would make the
+# build folder several times larger.
 cmake -S "$root" -B "$build/tapix" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
   -DCMAKE_PREFIX_PATH="$sdl_prefix;$gtest_prefix" \
   -DTAPIX_MINGW_ROOTS="$sdl_prefix;$build/codecs" -DTAPIX_ICON="$icon" -DTAPIX_WERROR=ON \
-  -DTAPIX_BENCH=OFF "$@"
+  -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DTAPIX_BENCH=OFF "$@"
 cmake --build "$build/tapix" -j "$jobs"
 for program in tapix tapix-convert; do
   x86_64-w64-mingw32-strip -o "$build/$program.exe" "$build/tapix/$program.exe"

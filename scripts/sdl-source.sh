@@ -1,7 +1,8 @@
 # SPDX-License-Identifier: GPL-2.0-or-later
 # Sourced by the port builds: SDL2's Debian source package, fetched and unpacked once into
-# a cache folder inside the build folder.
+# the sources cache, outside the source tree (TAPIX_CACHE, by default ~/.cache/tapix).
 sdl_version=2.26.5
+port_sources=${TAPIX_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/tapix}/sources
 
 # fetch_sdl_source CACHE: prints the unpacked source folder.
 fetch_sdl_source() {

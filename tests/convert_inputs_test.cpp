@@ -480,7 +480,10 @@ std::string jpegPromisingMore()
     runCommand({"convert", "-size", "8x8", "xc:#C00000", directory.file("small.jpg")});
     std::string jpeg = readWholeFile(directory.file("small.jpg"));
     const std::size_t frame = jpeg.find("\xFF\xC0");
-    jpeg.replace(frame + 5, 4, std::string("\x10\x00\x10\x00", 4));
+    // Where ImageMagick is missing (under Wine) the tests using this are left out.
+    if (frame != std::string::npos && frame + 9 <= jpeg.size()) {
+        jpeg.replace(frame + 5, 4, std::string("\x10\x00\x10\x00", 4));
+    }
     return jpeg;
 }
 

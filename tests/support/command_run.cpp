@@ -4,7 +4,9 @@
 
 #include "support/temporary_directory.h"
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -31,7 +33,16 @@ CommandResult runCommand(const std::vector<std::string>& argv, const std::string
             arguments.push_back(const_cast<char*>(argument.c_str()));
         arguments.push_back(nullptr);
         execvp(arguments[0], arguments.data());
+        // The reason goes where the test reads the program's errors.
+        const std::string why = "cannot start '" + argv[0] + "': " + std::strerror(errno) + "\n";
+        if (write(STDERR_FILENO, why.data(), why.size()) < 0) {
+            _exit(127);
+        }
         _exit(127);
+    }
+    if (child < 0) {
+        result.errors = "cannot start '" + argv[0] + "': fork: " + std::strerror(errno) + "\n";
+        return result;
     }
     int status = 0;
     if (child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status))

@@ -59,6 +59,7 @@ CommandResult runCommand(const std::vector<std::string>& argv, const std::string
     start.hStdOutput = openInherited(out, GENERIC_WRITE, CREATE_ALWAYS);
     start.hStdError = openInherited(err, GENERIC_WRITE, CREATE_ALWAYS);
     PROCESS_INFORMATION process{};
+    DWORD started = ERROR_SUCCESS;
     if (CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &start,
                        &process) != 0) {
         WaitForSingleObject(process.hProcess, INFINITE);
@@ -67,11 +68,15 @@ CommandResult runCommand(const std::vector<std::string>& argv, const std::string
             result.status = static_cast<int>(status);
         CloseHandle(process.hThread);
         CloseHandle(process.hProcess);
+    } else {
+        started = GetLastError();
     }
     for (const HANDLE handle : {start.hStdInput, start.hStdOutput, start.hStdError})
         CloseHandle(handle);
     result.output = readWholeFile(out);
     result.errors = readWholeFile(err);
+    if (started != ERROR_SUCCESS)
+        result.errors += "cannot start '" + argv[0] + "': Windows error " + std::to_string(started) + "\n";
     return result;
 }
 
