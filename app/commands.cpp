@@ -50,21 +50,35 @@ bool showSaved(const SaveResult& saved)
     return true;
 }
 
-// Runs the edit on the selected cell and keeps what it changed as a step.
-template <typename Edit> void editSelectedCell(Session& session, EditKind kind, Edit edit)
+// Runs the edit on the selected cell and records what it changed in the open step.
+template <typename Edit> void editSelectedCellInStep(Session& session, Edit edit)
 {
     ScreenImage& image = *session.screenImage;
     const EditedCell cell{session.selectedCell.column, session.selectedCell.row};
     const CellState before = cellState(image, cell.column, cell.row);
     edit(image, cell.column, cell.row);
-    session.editHistory.recordCellEdit(kind, cell, before, cellState(image, cell.column, cell.row));
+    session.editHistory.record(cell, before, cellState(image, cell.column, cell.row));
 }
 
+// Runs the edit on the selected cell as a step of its own.
+template <typename Edit> void editSelectedCell(Session& session, EditKind kind, Edit edit)
+{
+    session.editHistory.begin(kind);
+    editSelectedCellInStep(session, edit);
+    session.editHistory.commit();
+}
+
+// A stroke of pixels set and cleared in the zoom view, over however many cells, is one
+// step: the first pixel of the gesture begins it, and the main loop commits it once both
+// buttons are up.
 void setPixelUnderPointer(Session& session, int value)
 {
+    if (!session.editHistory.stepOpen(EditKind::Pixels)) {
+        session.editHistory.begin(EditKind::Pixels);
+    }
     const int bit = zoomBit(session);
     const int line = zoomLine(session);
-    editSelectedCell(session, EditKind::Pixels, [=](ScreenImage& image, int column, int row) {
+    editSelectedCellInStep(session, [=](ScreenImage& image, int column, int row) {
         setCellPixel(image, column, row, bit, line, value);
     });
 }

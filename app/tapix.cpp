@@ -159,8 +159,9 @@ bool runPass(Session& session)
     session.pointerY = pointerPixel(mouse.y);
     const bool left = mouse.buttonState(MouseLeft) != 0;
     const bool right = mouse.buttonState(MouseRight) != 0;
+    // With both buttons up the gesture is over: its step is committed.
     if (!left && !right) {
-        session.editHistory.endStroke();
+        session.editHistory.commit();
     }
     const std::span<const ToolEntry> table = toolTable();
     takeButtonState(session, table, PointerButton::Right, right);
