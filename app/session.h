@@ -8,6 +8,7 @@
 #include "model/edit_history.h"
 #include "model/screen_image.h"
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -18,6 +19,18 @@ enum class TickerRunState { Waiting, Running, Stopped };
 struct Cell {
     int column = 0;
     int row = 0;
+};
+
+// What the pointer and keys can do (app/tool.h); the tool of the screen view at start.
+struct Tool;
+extern const Tool SelectTool;
+
+// A button as the pass read it, and which entries of the tool table (bits by index) its
+// press reached, for their release.
+struct ButtonGesture {
+    bool held = false;
+    bool wentDown = false;  // this pass
+    std::uint32_t pressedEntries = 0;
 };
 
 struct Session {
@@ -32,6 +45,9 @@ struct Session {
     TickerRunState tickerRunState = TickerRunState::Waiting;
     Ticker ticker;
 
+    // The tool the left button uses on the screen view.
+    const Tool* currentTool = &SelectTool;
+
     // Built once the command line is read: resetting the driver opens the window system,
     // which a question about the program must neither need nor touch.
     std::optional<Mouse> mouse;
@@ -40,4 +56,6 @@ struct Session {
     int keyCode = 0;
     int pointerX = 0;
     int pointerY = 0;
+    ButtonGesture leftButton;
+    ButtonGesture rightButton;
 };
