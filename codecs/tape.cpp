@@ -2,13 +2,13 @@
 // Tapes read through libspectrum; .tap written by hand from its block layout.
 #include "codecs/tape.h"
 
+#include "codecs/packed_input.h"
 #include "codecs/spectrum_library.h"
 #include "model/screen_codec.h"
 
 #include <libspectrum.h>
 
 #include <algorithm>
-#include <optional>
 
 namespace {
 
@@ -85,8 +85,14 @@ bool tapeScreenBytes(std::span<const std::uint8_t> bytes, InputKind kind,
     const SpectrumFunctions* spectrum = prepareSpectrumLibrary(reason);
     if (spectrum == nullptr)
         return false;
+    std::vector<std::uint8_t> storage;
+    std::span<const std::uint8_t> file;
+    if (!unpackedForLibrary(bytes, storage, file, reason)) {
+        reason = "not a readable tape: " + reason;
+        return false;
+    }
     libspectrum_tape* tape = spectrum->tapeAlloc();
-    if (spectrum->tapeRead(tape, bytes.data(), bytes.size(), tapeType(kind), nullptr) !=
+    if (spectrum->tapeRead(tape, file.data(), file.size(), tapeType(kind), nullptr) !=
         LIBSPECTRUM_ERROR_NONE) {
         reason = "not a readable tape: " + spectrumLibraryError("damaged or cut short");
         spectrum->tapeFree(tape);
@@ -94,7 +100,9 @@ bool tapeScreenBytes(std::span<const std::uint8_t> bytes, InputKind kind,
     }
 
     bool found = false;
-    std::optional<CodeHeader> header;
+    // The header just before a data block, if there was one.
+    CodeHeader header;
+    bool headed = false;
     libspectrum_tape_iterator iterator;
     for (libspectrum_tape_block* block = spectrum->tapeIteratorInit(&iterator, tape);
          block != nullptr && !found; block = spectrum->tapeIteratorNext(&iterator)) {
@@ -106,12 +114,13 @@ bool tapeScreenBytes(std::span<const std::uint8_t> bytes, InputKind kind,
             continue;
         if (data[0] == HeaderFlag && length == HeaderBlockBytes) {
             header = CodeHeader{data[1], data[12] | data[13] << 8, data[14] | data[15] << 8};
+            headed = true;
             continue;
         }
         // The payload lies between the flag and the checksum.
         const std::size_t payload = length - 2;
-        const bool screenCode = header ? header->type == CodeType &&
-                (header->length == ScreenFileBytes || header->start == ScreenAddress)
+        const bool screenCode = headed ? header.type == CodeType &&
+                (header.length == ScreenFileBytes || header.start == ScreenAddress)
                                        : payload == static_cast<std::size_t>(ScreenFileBytes);
         if (screenCode) {
             screen.assign(data + 1, data + 1 + payload);
@@ -121,7 +130,7 @@ bool tapeScreenBytes(std::span<const std::uint8_t> bytes, InputKind kind,
                     std::to_string(ScreenFileBytes) +
                     " bytes; the rest is read as a short screen file";
         }
-        header.reset();
+        headed = false;
     }
     spectrum->tapeFree(tape);
     if (!found)

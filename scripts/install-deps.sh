@@ -13,6 +13,7 @@ build cmake
 build pkg-config
 build libsdl2-image-dev
 build libspectrum-dev
+build libbz2-dev
 run   libsdl2-dev
 run   libxext-dev
 run   libxrender-dev
