@@ -350,14 +350,47 @@ TEST_F(ConvertProgram, TapeAndArrayOnStandardOutputAreNamedScreen)
 
 // --- Help, version and usage errors ---
 
-TEST_F(ConvertProgram, HelpAndVersionEndWithStatusZero)
+struct AnswerCase {
+    const char* name;
+    std::vector<std::string> arguments;
+    bool help;
+};
+
+class ConvertAnswer : public ConvertProgram, public ::testing::WithParamInterface<AnswerCase> { };
+
+// A request for the help or the version is answered wherever it stands, even beside a
+// mistake, with status 0 and nothing on standard error.
+TEST_P(ConvertAnswer, ShowsTheHelpOrTheVersionWithStatusZero)
 {
-    const CommandResult help = convert({"--help"});
-    EXPECT_EQ(help.status, 0);
-    EXPECT_EQ(help.output.rfind("Usage: tapix-convert [OPTIONS] INPUT OUTPUT\n", 0), 0u);
-    const CommandResult version = convert({"--version"});
-    EXPECT_EQ(version.status, 0);
-    EXPECT_EQ(version.output, "tapix-convert " TAPIX_PROJECT_VERSION "\n");
+    const CommandResult result = convert(GetParam().arguments);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.errors, "");
+    if (GetParam().help) {
+        EXPECT_EQ(result.output.rfind("Usage: tapix-convert [OPTIONS] INPUT OUTPUT\n", 0), 0u);
+        EXPECT_EQ(result.output, convert({"--help"}).output);
+    } else {
+        EXPECT_EQ(result.output, "tapix-convert " TAPIX_PROJECT_VERSION "\n");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Requests, ConvertAnswer,
+    ::testing::Values(AnswerCase{"LongHelp", {"--help"}, true}, AnswerCase{"ShortHelp", {"-h"}, true},
+                      AnswerCase{"LongVersion", {"--version"}, false},
+                      AnswerCase{"ShortVersion", {"-V"}, false},
+                      AnswerCase{"HelpBeforeMistake", {"--help", "--bogus"}, true},
+                      AnswerCase{"HelpAfterMistake", {"--bogus", "--help"}, true},
+                      AnswerCase{"HelpAfterBadValue", {"--scale", "0", "-h"}, true},
+                      AnswerCase{"HelpWinsOverVersion", {"-V", "--help"}, true},
+                      AnswerCase{"VersionWithOperands", {"in.scr", "-V", "a", "b"}, false}),
+    [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
+
+TEST_F(ConvertProgram, HelpListsEveryOptionOnce)
+{
+    const std::string help = convert({"--help"}).output;
+    for (const char* option : {"--from", "--to", "--scale", "--palette", "--loader", "--dither",
+                               "--bright", "--prefer", "--exact", "-h, --help", "-V, --version"})
+        EXPECT_NE(help.find(std::string("  ") + option + " "), std::string::npos) << option;
 }
 
 struct UsageCase {

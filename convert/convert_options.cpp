@@ -1,0 +1,283 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// The option table: each option's spellings, its value, its help line and what it sets.
+#include "convert/convert_options.h"
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstdlib>
+#include <span>
+#include <string_view>
+#include <utility>
+
+namespace {
+
+constexpr int MaxScale = 16;
+constexpr const char* StandardStream = "-";
+constexpr std::size_t HelpColumn = 21;
+
+struct NamedOutput {
+    std::string_view word;
+    OutputKind kind;
+};
+
+constexpr std::array<NamedOutput, 8> OutputWords = {{
+    {"scr", OutputKind::Scr},
+    {"png", OutputKind::Png},
+    {"tap", OutputKind::Tap},
+    {"asm", OutputKind::Asm},
+    {"spr", OutputKind::Spr},
+    {"bin", OutputKind::Bin},
+    {"h", OutputKind::CHeader},
+    {"c", OutputKind::CSource},
+}};
+
+// One option's value out of a fixed list; false for any other word.
+template <typename Value, std::size_t Count>
+bool choose(const std::string& word,
+            const std::array<std::pair<std::string_view, Value>, Count>& choices, Value& value)
+{
+    for (const auto& [name, choice] : choices) {
+        if (name == word) {
+            value = choice;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool wholeNumber(const std::string& text, long low, long high, int& number)
+{
+    char* end = nullptr;
+    errno = 0;
+    const long value = std::strtol(text.c_str(), &end, 10);
+    if (text.empty() || *end != '\0' || errno != 0 || value < low || value > high)
+        return false;
+    number = static_cast<int>(value);
+    return true;
+}
+
+enum class Answer { None, Help, Version };
+
+struct Reading {
+    ConvertOptions& options;
+    Answer& answer;
+};
+
+// Sets what the option means; false when its value is not one it takes.
+using Apply = bool (*)(Reading&, const std::string& value);
+
+struct OptionEntry {
+    std::string_view name;   // the long spelling, "--scale"
+    char shortName;          // 'h' for -h, or 0
+    const char* valueName;   // "N" for an option with a value, nullptr for a flag
+    const char* help;
+    Apply apply;
+};
+
+constexpr OptionEntry Options[] = {
+    {"--from", 0, "KIND", "read INPUT as scr, png, gif, jpg, bmp, sna, z80, szx, tap or tzx",
+     [](Reading& r, const std::string& v) {
+         InputKind kind = InputKind::Screen;
+         if (!inputKindOfWord(v, kind))
+             return false;
+         r.options.from = kind;
+         return true;
+     }},
+    {"--to", 0, "KIND", "write OUTPUT as scr, png, tap, asm, spr, h, c or bin",
+     [](Reading& r, const std::string& v) {
+         OutputKind kind = OutputKind::Scr;
+         if (!outputKindOfWord(v, kind))
+             return false;
+         r.options.to = kind;
+         return true;
+     }},
+    {"--scale", 0, "N", "PNG: N times 256x192 (1 to 16, default 1)",
+     [](Reading& r, const std::string& v) { return wholeNumber(v, 1, MaxScale, r.options.scale); }},
+    {"--palette", 0, "P", "PNG: fuse (default) or vga, the editor's own colours",
+     [](Reading& r, const std::string& v) {
+         constexpr std::array<std::pair<std::string_view, bool>, 2> palettes = {
+             {{"fuse", false}, {"vga", true}}};
+         return choose(v, palettes, r.options.vgaPalette);
+     }},
+    {"--loader", 0, nullptr, "TAP: a BASIC loader before the screen",
+     [](Reading& r, const std::string&) { return r.options.loader = true; }},
+    {"--order", 0, "O", "asm, C, bin: cell (default) or linear bitmap rows",
+     [](Reading& r, const std::string& v) {
+         constexpr std::array<std::pair<std::string_view, ByteOrder>, 2> orders = {
+             {{"cell", ByteOrder::Cell}, {"linear", ByteOrder::Linear}}};
+         return choose(v, orders, r.options.layout.order);
+     }},
+    {"--attributes", 0, "A", "asm, C, bin: cell (default) or separate",
+     [](Reading& r, const std::string& v) {
+         constexpr std::array<std::pair<std::string_view, bool>, 2> placements = {
+             {{"cell", false}, {"separate", true}}};
+         return choose(v, placements, r.options.layout.separateAttributes);
+     }},
+    {"--dither", 0, "D", "pictures: none (default), ordered or diffusion",
+     [](Reading& r, const std::string& v) {
+         constexpr std::array<std::pair<std::string_view, Dither>, 3> dithers = {
+             {{"none", Dither::None}, {"ordered", Dither::Ordered}, {"diffusion", Dither::Diffusion}}};
+         return choose(v, dithers, r.options.quantise.dither);
+     }},
+    {"--bright", 0, "B", "pictures: auto (default), on or off",
+     [](Reading& r, const std::string& v) {
+         constexpr std::array<std::pair<std::string_view, BrightChoice>, 3> brights = {
+             {{"auto", BrightChoice::Auto}, {"on", BrightChoice::On}, {"off", BrightChoice::Off}}};
+         return choose(v, brights, r.options.quantise.bright);
+     }},
+    {"--prefer", 0, "H", "pictures: dark or bright halves of the palette when close",
+     [](Reading& r, const std::string& v) {
+         constexpr std::array<std::pair<std::string_view, BrightPreference>, 2> halves = {
+             {{"dark", BrightPreference::Dark}, {"bright", BrightPreference::Bright}}};
+         return choose(v, halves, r.options.quantise.prefer);
+     }},
+    {"--exact", 0, nullptr, "pictures: refuse any that is not exactly a screen",
+     [](Reading& r, const std::string&) { return r.options.quantise.exactOnly = true; }},
+    {"--help", 'h', nullptr, "show this text",
+     [](Reading& r, const std::string&) {
+         r.answer = Answer::Help;
+         return true;
+     }},
+    {"--version", 'V', nullptr, "show the version",
+     [](Reading& r, const std::string&) {
+         if (r.answer == Answer::None)
+             r.answer = Answer::Version;
+         return true;
+     }},
+};
+
+const OptionEntry* findOption(std::string_view name)
+{
+    for (const OptionEntry& entry : Options) {
+        if (entry.name == name ||
+            (entry.shortName != 0 && name.size() == 2 && name[0] == '-' && name[1] == entry.shortName))
+            return &entry;
+    }
+    return nullptr;
+}
+
+bool isOption(const std::string& argument)
+{
+    return argument.size() > 1 && argument[0] == '-';
+}
+
+// The operands' checks and the output kind from OUTPUT's extension; empty when good.
+std::string finishOperands(const std::vector<std::string>& operands, ConvertOptions& options)
+{
+    if (operands.size() != 2)
+        return operands.size() < 2 ? "an INPUT and an OUTPUT are needed"
+                                   : "too many operands: '" + operands[2] + "'";
+    options.input = operands[0];
+    options.output = operands[1];
+    if (!options.to) {
+        if (options.output == StandardStream)
+            return "standard output needs its kind given with --to";
+        OutputKind kind = OutputKind::Scr;
+        if (!outputKindOfWord(extensionOf(options.output), kind))
+            return "unknown output kind of '" + options.output +
+                "' (use .scr .png .tap .asm .spr .h .c or .bin, or --to)";
+        options.to = kind;
+    }
+    return {};
+}
+
+}  // namespace
+
+bool outputKindOfWord(const std::string& word, OutputKind& kind)
+{
+    for (const NamedOutput& entry : OutputWords) {
+        if (entry.word == word) {
+            kind = entry.kind;
+            return true;
+        }
+    }
+    return false;
+}
+
+ConvertCommandLine readConvertCommandLine(int argc, char* argv[])
+{
+    ConvertCommandLine line;
+    Answer answer = Answer::None;
+    Reading reading{line.options, answer};
+    std::vector<std::string> operands;
+    // The first mistake is kept, and the reading goes on in case a request for the help or
+    // the version follows it.
+    const auto mistake = [&](std::string what) {
+        if (line.mistake.empty())
+            line.mistake = std::move(what);
+    };
+    bool optionsEnded = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string argument = argv[i];
+        if (optionsEnded || !isOption(argument)) {
+            operands.push_back(argument);
+            continue;
+        }
+        if (argument == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        std::string name = argument;
+        std::optional<std::string> value;
+        if (const std::size_t equals = argument.find('=');
+            argument.rfind("--", 0) == 0 && equals != std::string::npos) {
+            name = argument.substr(0, equals);
+            value = argument.substr(equals + 1);
+        }
+        const OptionEntry* entry = findOption(name);
+        if (entry == nullptr) {
+            mistake("unknown option '" + name + "'");
+            continue;
+        }
+        const std::string spelling(entry->name);
+        if (entry->valueName == nullptr) {
+            if (value)
+                mistake("option '" + spelling + "' takes no value");
+            else
+                entry->apply(reading, {});
+            continue;
+        }
+        if (!value) {
+            if (i + 1 >= argc) {
+                mistake("option '" + spelling + "' needs a value");
+                continue;
+            }
+            value = argv[++i];
+        }
+        if (!entry->apply(reading, *value))
+            mistake("bad value '" + *value + "' for option '" + spelling + "'");
+    }
+    if (answer != Answer::None) {
+        line.request = answer == Answer::Help ? ConvertRequest::Help : ConvertRequest::Version;
+        return line;
+    }
+    if (line.mistake.empty())
+        line.mistake = finishOperands(operands, line.options);
+    if (!line.mistake.empty())
+        line.request = ConvertRequest::Mistake;
+    return line;
+}
+
+std::string convertHelpText()
+{
+    std::string text =
+        "Usage: tapix-convert [OPTIONS] INPUT OUTPUT\n"
+        "Converts ZX Spectrum screens, pictures, snapshots and tapes.\n"
+        "\n"
+        "INPUT is read by its content (PNG, GIF, JPEG, BMP, .szx, .tzx), else by its\n"
+        "extension (.sna, .z80, .tap, ...), else as a .scr screen. OUTPUT's kind follows\n"
+        "its extension: .scr .png .tap .asm .spr .h .c .bin. '-' is standard input or output.\n"
+        "\n";
+    for (const OptionEntry& entry : Options) {
+        std::string spelling = "  ";
+        if (entry.shortName != 0)
+            spelling += std::string("-") + entry.shortName + ", ";
+        spelling += entry.name;
+        if (entry.valueName != nullptr)
+            spelling += std::string(" ") + entry.valueName;
+        spelling.resize(std::max(spelling.size() + 1, HelpColumn), ' ');
+        text += spelling + entry.help + "\n";
+    }
+    return text;
+}

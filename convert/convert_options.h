@@ -1,0 +1,44 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// tapix-convert's command line: the options it takes, read from one table that also
+// writes the help text.
+#pragma once
+
+#include "codecs/code_export.h"
+#include "codecs/image_to_screen.h"
+#include "codecs/input_kind.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+enum class OutputKind { Scr, Png, Tap, Asm, Spr, Bin, CHeader, CSource };
+
+struct ConvertOptions {
+    std::optional<InputKind> from;
+    std::optional<OutputKind> to;
+    int scale = 1;
+    bool vgaPalette = false;
+    bool loader = false;
+    ExportLayout layout;
+    QuantiseOptions quantise;
+    std::string input;
+    std::string output;
+};
+
+enum class ConvertRequest { Run, Help, Version, Mistake };
+
+struct ConvertCommandLine {
+    ConvertRequest request = ConvertRequest::Run;
+    std::string mistake;  // the usage error, for Mistake
+    ConvertOptions options;
+};
+
+// Reads the arguments. A help or version request anywhere wins over any mistake, so that
+// "--help --bogus" and "--bogus --help" both show the help.
+ConvertCommandLine readConvertCommandLine(int argc, char* argv[]);
+
+// The help text, its option lines from the same table the reader uses.
+std::string convertHelpText();
+
+// The kind an output word or extension names ("png", "h", ...); false for none.
+bool outputKindOfWord(const std::string& word, OutputKind& kind);
