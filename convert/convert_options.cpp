@@ -102,17 +102,91 @@ constexpr OptionEntry Options[] = {
      }},
     {"--loader", 0, nullptr, "TAP: a BASIC loader before the screen",
      [](Reading& r, const std::string&) { return r.options.loader = true; }},
-    {"--order", 0, "O", "asm, C, bin: cell (default) or linear bitmap rows",
+    {"--cells", 0, "X,Y,W,H", "asm, C, bin: W x H cells from column X, row Y (default all)",
      [](Reading& r, const std::string& v) {
-         constexpr std::array<std::pair<std::string_view, ByteOrder>, 2> orders = {
-             {{"cell", ByteOrder::Cell}, {"linear", ByteOrder::Linear}}};
-         return choose(v, orders, r.options.layout.order);
+         CellRegion region;
+         int* const parts[] = {&region.column, &region.row, &region.width, &region.height};
+         std::size_t start = 0;
+         for (std::size_t i = 0; i < 4; ++i) {
+             const std::size_t comma = i < 3 ? v.find(',', start) : v.size();
+             if (comma == std::string::npos || (i == 3 && v.find(',', start) != std::string::npos) ||
+                 !wholeNumber(v.substr(start, comma - start), 0, ScreenColumns, *parts[i]))
+                 return false;
+             start = comma + 1;
+         }
+         r.options.sprite.region = region;
+         return regionOnScreen(region);
      }},
-    {"--attributes", 0, "A", "asm, C, bin: cell (default) or separate",
+    {"--layout", 0, "L", "asm, C, bin: cells (default), rows or columns",
      [](Reading& r, const std::string& v) {
-         constexpr std::array<std::pair<std::string_view, bool>, 2> placements = {
-             {{"cell", false}, {"separate", true}}};
-         return choose(v, placements, r.options.layout.separateAttributes);
+         constexpr std::array<std::pair<std::string_view, ByteLayout>, 3> layouts = {
+             {{"cells", ByteLayout::Cells}, {"rows", ByteLayout::Rows}, {"columns", ByteLayout::Columns}}};
+         return choose(v, layouts, r.options.sprite.layout);
+     }},
+    {"--order", 0, "O", "older spelling of --layout: cell or linear (rows)",
+     [](Reading& r, const std::string& v) {
+         constexpr std::array<std::pair<std::string_view, ByteLayout>, 2> orders = {
+             {{"cell", ByteLayout::Cells}, {"linear", ByteLayout::Rows}}};
+         return choose(v, orders, r.options.sprite.layout);
+     }},
+    {"--mask", 0, "M", "asm, C, bin: a mask byte per byte, auto or from picture FILE",
+     [](Reading& r, const std::string& v) {
+         if (v.empty())
+             return false;
+         r.options.sprite.mask = v == "auto" ? MaskSource::Auto : MaskSource::Picture;
+         r.options.maskFile = v == "auto" ? std::string() : v;
+         return true;
+     }},
+    {"--mask-order", 0, "O", "each mask byte before (default) or after its byte, or block",
+     [](Reading& r, const std::string& v) {
+         constexpr std::array<std::pair<std::string_view, MaskOrder>, 3> orders = {
+             {{"before", MaskOrder::Before}, {"after", MaskOrder::After}, {"block", MaskOrder::Block}}};
+         return choose(v, orders, r.options.sprite.maskOrder);
+     }},
+    {"--shifts", 0, "N", "asm, C, bin: 1, 2, 4 or 8 copies shifted 8/N pixels apart",
+     [](Reading& r, const std::string& v) {
+         constexpr std::array<std::pair<std::string_view, int>, 4> counts = {
+             {{"1", 1}, {"2", 2}, {"4", 4}, {"8", 8}}};
+         return choose(v, counts, r.options.sprite.shifts);
+     }},
+    {"--attributes", 0, "A", "asm, C, bin: none, cells (default) or block",
+     [](Reading& r, const std::string& v) {
+         constexpr std::array<std::pair<std::string_view, AttributePlacement>, 5> placements = {
+             {{"none", AttributePlacement::None},
+              {"cells", AttributePlacement::Cells},
+              {"block", AttributePlacement::Block},
+              {"cell", AttributePlacement::Cells},
+              {"separate", AttributePlacement::Block}}};
+         AttributePlacement placement = AttributePlacement::Cells;
+         if (!choose(v, placements, placement))
+             return false;
+         r.options.sprite.attributes = placement;
+         return true;
+     }},
+    {"--syntax", 0, "S", "asm: pasmo (default), sjasmplus, z80asm, zmac, or c",
+     [](Reading& r, const std::string& v) {
+         constexpr std::array<std::pair<std::string_view, CodeSyntax>, 5> syntaxes = {
+             {{"pasmo", CodeSyntax::Pasmo},
+              {"sjasmplus", CodeSyntax::Sjasmplus},
+              {"z80asm", CodeSyntax::Z80asm},
+              {"zmac", CodeSyntax::Zmac},
+              {"c", CodeSyntax::C}}};
+         return choose(v, syntaxes, r.options.code.syntax);
+     }},
+    {"--base", 0, "B", "asm, C: numbers in hex (default), dec or bin",
+     [](Reading& r, const std::string& v) {
+         constexpr std::array<std::pair<std::string_view, NumberBase>, 3> bases = {
+             {{"hex", NumberBase::Hex}, {"dec", NumberBase::Dec}, {"bin", NumberBase::Bin}}};
+         return choose(v, bases, r.options.code.base);
+     }},
+    {"--per-line", 0, "N", "asm, C: N bytes a line (default 8, C 12)",
+     [](Reading& r, const std::string& v) {
+         return wholeNumber(v, 1, MaxBytesPerLine, r.options.code.perLine);
+     }},
+    {"--name", 0, "NAME", "the label, C array and tape name (default the output's)",
+     [](Reading& r, const std::string& v) {
+         r.options.name = v;
+         return !v.empty();
      }},
     {"--dither", 0, "D", "pictures: none (default), ordered or diffusion",
      [](Reading& r, const std::string& v) {
@@ -179,6 +253,12 @@ std::string finishOperands(const std::vector<std::string>& operands, ConvertOpti
                 "' (use .scr .png .tap .asm .spr .h .c or .bin, or --to)";
         options.to = kind;
     }
+    const bool cOutput = *options.to == OutputKind::CHeader || *options.to == OutputKind::CSource ||
+        (*options.to == OutputKind::Asm && options.code.syntax == CodeSyntax::C);
+    if (cOutput && options.code.base == NumberBase::Bin)
+        return "C has no binary numbers (use --base hex or dec)";
+    if (options.sprite.shifts > 1 && options.sprite.attributes == AttributePlacement::Cells)
+        return "shifted copies take their attributes as a block (use --attributes block or none)";
     return {};
 }
 

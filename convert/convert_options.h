@@ -4,6 +4,7 @@
 #pragma once
 
 #include "codecs/code_export.h"
+#include "codecs/code_syntax.h"
 #include "codecs/image_to_screen.h"
 #include "codecs/input_kind.h"
 
@@ -19,7 +20,10 @@ struct ConvertOptions {
     int scale = 1;
     bool vgaPalette = false;
     bool loader = false;
-    ExportLayout layout;
+    SpriteLayout sprite;
+    std::string maskFile;  // the picture of the opaque pixels, for --mask FILE
+    CodeStyle code;
+    std::optional<std::string> name;  // the label, array and tape name
     QuantiseOptions quantise;
     std::string input;
     std::string output;

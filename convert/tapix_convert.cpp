@@ -2,12 +2,14 @@
 // tapix-convert: screens, pictures, snapshots and tapes in; screens, pictures, tapes and
 // source code out.
 #include "codecs/code_export.h"
+#include "codecs/code_syntax.h"
 #include "convert/convert_options.h"
 #include "codecs/image_file.h"
 #include "codecs/input_decoding.h"
 #include "codecs/spectrum_palette.h"
 #include "codecs/tape.h"
 #include "model/screen_codec.h"
+#include "model/sprite_listing.h"
 #include "platform/files.h"
 
 #include <array>
@@ -85,10 +87,20 @@ std::vector<std::uint8_t> textBytes(const std::string& text)
     return {text.begin(), text.end()};
 }
 
-bool encodeOutput(const ScreenImage& image, const ConvertOptions& options,
-                  std::vector<std::uint8_t>& bytes, std::string& reason)
+// The bytes a code output holds: the block of cells in the chosen layout.
+std::vector<std::uint8_t> codeBytes(const ScreenImage& image, const ConvertOptions& options,
+                                    const ScreenImage* maskPicture)
 {
-    const std::string name = options.output == StandardStream ? StreamName : options.output;
+    return spriteBytes(image, options.sprite, maskPicture);
+}
+
+bool encodeOutput(const ScreenImage& image, const ConvertOptions& options,
+                  const ScreenImage* maskPicture, std::vector<std::uint8_t>& bytes,
+                  std::string& reason)
+{
+    const std::string fileName = options.output == StandardStream ? StreamName : options.output;
+    const std::string identifier =
+        options.name ? codeIdentifierOf(*options.name) : codeIdentifierOfFile(fileName);
     switch (*options.to) {
     case OutputKind::Scr: {
         const ScreenFileData screen = encodeScreen(image);
@@ -99,44 +111,69 @@ bool encodeOutput(const ScreenImage& image, const ConvertOptions& options,
         return encodePng(
             renderScreen(image, options.vgaPalette ? vgaPalette() : fusePalette(), options.scale),
             bytes, reason);
-    case OutputKind::Tap: bytes = encodeTap(image, tapeNameOf(name), options.loader); return true;
+    case OutputKind::Tap:
+        bytes = encodeTap(image, tapeNameOf(options.name ? *options.name : fileName), options.loader);
+        return true;
+    case OutputKind::Spr: bytes = textBytes(spriteListing(image)); return true;
     case OutputKind::Asm:
-    case OutputKind::Spr: bytes = textBytes(assemblerListing(image, options.layout)); return true;
-    case OutputKind::Bin: bytes = exportBytes(image, options.layout); return true;
+        bytes = textBytes(options.code.syntax == CodeSyntax::C
+                              ? cArray(codeBytes(image, options, maskPicture), identifier, false,
+                                       options.code)
+                              : assemblerData(codeBytes(image, options, maskPicture), identifier,
+                                              options.code));
+        return true;
+    case OutputKind::Bin: bytes = codeBytes(image, options, maskPicture); return true;
     case OutputKind::CHeader:
     case OutputKind::CSource:
-        bytes = textBytes(
-            cArray(image, options.layout, cIdentifierOf(name), *options.to == OutputKind::CHeader));
+        bytes = textBytes(cArray(codeBytes(image, options, maskPicture), identifier,
+                                 *options.to == OutputKind::CHeader, options.code));
         return true;
     }
     return false;
+}
+
+// Reads and decodes one input file (or standard input for "-") into a screen.
+bool readScreen(const std::string& path, const ConvertOptions& options, ScreenImage& image,
+                std::string& reason)
+{
+    const bool fromStream = path == StandardStream;
+    std::vector<std::uint8_t> input;
+    const bool read = fromStream ? readStandardInput(input, reason)
+                                 : readInputFile(path, MaxInputBytes + 1, input, reason);
+    if (!read) {
+        reason = "cannot read: " + reason;
+        return false;
+    }
+    if (input.size() > MaxInputBytes) {
+        reason = "cannot read: larger than 64 MiB";
+        return false;
+    }
+    return options.from
+        ? decodeInput(input, *options.from, options.quantise, image, reason)
+        : decodeDetectedInput(input, fromStream ? std::string() : path, options.quantise, image,
+                              reason);
 }
 
 int convert(const ConvertOptions& options)
 {
     const bool fromStream = options.input == StandardStream;
     const std::string inputLabel = fromStream ? "standard input" : options.input;
-    std::vector<std::uint8_t> input;
     std::string reason;
-    const bool read = fromStream ? readStandardInput(input, reason)
-                                 : readInputFile(options.input, MaxInputBytes + 1, input, reason);
-    if (!read)
-        return failure(inputLabel, "cannot read: " + reason);
-    if (input.size() > MaxInputBytes)
-        return failure(inputLabel, "cannot read: larger than 64 MiB");
-
     ScreenImage image;
-    const bool decoded = options.from
-        ? decodeInput(input, *options.from, options.quantise, image, reason)
-        : decodeDetectedInput(input, fromStream ? std::string() : options.input, options.quantise,
-                              image, reason);
-    if (!decoded)
+    if (!readScreen(options.input, options, image, reason))
         return failure(inputLabel, reason);
+    std::optional<ScreenImage> maskPicture;
+    if (options.sprite.mask == MaskSource::Picture) {
+        ConvertOptions maskOptions = options;
+        maskOptions.from.reset();
+        if (!readScreen(options.maskFile, maskOptions, maskPicture.emplace(), reason))
+            return failure(options.maskFile, reason);
+    }
 
     std::vector<std::uint8_t> output;
     const bool toStream = options.output == StandardStream;
     const std::string outputLabel = toStream ? "standard output" : options.output;
-    if (!encodeOutput(image, options, output, reason))
+    if (!encodeOutput(image, options, maskPicture ? &*maskPicture : nullptr, output, reason))
         return failure(outputLabel, reason);
     const bool written = toStream ? writeStandardOutput(output, reason)
                                   : writeOutputFile(options.output, output, reason);

@@ -6,6 +6,7 @@
 #include "support/sample_screen.h"
 #include "support/temporary_directory.h"
 
+#include "codecs/input_kind.h"
 #include "model/sprite_listing.h"
 
 #include <gtest/gtest.h>
@@ -97,6 +98,9 @@ INSTANTIATE_TEST_SUITE_P(
                       GoldenCase{"Listing", {}, "sample.spr"},
                       GoldenCase{"LinearAssembler", {"--order", "linear"}, "linear.asm"},
                       GoldenCase{"SeparateAssembler", {"--attributes=separate"}, "separate.asm"},
+                      GoldenCase{"SpriteAssembler",
+                                 {"--cells=4,1,2,2", "--mask=auto", "--shifts=2", "--syntax=zmac"},
+                                 "sprite.asm"},
                       GoldenCase{"Raw", {}, "sample.bin"},
                       GoldenCase{"LinearRaw", {"--order=linear"}, "linear.bin"},
                       GoldenCase{"CHeader", {}, "sample.h"},
@@ -111,11 +115,12 @@ TEST_F(ConvertProgram, ScreenOutputIsTheInputsFirst6912Bytes)
 
 TEST_F(ConvertProgram, ListingIsTheEditorsSpriteListing)
 {
+    // The layout options leave the editor's listing as it is.
     convertOk({file("sample.scr"), file("out.spr")});
-    convertOk({file("sample.scr"), file("out.asm")});
+    convertOk({"--layout", "rows", "--syntax", "zmac", file("sample.scr"), file("other.spr")});
     const std::string listing = spriteListing(sampleScreen());
     EXPECT_TRUE(readWholeFile(file("out.spr")) == listing);
-    EXPECT_TRUE(readWholeFile(file("out.asm")) == listing);
+    EXPECT_TRUE(readWholeFile(file("other.spr")) == listing);
 }
 
 // --- PNG: ImageMagick's reading of the same .scr, and the palettes ---
@@ -248,25 +253,48 @@ TEST_F(ConvertProgram, TzxlistListsTheTapeWithGoodChecksums)
 struct LayoutCase {
     const char* name;
     std::vector<std::string> options;
+    std::size_t bytes;  // the .bin's size
 };
 
 class ConvertLayout : public ConvertProgram, public ::testing::WithParamInterface<LayoutCase> { };
 
-TEST_P(ConvertLayout, PasmoAndTheCCompilerGiveTheRawBytes)
+// Every syntax, in every base, through each Debian assembler that takes it, and the C
+// array through gcc and g++ with warnings as errors, give the .bin's bytes.
+TEST_P(ConvertLayout, AssemblersAndCompilersGiveTheRawBytes)
 {
     ASSERT_TRUE(programInstalled("pasmo"));
-    ASSERT_TRUE(programInstalled("cc"));
-    for (const char* output : {"out.asm", "out.bin", "screen.c", "screen.h"}) {
-        std::vector<std::string> arguments = GetParam().options;
-        arguments.insert(arguments.end(), {file("sample.scr"), file(output)});
-        convertOk(arguments);
-    }
+    ASSERT_TRUE(programInstalled("z80asm"));
+    std::vector<std::string> arguments = GetParam().options;
+    arguments.insert(arguments.end(), {file("sample.scr"), file("out.bin")});
+    convertOk(arguments);
     const std::string raw = readWholeFile(file("out.bin"));
-    ASSERT_FALSE(raw.empty());
+    ASSERT_EQ(raw.size(), GetParam().bytes);
 
-    const CommandResult assembled = runCommand({"pasmo", file("out.asm"), file("pasmo.bin")});
-    ASSERT_EQ(assembled.status, 0) << assembled.output << assembled.errors;
-    EXPECT_TRUE(readWholeFile(file("pasmo.bin")) == raw);
+    struct Syntax {
+        const char* name;
+        std::vector<const char*> assemblers;
+    };
+    const Syntax syntaxes[] = {{"pasmo", {"pasmo"}},
+                               {"sjasmplus", {"pasmo"}},
+                               {"z80asm", {"pasmo", "z80asm"}},
+                               {"zmac", {"pasmo", "z80asm"}}};
+    for (const Syntax& syntax : syntaxes)
+        for (const char* base : {"hex", "dec", "bin"}) {
+            std::vector<std::string> source = GetParam().options;
+            source.insert(source.end(), {"--syntax", syntax.name, "--base", base, "--per-line", "13",
+                                         file("sample.scr"), file("out.asm")});
+            convertOk(source);
+            for (const std::string assembler : syntax.assemblers) {
+                const CommandResult assembled =
+                    assembler == "pasmo"
+                    ? runCommand({"pasmo", file("out.asm"), file("assembled.bin")})
+                    : runCommand({"z80asm", "-o", file("assembled.bin"), file("out.asm")});
+                ASSERT_EQ(assembled.status, 0)
+                    << syntax.name << " " << base << " " << assembler << assembled.errors;
+                EXPECT_TRUE(readWholeFile(file("assembled.bin")) == raw)
+                    << syntax.name << " " << base << " " << assembler;
+            }
+        }
 
     // The array dumped by a program built from the .c, and by one including the .h.
     writeWholeFile(file("dump.c"),
@@ -277,25 +305,49 @@ TEST_P(ConvertLayout, PasmoAndTheCCompilerGiveTheRawBytes)
     writeWholeFile(file("dump_header.c"),
                    "#include <stdio.h>\n#include \"screen.h\"\n#include \"screen.h\"\n"
                    "int main(void) { fwrite(screen, 1, sizeof screen, stdout); return 0; }\n");
-    for (const auto& sources : {std::vector<std::string>{file("dump.c"), file("screen.c")},
-                                std::vector<std::string>{file("dump_header.c")}}) {
-        std::vector<std::string> compile = {"cc",      "-std=c99", "-Wall",
-                                            "-Werror", "-o",       file("dump")};
-        compile.insert(compile.end(), sources.begin(), sources.end());
-        const CommandResult built = runCommand(compile);
-        ASSERT_EQ(built.status, 0) << built.errors;
-        const CommandResult dumped = runCommand({file("dump")});
-        ASSERT_EQ(dumped.status, 0);
-        EXPECT_TRUE(dumped.output == raw) << sources.front();
+    for (const char* base : {"hex", "dec"}) {
+        for (const char* output : {"screen.c", "screen.h"}) {
+            std::vector<std::string> source = GetParam().options;
+            source.insert(source.end(), {"--base", base, file("sample.scr"), file(output)});
+            convertOk(source);
+        }
+        for (const char* compiler : {"gcc", "g++"})
+            for (const auto& sources : {std::vector<std::string>{file("dump.c"), file("screen.c")},
+                                        std::vector<std::string>{file("dump_header.c")}}) {
+                std::vector<std::string> compile = {compiler, "-Wall", "-Wextra", "-Werror",
+                                                    "-o", file("dump")};
+                if (std::string(compiler) == "g++")
+                    compile.insert(compile.begin() + 1, {"-x", "c++"});
+                compile.insert(compile.end(), sources.begin(), sources.end());
+                const CommandResult built = runCommand(compile);
+                ASSERT_EQ(built.status, 0) << compiler << " " << built.errors;
+                const CommandResult dumped = runCommand({file("dump")});
+                ASSERT_EQ(dumped.status, 0);
+                EXPECT_TRUE(dumped.output == raw) << compiler << " " << base << " " << sources.front();
+            }
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Layouts, ConvertLayout,
-                         ::testing::Values(LayoutCase{"CellsWithColourBytes", {}},
-                                           LayoutCase{"CellsThenAttributes",
-                                                      {"--attributes", "separate"}},
-                                           LayoutCase{"LinearRows", {"--order", "linear"}}),
-                         [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, ConvertLayout,
+    ::testing::Values(
+        LayoutCase{"CellsWithAttributes", {}, 768 * 9},
+        LayoutCase{"CellsThenAttributes", {"--attributes", "block"}, 6912},
+        LayoutCase{"Rows", {"--layout", "rows"}, 6912},
+        LayoutCase{"RowsWithEachRowsAttributes", {"--layout=rows", "--attributes=cells"}, 6912},
+        LayoutCase{"ColumnsWithoutAttributes", {"--layout", "columns", "--attributes", "none"}, 6144},
+        LayoutCase{"MaskedSpriteAfter",
+                   {"--cells", "3,2,2,3", "--mask", "auto", "--mask-order", "after"},
+                   6 * 17},
+        LayoutCase{"ShiftedMaskedRows",
+                   {"--cells=30,21,2,3", "--layout=rows", "--mask=auto", "--shifts=4",
+                    "--mask-order=block"},
+                   4 * 3 * 24 * 2 + 6},
+        LayoutCase{"ShiftedColumnsNoAttributes",
+                   {"--cells", "0,0,1,1", "--layout", "columns", "--shifts", "8",
+                    "--attributes", "none"},
+                   8 * 2 * 8}),
+    [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 TEST_F(ConvertProgram, RawLayoutsHoldTheScreenWhereExpected)
 {
@@ -315,12 +367,67 @@ TEST_F(ConvertProgram, RawLayoutsHoldTheScreenWhereExpected)
     EXPECT_EQ(static_cast<std::uint8_t>(cells[cell * 9 + 3]), image.bitmap[19 * 32 + 5]);
     EXPECT_EQ(static_cast<std::uint8_t>(apart[cell * 8 + 3]), image.bitmap[19 * 32 + 5]);
     EXPECT_EQ(static_cast<std::uint8_t>(linear[19 * 32 + 5]), image.bitmap[19 * 32 + 5]);
-    // The attribute of cell 69 is 69 * 5 = 0x59: paper 3 (magenta), ink 1 (blue), bright.
-    // The listing's colour byte: PC magenta 5 and blue 1, both plus 8.
-    EXPECT_EQ(static_cast<std::uint8_t>(cells[cell * 9 + 8]), 0xD9);
+    // The attribute of cell 69 is 69 * 5 = 0x59: the Spectrum's own byte, in all three.
+    EXPECT_EQ(static_cast<std::uint8_t>(cells[cell * 9 + 8]), 0x59);
     EXPECT_EQ(static_cast<std::uint8_t>(apart[6144 + cell]), 0x59);
     EXPECT_EQ(static_cast<std::uint8_t>(linear[6144 + cell]), 0x59);
 }
+
+TEST_F(ConvertProgram, AttributeBytesKeepFlash)
+{
+    // The listing's colour byte gives 0xC5 and 0x45 alike; the code outputs keep them apart.
+    ScreenImage image;
+    image.attributes[0] = 0xC5;
+    image.attributes[1] = 0x45;
+    writeWholeFile(file("flash.scr"), screenFileOf(image));
+    convertOk({"--cells", "0,0,2,1", file("flash.scr"), file("flash.bin")});
+    const std::string bytes = readWholeFile(file("flash.bin"));
+    ASSERT_EQ(bytes.size(), 18u);
+    EXPECT_EQ(static_cast<std::uint8_t>(bytes[8]), 0xC5);
+    EXPECT_EQ(static_cast<std::uint8_t>(bytes[17]), 0x45);
+}
+
+struct NameCase {
+    const char* name;
+    std::vector<std::string> options;
+    const char* output;
+    const char* identifier;
+};
+
+class ConvertName : public ConvertProgram, public ::testing::WithParamInterface<NameCase> { };
+
+// Names that are keywords, mnemonics or not identifiers at all still give C that compiles
+// and a label the assembler takes.
+TEST_P(ConvertName, GivesAnIdentifierTheToolsTake)
+{
+    std::vector<std::string> arguments = GetParam().options;
+    arguments.insert(arguments.end(), {"--cells", "0,0,1,1", file("sample.scr"), file(GetParam().output)});
+    convertOk(arguments);
+    const std::string text = readWholeFile(file(GetParam().output));
+    const std::string identifier = GetParam().identifier;
+    if (extensionOf(GetParam().output) == "asm") {
+        EXPECT_EQ(text.rfind(identifier + ":\n", 0), 0u) << text;
+        const CommandResult assembled = runCommand({"z80asm", "-o", file("x.bin"), file(GetParam().output)});
+        EXPECT_EQ(assembled.status, 0) << assembled.errors;
+    } else {
+        EXPECT_NE(text.find("unsigned char " + identifier + "[9]"), std::string::npos) << text;
+        writeWholeFile(file("use.c"), "#include \"" + file(GetParam().output) +
+                                          "\"\nint main(void) { return " + identifier + "[0]; }\n");
+        const CommandResult built =
+            runCommand({"gcc", "-Wall", "-Wextra", "-Werror", "-o", file("use"), file("use.c")});
+        EXPECT_EQ(built.status, 0) << built.errors;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, ConvertName,
+    ::testing::Values(NameCase{"Keyword", {}, "int.h", "int_"},
+                      NameCase{"LoopKeyword", {}, "for.h", "for_"},
+                      NameCase{"LeadingDigit", {}, "3d-logo.h", "screen_3d_logo"},
+                      NameCase{"Mnemonic", {"--syntax", "z80asm"}, "ld.asm", "ld_"},
+                      NameCase{"Given", {"--name", "my sprite"}, "out.h", "my_sprite"},
+                      NameCase{"GivenRegister", {"--name=hl", "--syntax=zmac"}, "x.asm", "hl_"}),
+    [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 // --- Standard streams ---
 
@@ -345,7 +452,10 @@ TEST_F(ConvertProgram, TapeAndArrayOnStandardOutputAreNamedScreen)
     EXPECT_EQ(tape.output.substr(4, 10), "screen    ");
     const CommandResult array = convert({"--to", "c", file("sample.scr"), "-"});
     ASSERT_EQ(array.status, 0);
-    EXPECT_EQ(array.output.rfind("const unsigned char screen[6912] = {", 0), 0u);
+    EXPECT_EQ(array.output.rfind("extern const unsigned char screen[6912];\n"
+                                 "const unsigned char screen[6912] = {",
+                                 0),
+              0u);
 }
 
 // --- Help, version and usage errors ---
