@@ -6,6 +6,7 @@
 #include <array>
 #include <cerrno>
 #include <cstdlib>
+#include <iterator>
 #include <span>
 #include <string_view>
 #include <utility>
@@ -21,10 +22,14 @@ struct NamedOutput {
     OutputKind kind;
 };
 
-constexpr std::array<NamedOutput, 8> OutputWords = {{
+constexpr std::array<NamedOutput, 12> OutputWords = {{
     {"scr", OutputKind::Scr},
     {"png", OutputKind::Png},
     {"tap", OutputKind::Tap},
+    {"tzx", OutputKind::Tzx},
+    {"sna", OutputKind::Sna},
+    {"z80", OutputKind::Z80},
+    {"zx0", OutputKind::Zx0},
     {"asm", OutputKind::Asm},
     {"spr", OutputKind::Spr},
     {"bin", OutputKind::Bin},
@@ -84,7 +89,7 @@ constexpr OptionEntry Options[] = {
          r.options.from = kind;
          return true;
      }},
-    {"--to", 0, "KIND", "write OUTPUT as scr, png, tap, asm, spr, h, c or bin",
+    {"--to", 0, "KIND", "write OUTPUT as scr, png, tap, tzx, sna, z80, zx0, asm, spr, h, c or bin",
      [](Reading& r, const std::string& v) {
          OutputKind kind = OutputKind::Scr;
          if (!outputKindOfWord(v, kind))
@@ -104,6 +109,7 @@ constexpr OptionEntry Options[] = {
      [](Reading& r, const std::string&) { return r.options.loader = true; }},
     {"--cells", 0, "X,Y,W,H", "asm, C, bin: W x H cells from column X, row Y (default all)",
      [](Reading& r, const std::string& v) {
+         r.options.spriteGiven = true;
          CellRegion region;
          int* const parts[] = {&region.column, &region.row, &region.width, &region.height};
          std::size_t start = 0;
@@ -119,18 +125,21 @@ constexpr OptionEntry Options[] = {
      }},
     {"--layout", 0, "L", "asm, C, bin: cells (default), rows or columns",
      [](Reading& r, const std::string& v) {
+         r.options.spriteGiven = true;
          constexpr std::array<std::pair<std::string_view, ByteLayout>, 3> layouts = {
              {{"cells", ByteLayout::Cells}, {"rows", ByteLayout::Rows}, {"columns", ByteLayout::Columns}}};
          return choose(v, layouts, r.options.sprite.layout);
      }},
     {"--order", 0, "O", "older spelling of --layout: cell or linear (rows)",
      [](Reading& r, const std::string& v) {
+         r.options.spriteGiven = true;
          constexpr std::array<std::pair<std::string_view, ByteLayout>, 2> orders = {
              {{"cell", ByteLayout::Cells}, {"linear", ByteLayout::Rows}}};
          return choose(v, orders, r.options.sprite.layout);
      }},
     {"--mask", 0, "M", "asm, C, bin: a mask byte per byte, auto or from picture FILE",
      [](Reading& r, const std::string& v) {
+         r.options.spriteGiven = true;
          if (v.empty())
              return false;
          r.options.sprite.mask = v == "auto" ? MaskSource::Auto : MaskSource::Picture;
@@ -145,6 +154,7 @@ constexpr OptionEntry Options[] = {
      }},
     {"--shifts", 0, "N", "asm, C, bin: 1, 2, 4 or 8 copies shifted 8/N pixels apart",
      [](Reading& r, const std::string& v) {
+         r.options.spriteGiven = true;
          constexpr std::array<std::pair<std::string_view, int>, 4> counts = {
              {{"1", 1}, {"2", 2}, {"4", 4}, {"8", 8}}};
          return choose(v, counts, r.options.sprite.shifts);
@@ -188,6 +198,16 @@ constexpr OptionEntry Options[] = {
          r.options.name = v;
          return !v.empty();
      }},
+    {"--compress", 0, "zx0", "the screen as a ZX0 stream (.zx0, bin, asm, C, or a tap with --loader)",
+     [](Reading& r, const std::string& v) { return r.options.compress = v == "zx0"; }},
+    {"--rcs", 0, nullptr, "ZX0: the bitmap in column order first, which packs better",
+     [](Reading& r, const std::string&) { return r.options.columnOrder = true; }},
+    {"--decompressor", 0, nullptr, "OUTPUT (asm or bin, no INPUT) is the Z80 decompressor",
+     [](Reading& r, const std::string&) { return r.options.decompressor = true; }},
+    {"--org", 0, "ADDRESS", "the decompressor's bytes run at ADDRESS (default 32768)",
+     [](Reading& r, const std::string& v) { return wholeNumber(v, 0, 65535, r.options.origin); }},
+    {"--border", 0, "N", "sna, z80: the border colour 0 to 7 (default 7, white)",
+     [](Reading& r, const std::string& v) { return wholeNumber(v, 0, 7, r.options.border); }},
     {"--dither", 0, "D", "pictures: none (default), ordered or diffusion",
      [](Reading& r, const std::string& v) {
          constexpr std::array<std::pair<std::string_view, Dither>, 3> dithers = {
@@ -239,6 +259,18 @@ bool isOption(const std::string& argument)
 // The operands' checks and the output kind from OUTPUT's extension; empty when good.
 std::string finishOperands(const std::vector<std::string>& operands, ConvertOptions& options)
 {
+    if (options.decompressor) {
+        if (operands.size() != 1)
+            return "the decompressor takes an OUTPUT alone";
+        options.output = operands[0];
+        OutputKind kind = OutputKind::Asm;
+        if (!options.to && !outputKindOfWord(extensionOf(options.output), kind))
+            return "the decompressor is written as .asm or .bin";
+        options.to = options.to.value_or(kind);
+        if (*options.to != OutputKind::Asm && *options.to != OutputKind::Bin)
+            return "the decompressor is written as .asm or .bin";
+        return {};
+    }
     if (operands.size() != 2)
         return operands.size() < 2 ? "an INPUT and an OUTPUT are needed"
                                    : "too many operands: '" + operands[2] + "'";
@@ -250,13 +282,27 @@ std::string finishOperands(const std::vector<std::string>& operands, ConvertOpti
         OutputKind kind = OutputKind::Scr;
         if (!outputKindOfWord(extensionOf(options.output), kind))
             return "unknown output kind of '" + options.output +
-                "' (use .scr .png .tap .asm .spr .h .c or .bin, or --to)";
+                "' (use .scr .png .tap .tzx .sna .z80 .zx0 .asm .spr .h .c or .bin, or --to)";
         options.to = kind;
     }
     const bool cOutput = *options.to == OutputKind::CHeader || *options.to == OutputKind::CSource ||
         (*options.to == OutputKind::Asm && options.code.syntax == CodeSyntax::C);
     if (cOutput && options.code.base == NumberBase::Bin)
         return "C has no binary numbers (use --base hex or dec)";
+    if (*options.to == OutputKind::Zx0)
+        options.compress = true;
+    if (options.compress) {
+        constexpr OutputKind packable[] = {OutputKind::Zx0, OutputKind::Tap, OutputKind::Tzx, OutputKind::Bin,
+                                           OutputKind::Asm, OutputKind::CHeader, OutputKind::CSource};
+        if (std::find(std::begin(packable), std::end(packable), *options.to) == std::end(packable))
+            return "a compressed screen is written as .zx0, .bin, .asm, .h, .c, or a .tap or .tzx with --loader";
+        if ((*options.to == OutputKind::Tap || *options.to == OutputKind::Tzx) && !options.loader)
+            return "a compressed screen on tape needs --loader to draw it";
+        if (options.spriteGiven)
+            return "--compress packs the whole screen (no --cells, --layout, --mask or --shifts)";
+    }
+    if (options.columnOrder && !options.compress)
+        return "--rcs orders the screen for --compress";
     if (options.sprite.shifts > 1 && options.sprite.attributes == AttributePlacement::Cells)
         return "shifted copies take their attributes as a block (use --attributes block or none)";
     return {};

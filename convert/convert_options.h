@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-enum class OutputKind { Scr, Png, Tap, Asm, Spr, Bin, CHeader, CSource };
+enum class OutputKind { Scr, Png, Tap, Tzx, Sna, Z80, Asm, Spr, Bin, CHeader, CSource, Zx0 };
 
 struct ConvertOptions {
     std::optional<InputKind> from;
@@ -24,6 +24,12 @@ struct ConvertOptions {
     std::string maskFile;  // the picture of the opaque pixels, for --mask FILE
     CodeStyle code;
     std::optional<std::string> name;  // the label, array and tape name
+    bool spriteGiven = false;         // a region, layout, mask or shift was asked for
+    bool compress = false;            // the screen as a ZX0 stream
+    bool columnOrder = false;         // its bitmap in column order first
+    bool decompressor = false;        // OUTPUT is the Z80 decompressor, there is no INPUT
+    int origin = 32768;               // where the decompressor's bytes are to run
+    int border = 7;                   // a snapshot's border colour
     QuantiseOptions quantise;
     std::string input;
     std::string output;

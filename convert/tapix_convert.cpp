@@ -3,6 +3,11 @@
 // source code out.
 #include "codecs/code_export.h"
 #include "codecs/code_syntax.h"
+#include "codecs/loader_tape.h"
+#include "codecs/screen_order.h"
+#include "codecs/snapshot_writer.h"
+#include "codecs/z80_decompressor.h"
+#include "codecs/zx0_compressor.h"
 #include "convert/convert_options.h"
 #include "codecs/image_file.h"
 #include "codecs/input_decoding.h"
@@ -32,6 +37,9 @@ namespace {
 constexpr int ExitFailure = 1;
 constexpr int ExitUsage = 2;
 constexpr const char* Program = "tapix-convert";
+// A plain screen on tape: header and code block of 6912 bytes, as .tap and as .tzx.
+constexpr int PlainTapBytes = 21 + 6916;
+constexpr int PlainTzxBytes = 10 + 5 + 19 + 5 + 6914;
 constexpr const char* StandardStream = "-";
 // The name a tape or a C array takes when the output goes to standard output.
 constexpr const char* StreamName = "screen";
@@ -87,11 +95,33 @@ std::vector<std::uint8_t> textBytes(const std::string& text)
     return {text.begin(), text.end()};
 }
 
-// The bytes a code output holds: the block of cells in the chosen layout.
+// The screen as a ZX0 stream, its bitmap in column order first when asked.
+std::vector<std::uint8_t> compressedScreen(const ScreenImage& image, const ConvertOptions& options)
+{
+    ScreenFileData screen = encodeScreen(image);
+    if (options.columnOrder)
+        screen = columnOrderOf(screen);
+    return zx0Compress(screen);
+}
+
+// The bytes a code output holds: the compressed screen, or the block of cells in the
+// chosen layout.
 std::vector<std::uint8_t> codeBytes(const ScreenImage& image, const ConvertOptions& options,
                                     const ScreenImage* maskPicture)
 {
+    if (options.compress)
+        return compressedScreen(image, options);
     return spriteBytes(image, options.sprite, maskPicture);
+}
+
+// The tape's blocks: the compressed screen behind its own loader, or the plain screen.
+std::vector<std::uint8_t> tapeOf(const ScreenImage& image, const ConvertOptions& options,
+                                 const std::string& tapeName)
+{
+    if (options.compress)
+        return encodeCompressedLoaderTap(compressedScreen(image, options), options.columnOrder,
+                                         tapeName);
+    return encodeTap(image, tapeName, options.loader);
 }
 
 bool encodeOutput(const ScreenImage& image, const ConvertOptions& options,
@@ -112,8 +142,17 @@ bool encodeOutput(const ScreenImage& image, const ConvertOptions& options,
             renderScreen(image, options.vgaPalette ? vgaPalette() : fusePalette(), options.scale),
             bytes, reason);
     case OutputKind::Tap:
-        bytes = encodeTap(image, tapeNameOf(options.name ? *options.name : fileName), options.loader);
+        bytes = tapeOf(image, options, tapeNameOf(options.name ? *options.name : fileName));
         return true;
+    case OutputKind::Tzx:
+        bytes = tzxOfTap(tapeOf(image, options, tapeNameOf(options.name ? *options.name : fileName)));
+        return true;
+    case OutputKind::Sna:
+    case OutputKind::Z80:
+        return encodeScreenSnapshot(image, options.border,
+                                    *options.to == OutputKind::Sna ? SnapshotKind::Sna : SnapshotKind::Z80,
+                                    bytes, reason);
+    case OutputKind::Zx0: bytes = compressedScreen(image, options); return true;
     case OutputKind::Spr: bytes = textBytes(spriteListing(image)); return true;
     case OutputKind::Asm:
         bytes = textBytes(options.code.syntax == CodeSyntax::C
@@ -154,8 +193,28 @@ bool readScreen(const std::string& path, const ConvertOptions& options, ScreenIm
                               reason);
 }
 
+int writeOutput(const ConvertOptions& options, const std::vector<std::uint8_t>& output)
+{
+    const bool toStream = options.output == StandardStream;
+    const std::string outputLabel = toStream ? "standard output" : options.output;
+    std::string reason;
+    const bool written = toStream ? writeStandardOutput(output, reason)
+                                  : writeOutputFile(options.output, output, reason);
+    if (!written)
+        return failure(outputLabel, "cannot write: " + reason);
+    return EXIT_SUCCESS;
+}
+
+int writeDecompressor(const ConvertOptions& options)
+{
+    const Z80Code code = zx0Decompressor(options.columnOrder, options.origin);
+    return writeOutput(options, *options.to == OutputKind::Bin ? code.bytes : textBytes(code.source));
+}
+
 int convert(const ConvertOptions& options)
 {
+    if (options.decompressor)
+        return writeDecompressor(options);
     const bool fromStream = options.input == StandardStream;
     const std::string inputLabel = fromStream ? "standard input" : options.input;
     std::string reason;
@@ -172,14 +231,15 @@ int convert(const ConvertOptions& options)
 
     std::vector<std::uint8_t> output;
     const bool toStream = options.output == StandardStream;
-    const std::string outputLabel = toStream ? "standard output" : options.output;
     if (!encodeOutput(image, options, maskPicture ? &*maskPicture : nullptr, output, reason))
-        return failure(outputLabel, reason);
-    const bool written = toStream ? writeStandardOutput(output, reason)
-                                  : writeOutputFile(options.output, output, reason);
-    if (!written)
-        return failure(outputLabel, "cannot write: " + reason);
-    return EXIT_SUCCESS;
+        return failure(toStream ? "standard output" : options.output, reason);
+    const int status = writeOutput(options, output);
+    // A tape that draws a compressed screen: how much room it takes, beside the screen's.
+    if (status == EXIT_SUCCESS && options.compress && (*options.to == OutputKind::Tap || *options.to == OutputKind::Tzx))
+        std::fprintf(toStream ? stderr : stdout, "%s: %zu bytes on tape (a plain screen's tape takes %d)\n",
+                     toStream ? "standard output" : options.output.c_str(), output.size(),
+                     *options.to == OutputKind::Tap ? PlainTapBytes : PlainTzxBytes);
+    return status;
 }
 
 }  // namespace

@@ -26,6 +26,8 @@ test  xdotool
 test  x11-apps
 test  imagemagick
 test  pasmo
+test  z80asm
+test  libz80ex-dev
 test  fuse-emulator-utils
 test  python3
 test  python3-xlib

@@ -7,6 +7,8 @@
 #include "support/temporary_directory.h"
 
 #include "codecs/input_kind.h"
+#include "codecs/screen_order.h"
+#include "codecs/zx0_format.h"
 #include "model/sprite_listing.h"
 
 #include <gtest/gtest.h>
@@ -429,6 +431,88 @@ INSTANTIATE_TEST_SUITE_P(
                       NameCase{"GivenRegister", {"--name=hl", "--syntax=zmac"}, "x.asm", "hl_"}),
     [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
+// --- Compressed screens, snapshots and TZX tapes ---
+
+TEST_F(ConvertProgram, CompressedScreensDecompressToTheScreen)
+{
+    const std::string screen = screenFileOf(sampleScreen());
+    convertOk({file("sample.scr"), file("plain.zx0")});
+    convertOk({"--compress", "zx0", "--rcs", file("sample.scr"), file("columns.zx0")});
+    convertOk({"--compress=zx0", file("sample.scr"), file("packed.bin")});
+    const std::string plain = readWholeFile(file("plain.zx0"));
+    EXPECT_TRUE(readWholeFile(file("packed.bin")) == plain);
+    EXPECT_LT(plain.size(), screen.size());
+
+    std::vector<std::uint8_t> back;
+    ASSERT_TRUE(zx0Decode(std::vector<std::uint8_t>(plain.begin(), plain.end()), back, 6912));
+    EXPECT_TRUE(std::string(back.begin(), back.end()) == screen);
+    const std::string columns = readWholeFile(file("columns.zx0"));
+    ASSERT_TRUE(zx0Decode(std::vector<std::uint8_t>(columns.begin(), columns.end()), back, 6912));
+    ScreenFileData ordered{};
+    std::copy(back.begin(), back.end(), ordered.begin());
+    const ScreenFileData restored = screenOrderOf(ordered);
+    EXPECT_TRUE(std::string(restored.begin(), restored.end()) == screen);
+
+    // The same bytes as source: pasmo gives them back.
+    convertOk({"--compress", "zx0", file("sample.scr"), file("packed.asm")});
+    const CommandResult assembled = runCommand({"pasmo", file("packed.asm"), file("pasmo.bin")});
+    ASSERT_EQ(assembled.status, 0) << assembled.errors;
+    EXPECT_TRUE(readWholeFile(file("pasmo.bin")) == plain);
+}
+
+struct SnapshotCase {
+    const char* name;
+    const char* output;
+    std::vector<std::string> options;
+    const char* ula;
+};
+
+class ConvertSnapshot : public ConvertProgram, public ::testing::WithParamInterface<SnapshotCase> { };
+
+// Fuse's tools read the snapshot: the registers of a stopped loop, the border, and the
+// screen back through snapconv and tapix-convert itself.
+TEST_P(ConvertSnapshot, FusesToolsReadTheScreenAndBorder)
+{
+    ASSERT_TRUE(programInstalled("snapdump"));
+    std::vector<std::string> arguments = GetParam().options;
+    arguments.insert(arguments.end(), {file("sample.scr"), file(GetParam().output)});
+    convertOk(arguments);
+    const CommandResult dumped = runCommand({"snapdump", file(GetParam().output)});
+    ASSERT_EQ(dumped.status, 0) << dumped.errors;
+    for (const std::string& line : {std::string("machine: Spectrum 48K"), std::string("PC:  0x8000"),
+                                   std::string("IFF1:   0"), std::string("ULA: ") + GetParam().ula})
+        EXPECT_NE(dumped.output.find(line), std::string::npos) << line << "\n" << dumped.output;
+
+    const std::string other = extensionOf(GetParam().output) == "sna" ? "other.z80" : "other.sna";
+    const CommandResult converted = runCommand({"snapconv", file(GetParam().output), file(other)});
+    ASSERT_EQ(converted.status, 0) << converted.errors;
+    convertOk({file(other), file("back.scr")});
+    EXPECT_TRUE(readWholeFile(file("back.scr")) == screenFileOf(sampleScreen()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, ConvertSnapshot,
+                         ::testing::Values(SnapshotCase{"Sna", "shot.sna", {}, "07"},
+                                           SnapshotCase{"Z80", "shot.z80", {"--border", "2"}, "02"},
+                                           SnapshotCase{"SnaBlack", "shot.sna", {"--border=0"}, "00"}),
+                         [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
+
+TEST_F(ConvertProgram, TzxHoldsTheTapeBlocks)
+{
+    convertOk({"--loader", file("sample.scr"), file("sample.tzx")});
+    convertOk({"--loader", file("sample.scr"), file("sample.tap")});
+    const CommandResult listed = runCommand({"tzxlist", file("sample.tzx")});
+    ASSERT_EQ(listed.status, 0) << listed.errors;
+    EXPECT_NE(listed.output.find("Program: \"sample    \" LINE 10"), std::string::npos) << listed.output;
+    EXPECT_NE(listed.output.find("Bytes: \"sample    \" SCREEN$  16384, 6912"), std::string::npos);
+    EXPECT_EQ(listed.output.find("FAIL"), std::string::npos);
+    // The blocks are the .tap's, byte for byte; and the screen reads back.
+    const std::string tzx = readWholeFile(file("sample.tzx"));
+    const std::string tap = readWholeFile(file("sample.tap"));
+    EXPECT_EQ(tzx.size(), 10 + tap.size() + 4 * 3);
+    convertOk({file("sample.tzx"), file("back.scr")});
+    EXPECT_TRUE(readWholeFile(file("back.scr")) == screenFileOf(sampleScreen()));
+}
+
 // --- Standard streams ---
 
 TEST_F(ConvertProgram, DashReadsStandardInputAndWritesStandardOutput)
@@ -549,11 +633,43 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{
             "UnknownOutputExtension",
             {"IN", "picture.xyz"},
-            "unknown output kind of 'picture.xyz' (use .scr .png .tap .asm .spr .h .c or .bin, or "
-            "--to)"},
+            "unknown output kind of 'picture.xyz' (use .scr .png .tap .tzx .sna .z80 .zx0 .asm .spr "
+            ".h .c or .bin, or --to)"},
         UsageCase{"StandardOutputWithoutKind",
                   {"IN", "-"},
-                  "standard output needs its kind given with --to"}),
+                  "standard output needs its kind given with --to"},
+        UsageCase{"RegionOffScreen",
+                  {"--cells", "30,0,3,1", "IN", "OUTa.bin"},
+                  "bad value '30,0,3,1' for option '--cells'"},
+        UsageCase{"RegionShort", {"--cells=1,2,3", "IN", "OUTa.bin"}, "bad value '1,2,3' for option '--cells'"},
+        UsageCase{"OddShifts", {"--shifts", "3", "IN", "OUTa.bin"}, "bad value '3' for option '--shifts'"},
+        UsageCase{"ShiftedCellAttributes",
+                  {"--shifts", "2", "--attributes", "cells", "IN", "OUTa.bin"},
+                  "shifted copies take their attributes as a block (use --attributes block or none)"},
+        UsageCase{"BinaryC",
+                  {"--base", "bin", "IN", "OUTa.h"},
+                  "C has no binary numbers (use --base hex or dec)"},
+        UsageCase{"CompressedPng",
+                  {"--compress", "zx0", "IN", "OUTa.png"},
+                  "a compressed screen is written as .zx0, .bin, .asm, .h, .c, or a .tap or .tzx "
+                  "with --loader"},
+        UsageCase{"CompressedTapeWithoutLoader",
+                  {"--compress=zx0", "IN", "OUTa.tap"},
+                  "a compressed screen on tape needs --loader to draw it"},
+        UsageCase{"CompressedRegion",
+                  {"--cells", "0,0,1,1", "IN", "OUTa.zx0"},
+                  "--compress packs the whole screen (no --cells, --layout, --mask or --shifts)"},
+        UsageCase{"ColumnOrderAlone", {"--rcs", "IN", "OUTa.bin"}, "--rcs orders the screen for --compress"},
+        UsageCase{"OtherCompressor",
+                  {"--compress", "lz4", "IN", "OUTa.bin"},
+                  "bad value 'lz4' for option '--compress'"},
+        UsageCase{"DecompressorWithInput",
+                  {"--decompressor", "IN", "OUTa.asm"},
+                  "the decompressor takes an OUTPUT alone"},
+        UsageCase{"DecompressorAsPicture",
+                  {"--decompressor", "OUTa.png"},
+                  "the decompressor is written as .asm or .bin"},
+        UsageCase{"BorderTooHigh", {"--border", "8", "IN", "OUTa.sna"}, "bad value '8' for option '--border'"}),
     [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 }  // namespace
