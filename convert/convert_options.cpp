@@ -208,6 +208,13 @@ constexpr OptionEntry Options[] = {
      [](Reading& r, const std::string& v) { return wholeNumber(v, 0, 65535, r.options.origin); }},
     {"--border", 0, "N", "sna, z80: the border colour 0 to 7 (default 7, white)",
      [](Reading& r, const std::string& v) { return wholeNumber(v, 0, 7, r.options.border); }},
+    {"--out-dir", 0, "FOLDER", "each INPUT... to FOLDER/NAME.KIND, KIND given by --to",
+     [](Reading& r, const std::string& v) {
+         r.options.outDir = v;
+         return !v.empty();
+     }},
+    {"--jobs", 0, "N", "with --out-dir: N conversions at once (default one per core)",
+     [](Reading& r, const std::string& v) { return wholeNumber(v, 1, 1024, r.options.jobs); }},
     {"--dither", 0, "D", "pictures: none (default), ordered or diffusion",
      [](Reading& r, const std::string& v) {
          constexpr std::array<std::pair<std::string_view, Dither>, 3> dithers = {
@@ -256,6 +263,8 @@ bool isOption(const std::string& argument)
     return argument.size() > 1 && argument[0] == '-';
 }
 
+std::string checkCombination(ConvertOptions& options);
+
 // The operands' checks and the output kind from OUTPUT's extension; empty when good.
 std::string finishOperands(const std::vector<std::string>& operands, ConvertOptions& options)
 {
@@ -271,6 +280,19 @@ std::string finishOperands(const std::vector<std::string>& operands, ConvertOpti
             return "the decompressor is written as .asm or .bin";
         return {};
     }
+    if (!options.outDir.empty()) {
+        if (operands.empty())
+            return "--out-dir needs at least one INPUT";
+        if (!options.to)
+            return "--out-dir needs the output kind given with --to";
+        for (const std::string& input : operands)
+            if (input == StandardStream)
+                return "--out-dir reads files, not standard input";
+        options.inputs = operands;
+        options.input = operands.front();
+        options.output = options.outDir + "/" + operands.front();
+        return checkCombination(options);
+    }
     if (operands.size() != 2)
         return operands.size() < 2 ? "an INPUT and an OUTPUT are needed"
                                    : "too many operands: '" + operands[2] + "'";
@@ -285,6 +307,12 @@ std::string finishOperands(const std::vector<std::string>& operands, ConvertOpti
                 "' (use .scr .png .tap .tzx .sna .z80 .zx0 .asm .spr .h .c or .bin, or --to)";
         options.to = kind;
     }
+    return checkCombination(options);
+}
+
+// The options that do not go together, once the output kind is known; empty when good.
+std::string checkCombination(ConvertOptions& options)
+{
     const bool cOutput = *options.to == OutputKind::CHeader || *options.to == OutputKind::CSource ||
         (*options.to == OutputKind::Asm && options.code.syntax == CodeSyntax::C);
     if (cOutput && options.code.base == NumberBase::Bin)
@@ -309,6 +337,14 @@ std::string finishOperands(const std::vector<std::string>& operands, ConvertOpti
 }
 
 }  // namespace
+
+std::string outputWordOf(OutputKind kind)
+{
+    for (const NamedOutput& entry : OutputWords)
+        if (entry.kind == kind)
+            return std::string(entry.word);
+    return {};
+}
 
 bool outputKindOfWord(const std::string& word, OutputKind& kind)
 {
@@ -389,11 +425,14 @@ std::string convertHelpText()
 {
     std::string text =
         "Usage: tapix-convert [OPTIONS] INPUT OUTPUT\n"
+        "       tapix-convert [OPTIONS] --to KIND --out-dir FOLDER INPUT...\n"
+        "       tapix-convert --decompressor [--rcs] [--org ADDRESS] OUTPUT\n"
         "Converts ZX Spectrum screens, pictures, snapshots and tapes.\n"
         "\n"
         "INPUT is read by its content (PNG, GIF, JPEG, BMP, .szx, .tzx), else by its\n"
         "extension (.sna, .z80, .tap, ...), else as a .scr screen. OUTPUT's kind follows\n"
-        "its extension: .scr .png .tap .asm .spr .h .c .bin. '-' is standard input or output.\n"
+        "its extension: .scr .png .tap .tzx .sna .z80 .zx0 .asm .spr .h .c .bin. '-' is\n"
+        "standard input or output.\n"
         "\n";
     for (const OptionEntry& entry : Options) {
         std::string spelling = "  ";

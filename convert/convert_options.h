@@ -33,6 +33,9 @@ struct ConvertOptions {
     QuantiseOptions quantise;
     std::string input;
     std::string output;
+    std::string outDir;               // many inputs, each written to outDir/NAME.KIND
+    std::vector<std::string> inputs;  // for outDir
+    int jobs = 0;                     // conversions at once; 0 for one per core
 };
 
 enum class ConvertRequest { Run, Help, Version, Mistake };
@@ -49,6 +52,9 @@ ConvertCommandLine readConvertCommandLine(int argc, char* argv[]);
 
 // The help text, its option lines from the same table the reader uses.
 std::string convertHelpText();
+
+// The extension of an output kind ("png").
+std::string outputWordOf(OutputKind kind);
 
 // The kind an output word or extension names ("png", "h", ...); false for none.
 bool outputKindOfWord(const std::string& word, OutputKind& kind);

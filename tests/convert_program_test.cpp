@@ -513,6 +513,51 @@ TEST_F(ConvertProgram, TzxHoldsTheTapeBlocks)
     EXPECT_TRUE(readWholeFile(file("back.scr")) == screenFileOf(sampleScreen()));
 }
 
+// --- Many files at once ---
+
+TEST_F(ConvertProgram, BatchWritesTheGoodInputsAndNamesEachFailure)
+{
+    std::filesystem::create_directory(file("in"));
+    std::filesystem::create_directory(file("out"));
+    std::vector<std::string> arguments = {"--to", "scr", "--out-dir", file("out"), "--jobs", "3"};
+    for (int i = 0; i < 12; ++i) {
+        ScreenImage image = sampleScreen();
+        image.bitmap[0] = static_cast<std::uint8_t>(i);
+        writeWholeFile(file("in/s" + std::to_string(i) + ".scr"), screenFileOf(image));
+        arguments.push_back(file("in/s" + std::to_string(i) + ".scr"));
+        if (i == 5) {
+            writeWholeFile(file("in/bad.png"), std::string("\x89PNG\r\n\x1a\nbroken", 14));
+            arguments.push_back(file("in/bad.png"));
+        }
+    }
+    arguments.push_back(file("in/s3.scr"));  // the same output name again
+
+    const CommandResult result = convert(arguments);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.output, "tapix-convert: 12 converted, 2 failed\n");
+    // No progress line off a terminal: just one line per failure, in input order.
+    EXPECT_EQ(result.errors,
+              "tapix-convert: '" + file("in/bad.png") +
+                  "': not a readable image (its header is damaged or cut short)\n"
+                  "tapix-convert: '" + file("in/s3.scr") + "': its output " + file("out/s3.scr") +
+                  " is also that of '" + file("in/s3.scr") + "'\n");
+    ASSERT_EQ(filesIn(file("out")).size(), 12u);
+    for (int i = 0; i < 12; ++i) {
+        ScreenImage image = sampleScreen();
+        image.bitmap[0] = static_cast<std::uint8_t>(i);
+        EXPECT_TRUE(readWholeFile(file("out/s" + std::to_string(i) + ".scr")) == screenFileOf(image)) << i;
+    }
+}
+
+TEST_F(ConvertProgram, BatchOfGoodInputsEndsWithStatusZero)
+{
+    std::filesystem::create_directory(file("out"));
+    const CommandResult result = convert({"--out-dir=" + file("out"), "--to=png", file("sample.scr")});
+    EXPECT_EQ(result.status, 0) << result.errors;
+    EXPECT_EQ(result.output, "tapix-convert: 1 converted, 0 failed\n");
+    EXPECT_EQ(filesIn(file("out")), std::vector<std::string>{"sample.png"});
+}
+
 // --- Standard streams ---
 
 TEST_F(ConvertProgram, DashReadsStandardInputAndWritesStandardOutput)
@@ -669,6 +714,13 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"DecompressorAsPicture",
                   {"--decompressor", "OUTa.png"},
                   "the decompressor is written as .asm or .bin"},
+        UsageCase{"BatchWithoutKind",
+                  {"--out-dir", "OUTd", "IN"},
+                  "--out-dir needs the output kind given with --to"},
+        UsageCase{"BatchWithoutInputs", {"--out-dir", "OUTd", "--to", "png"}, "--out-dir needs at least one INPUT"},
+        UsageCase{"BatchFromStandardInput",
+                  {"--out-dir", "OUTd", "--to", "png", "IN", "-"},
+                  "--out-dir reads files, not standard input"},
         UsageCase{"BorderTooHigh", {"--border", "8", "IN", "OUTa.sna"}, "bad value '8' for option '--border'"}),
     [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
