@@ -47,7 +47,7 @@ int runBatch(const ConvertOptions& options)
         const auto [place, fresh] = firstOfName.emplace(output, inputs[i]);
         if (!fresh) {
             clash[i] = true;
-            outcomes[i] = {false, inputs[i], "its output " + output + " is also that of '" + place->second + "'", {}};
+            outcomes[i] = {false, inputs[i], "its output " + output + " is also that of '" + place->second + "'", {}, {}};
         }
     }
 
@@ -81,7 +81,11 @@ int runBatch(const ConvertOptions& options)
         std::fprintf(stderr, "\r\033[K");
 
     std::size_t failed = 0;
-    for (const ConversionOutcome& outcome : outcomes) {
+    for (std::size_t i = 0; i < outcomes.size(); ++i) {
+        const ConversionOutcome& outcome = outcomes[i];
+        if (!outcome.warning.empty())
+            std::fprintf(stderr, "%s: '%s': warning: %s\n", Program, inputs[i].c_str(),
+                         outcome.warning.c_str());
         if (outcome.ok) {
             if (!outcome.note.empty())
                 std::printf("%s\n", outcome.note.c_str());

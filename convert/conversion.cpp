@@ -188,8 +188,8 @@ ConversionOutcome writeOutput(const ConvertOptions& options, const std::vector<s
         written = writeOutputFile(options.output, output, reason);
     }
     if (!written)
-        return {false, outputLabelOf(options), "cannot write: " + reason, {}};
-    return {true, {}, {}, {}};
+        return {false, outputLabelOf(options), "cannot write: " + reason, {}, {}};
+    return {true, {}, {}, {}, {}};
 }
 
 }  // namespace
@@ -204,21 +204,27 @@ ConversionOutcome convertOne(const ConvertOptions& options)
     std::string reason;
     ScreenImage image;
     if (!readScreen(options.input, options, image, reason))
-        return {false, fromStream ? "standard input" : options.input, reason, {}};
+        return {false, fromStream ? "standard input" : options.input, reason, {}, {}};
+    // A screen read all the same: what was amiss with the input, said with the outcome.
+    const std::string warning = reason;
+    reason.clear();
     std::optional<ScreenImage> maskPicture;
     if (options.sprite.mask == MaskSource::Picture) {
         ConvertOptions maskOptions = options;
         maskOptions.from.reset();
         if (!readScreen(options.maskFile, maskOptions, maskPicture.emplace(), reason))
-            return {false, options.maskFile, reason, {}};
+            return {false, options.maskFile, reason, {}, {}};
     }
 
     std::vector<std::uint8_t> output;
     if (!encodeOutput(image, options, maskPicture ? &*maskPicture : nullptr, output, reason))
-        return {false, outputLabelOf(options), reason, {}};
+        return {false, outputLabelOf(options), reason, {}, {}};
     ConversionOutcome outcome = writeOutput(options, output);
+    outcome.warning = warning;
+    if (!outcome.ok)
+        return outcome;
     // A tape that draws a compressed screen: how much room it takes, beside the screen's.
-    if (outcome.ok && options.compress && (*options.to == OutputKind::Tap || *options.to == OutputKind::Tzx))
+    if (options.compress && (*options.to == OutputKind::Tap || *options.to == OutputKind::Tzx))
         outcome.note = outputLabelOf(options) + ": " + std::to_string(output.size()) +
             " bytes on tape (a plain screen's tape takes " +
             std::to_string(*options.to == OutputKind::Tap ? PlainTapBytes : PlainTzxBytes) + ")";

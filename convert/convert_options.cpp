@@ -16,6 +16,7 @@ namespace {
 constexpr int MaxScale = 16;
 constexpr const char* StandardStream = "-";
 constexpr std::size_t HelpColumn = 21;
+constexpr std::size_t HelpWidth = 80;
 
 struct NamedOutput {
     std::string_view word;
@@ -60,6 +61,25 @@ bool wholeNumber(const std::string& text, long low, long high, int& number)
         return false;
     number = static_cast<int>(value);
     return true;
+}
+
+// "X,Y" of two whole numbers from 0.
+bool parseOffset(const std::string& text, CropOffset& offset)
+{
+    const std::size_t comma = text.find(',');
+    if (comma == std::string::npos)
+        return false;
+    const auto number = [](const std::string& part, int& value) {
+        char* end = nullptr;
+        errno = 0;
+        const long n = std::strtol(part.c_str(), &end, 10);
+        if (part.empty() || part[0] == '-' || part[0] == '+' || *end != '\0' || errno != 0 ||
+            n > 1 << 20)
+            return false;
+        value = static_cast<int>(n);
+        return true;
+    };
+    return number(text.substr(0, comma), offset.x) && number(text.substr(comma + 1), offset.y);
 }
 
 enum class Answer { None, Help, Version };
@@ -235,6 +255,16 @@ constexpr OptionEntry Options[] = {
      }},
     {"--exact", 0, nullptr, "pictures: refuse any that is not exactly a screen",
      [](Reading& r, const std::string&) { return r.options.quantise.exactOnly = true; }},
+    {"--partial", 0, nullptr, "pictures: convert what can be read of one cut short",
+     [](Reading& r, const std::string&) { return r.options.quantise.partial = true; }},
+    {"--crop", 0, "X,Y", "pictures: the screen's part from X,Y (found by itself inside an emulator's uniform border)",
+     [](Reading& r, const std::string& v) {
+         CropOffset offset;
+         if (!parseOffset(v, offset))
+             return false;
+         r.options.quantise.crop = offset;
+         return true;
+     }},
     {"--help", 'h', nullptr, "show this text",
      [](Reading& r, const std::string&) {
          r.answer = Answer::Help;
@@ -442,7 +472,22 @@ std::string convertHelpText()
         if (entry.valueName != nullptr)
             spelling += std::string(" ") + entry.valueName;
         spelling.resize(std::max(spelling.size() + 1, HelpColumn), ' ');
-        text += spelling + entry.help + "\n";
+        // The help's words wrapped to the width of a terminal, under the first line's.
+        std::string line = spelling;
+        std::string_view words = entry.help;
+        while (!words.empty()) {
+            const std::size_t space = words.find(' ');
+            const std::string_view word = words.substr(0, space);
+            if (line.size() > spelling.size() && line.size() + 1 + word.size() > HelpWidth) {
+                text += line + "\n";
+                line = std::string(spelling.size(), ' ');
+            } else if (line.size() > spelling.size()) {
+                line += ' ';
+            }
+            line += word;
+            words = space == std::string_view::npos ? std::string_view() : words.substr(space + 1);
+        }
+        text += line + "\n";
     }
     return text;
 }

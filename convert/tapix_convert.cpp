@@ -4,6 +4,7 @@
 #include "convert/batch_runner.h"
 #include "convert/conversion.h"
 #include "convert/convert_options.h"
+#include "platform/signals.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -30,6 +31,10 @@ int convert(const ConvertOptions& options)
     if (!options.outDir.empty())
         return runBatch(options);
     const ConversionOutcome outcome = convertOne(options);
+    if (!outcome.warning.empty())
+        std::fprintf(stderr, "%s: '%s': warning: %s\n", Program,
+                     options.input == "-" ? "standard input" : options.input.c_str(),
+                     outcome.warning.c_str());
     if (!outcome.ok) {
         std::fprintf(stderr, "%s: '%s': %s\n", Program, outcome.file.c_str(), outcome.reason.c_str());
         return ExitFailure;
@@ -43,6 +48,8 @@ int convert(const ConvertOptions& options)
 
 int main(int argc, char* argv[])
 {
+    // A closed output pipe or the file size limit is a write error like any other.
+    ignoreWriteSignals();
     const ConvertCommandLine line = readConvertCommandLine(argc, argv);
     switch (line.request) {
     case ConvertRequest::Help: std::fputs(convertHelpText().c_str(), stdout); return EXIT_SUCCESS;

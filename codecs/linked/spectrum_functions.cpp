@@ -22,6 +22,7 @@ bool bindSpectrumFunctions(SpectrumFunctions& f, std::string&)
     f.snapSetOutUla = libspectrum_snap_set_out_ula;
     f.libraryMalloc = libspectrum_malloc;
     f.libraryFree = libspectrum_free;
+    f.snapPagingPort = libspectrum_snap_out_128_memoryport;
     f.tapeAlloc = libspectrum_tape_alloc;
     f.tapeFree = libspectrum_tape_free;
     f.tapeRead = libspectrum_tape_read;
