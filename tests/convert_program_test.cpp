@@ -554,6 +554,24 @@ TEST_F(ConvertProgram, BatchWritesTheGoodInputsAndNamesEachFailure)
     }
 }
 
+// On a terminal (util-linux's script gives one) the progress line counts up and is
+// cleared before the summary.
+TEST_F(ConvertProgram, BatchShowsItsProgressOnATerminal)
+{
+    if (!programInstalled("script"))
+        GTEST_SKIP() << "script (util-linux) is not installed";
+    std::filesystem::create_directory(file("out"));
+    writeWholeFile(file("second.scr"), screenFileOf(sampleScreen()));
+    const CommandResult result =
+        runCommand({"script", "-qec",
+                    Convert + " --jobs 1 --to png --out-dir '" + file("out") + "' '" + file("sample.scr") +
+                        "' '" + file("second.scr") + "'",
+                    "/dev/null"});
+    ASSERT_EQ(result.status, 0) << result.errors;
+    EXPECT_EQ(result.output, "\rtapix-convert: 1 of 2\rtapix-convert: 2 of 2\r\033[K"
+                             "tapix-convert: 2 converted, 0 failed\r\n");
+}
+
 TEST_F(ConvertProgram, BatchOfGoodInputsEndsWithStatusZero)
 {
     std::filesystem::create_directory(file("out"));
