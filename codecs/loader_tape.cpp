@@ -1,20 +1,11 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "codecs/loader_tape.h"
 
+#include "codecs/basic_tokens.h"
 #include "codecs/tape.h"
 #include "codecs/z80_decompressor.h"
 
 namespace {
-
-constexpr int LoaderLine = 10;
-constexpr std::uint8_t TokenClear = 0xFD;
-constexpr std::uint8_t TokenLoad = 0xEF;
-constexpr std::uint8_t TokenCode = 0xAF;
-constexpr std::uint8_t TokenRandomize = 0xF9;
-constexpr std::uint8_t TokenUsr = 0xC0;
-constexpr std::uint8_t TokenPause = 0xF2;
-constexpr std::uint8_t NumberMarker = 0x0E;
-constexpr std::uint8_t EndOfLine = 0x0D;
 
 // A whole number as BASIC writes it: its digits, then the marker and its five-byte form.
 void appendNumber(std::vector<std::uint8_t>& line, int number)

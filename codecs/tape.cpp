@@ -2,6 +2,7 @@
 // Tapes read through libspectrum; .tap written by hand from its block layout.
 #include "codecs/tape.h"
 
+#include "codecs/basic_tokens.h"
 #include "codecs/spectrum_library.h"
 #include "model/screen_codec.h"
 
@@ -15,14 +16,6 @@ namespace {
 constexpr std::size_t HeaderBlockBytes = 19;  // flag, 17 header bytes, checksum
 constexpr std::size_t TapeNameBytes = 10;
 constexpr int ScreenAddress = 16384;
-constexpr int LoaderLine = 10;
-
-// BASIC tokens and the five-byte form of the number 0.
-constexpr std::uint8_t TokenLoad = 0xEF;
-constexpr std::uint8_t TokenScreen = 0xAA;
-constexpr std::uint8_t TokenPause = 0xF2;
-constexpr std::uint8_t NumberMarker = 0x0E;
-constexpr std::uint8_t EndOfLine = 0x0D;
 
 struct CodeHeader {
     int type = 0;
