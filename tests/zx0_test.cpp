@@ -71,19 +71,19 @@ private:
         if (const auto found = memo_.find(key); found != memo_.end())
             return found->second;
         long best = LONG_MAX / 2;
-        for (int length = 1; at + length <= size; ++length) {
-            if (previous != Last::Literal)
+        if (previous != Last::Literal)
+            for (int length = 1; at + length <= size; ++length)
                 best = std::min(best, (previous == Last::Start ? 0 : 1) + zx0GammaBits(length) +
                                           8L * length + from(at + length, last, Last::Literal));
-            if (previous == Last::Literal && matches(at, last, length))
+        if (previous == Last::Literal)
+            for (int length = 1; matches(at, last, length); ++length)
                 best = std::min(best, 1 + zx0GammaBits(length) + from(at + length, last, Last::Copy));
-            if (previous != Last::Start && length >= 2)
-                for (int offset = 1; offset <= at; ++offset)
-                    if (matches(at, offset, length))
-                        best = std::min(best, 1 + zx0GammaBits((offset - 1) / 128 + 1) + 8 +
-                                                  zx0GammaBits(length - 1) - 1 +
-                                                  from(at + length, offset, Last::Copy));
-        }
+        if (previous != Last::Start)
+            for (int offset = 1; offset <= at; ++offset)
+                for (int length = 2; matches(at, offset, length); ++length)
+                    best = std::min(best, 1 + zx0GammaBits((offset - 1) / 128 + 1) + 8 +
+                                              zx0GammaBits(length - 1) - 1 +
+                                              from(at + length, offset, Last::Copy));
         memo_[key] = best;
         return best;
     }
@@ -131,8 +131,25 @@ TEST(Zx0, OptimalParseEqualsAnExhaustiveSearchOnEverySmallInput)
             b = static_cast<std::uint8_t>(random() % (2 + trial % 3));
         inputs.push_back(data);
     }
+    // Longer ones with repeats from past 128 bytes back, where offsets take more bits.
+    for (int trial = 0; trial < 6; ++trial) {
+        Bytes data(static_cast<std::size_t>(130 + trial * 20));
+        for (std::uint8_t& b : data)
+            b = static_cast<std::uint8_t>(random() % (trial < 3 ? 256 : 4));
+        for (int repeat = 0; repeat < 3; ++repeat) {
+            const std::size_t from = random() % 40;
+            data.insert(data.end(), data.begin() + static_cast<std::ptrdiff_t>(from),
+                        data.begin() + static_cast<std::ptrdiff_t>(from + 3 + random() % 6));
+            data.push_back(static_cast<std::uint8_t>(random()));
+        }
+        inputs.push_back(data);
+    }
+    int farCopies = 0;
     for (const Bytes& data : inputs) {
         const std::vector<Zx0Block> parse = zx0OptimalParse(data);
+        farCopies += static_cast<int>(std::count_if(parse.begin(), parse.end(), [](const Zx0Block& block) {
+            return block.kind == Zx0BlockKind::NewOffset && block.offset > 128;
+        }));
         ASSERT_TRUE(zx0ParseFits(data, parse)) << testing::PrintToString(data);
         ASSERT_EQ(zx0ParseBits(parse), ExhaustiveSearch(data).fewestBits()) << testing::PrintToString(data);
         const Bytes stream = zx0Encode(data, parse);
@@ -141,6 +158,7 @@ TEST(Zx0, OptimalParseEqualsAnExhaustiveSearchOnEverySmallInput)
         ASSERT_TRUE(zx0Decode(stream, back, data.size()));
         ASSERT_EQ(back, data);
     }
+    EXPECT_GT(farCopies, 0);
 }
 
 TEST(Zx0, FarOffsetsAndLongRunsRoundTrip)
