@@ -359,6 +359,11 @@ std::string checkCombination(ConvertOptions& options)
         if (options.spriteGiven)
             return "--compress packs the whole screen (no --cells, --layout, --mask or --shifts)";
     }
+    constexpr OutputKind codeOutputs[] = {OutputKind::Asm, OutputKind::Bin, OutputKind::CHeader,
+                                          OutputKind::CSource};
+    if (options.spriteGiven && !options.compress &&
+        std::find(std::begin(codeOutputs), std::end(codeOutputs), *options.to) == std::end(codeOutputs))
+        return "--cells, --layout, --mask and --shifts are for .asm, .h, .c and .bin";
     if (options.columnOrder && !options.compress)
         return "--rcs orders the screen for --compress";
     if (options.sprite.shifts > 1 && options.sprite.attributes == AttributePlacement::Cells)

@@ -122,9 +122,9 @@ TEST_F(ConvertProgram, ScreenOutputIsTheInputsFirst6912Bytes)
 
 TEST_F(ConvertProgram, ListingIsTheEditorsSpriteListing)
 {
-    // The layout options leave the editor's listing as it is.
+    // The syntax options leave the editor's listing as it is.
     convertOk({file("sample.scr"), file("out.spr")});
-    convertOk({"--layout", "rows", "--syntax", "zmac", file("sample.scr"), file("other.spr")});
+    convertOk({"--attributes", "block", "--syntax", "zmac", file("sample.scr"), file("other.spr")});
     const std::string listing = spriteListing(sampleScreen());
     EXPECT_TRUE(readWholeFile(file("out.spr")) == listing);
     EXPECT_TRUE(readWholeFile(file("other.spr")) == listing);
@@ -793,6 +793,12 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"CompressedRegion",
                   {"--cells", "0,0,1,1", "IN", "OUTa.zx0"},
                   "--compress packs the whole screen (no --cells, --layout, --mask or --shifts)"},
+        UsageCase{"RegionOfAPicture",
+                  {"--cells", "0,0,4,4", "IN", "OUTa.png"},
+                  "--cells, --layout, --mask and --shifts are for .asm, .h, .c and .bin"},
+        UsageCase{"LayoutOfTheListing",
+                  {"--layout", "rows", "IN", "OUTa.spr"},
+                  "--cells, --layout, --mask and --shifts are for .asm, .h, .c and .bin"},
         UsageCase{"ColumnOrderAlone", {"--rcs", "IN", "OUTa.bin"}, "--rcs orders the screen for --compress"},
         UsageCase{"OtherCompressor",
                   {"--compress", "lz4", "IN", "OUTa.bin"},
