@@ -65,6 +65,24 @@ void nextBit(Program& program, const std::string& after)
     program.push_back(label(after));
 }
 
+// Interlaced Elias gamma into BC: a 1 ends it, a 0 brings one more bit. `name_bit` is
+// the entry that reads the value bit first.
+void appendGamma(Program& p, const std::string& name, bool inverted)
+{
+    p.push_back(label(name));
+    p.push_back(op("ld bc, 1", {0x01, 0x01, 0x00}));
+    p.push_back(label(name + "_next"));
+    nextBit(p, name + "_control");
+    p.push_back(op("ret c", {0xD8}));
+    p.push_back(label(name + "_bit"));
+    nextBit(p, name + "_value");
+    if (inverted)
+        p.push_back(op("ccf", {0x3F}));
+    p.push_back(op("rl c", {0xCB, 0x11}));
+    p.push_back(op("rl b", {0xCB, 0x10}));
+    p.push_back(relative("jr " + name + "_next", Jr, name + "_next"));
+}
+
 void appendDecompressor(Program& p)
 {
     p.push_back(label("dzx0"));
@@ -116,28 +134,9 @@ void appendDecompressor(Program& p)
     p.push_back(op("inc bc", {0x03}));
     p.push_back(relative("jr dzx0_copy", Jr, "dzx0_copy"));
 
-    // Interlaced Elias gamma into BC: a 1 ends it, a 0 brings one more bit.
-    p.push_back(label("dzx0_gamma"));
-    p.push_back(op("ld bc, 1", {0x01, 0x01, 0x00}));
-    p.push_back(label("dzx0_gamma_next"));
-    nextBit(p, "dzx0_gamma_control");
-    p.push_back(op("ret c", {0xD8}));
-    p.push_back(label("dzx0_gamma_bit"));
-    nextBit(p, "dzx0_gamma_value");
-    p.push_back(op("rl c", {0xCB, 0x11}));
-    p.push_back(op("rl b", {0xCB, 0x10}));
-    p.push_back(relative("jr dzx0_gamma_next", Jr, "dzx0_gamma_next"));
-    // The same with the value bits inverted, as offsets have them.
-    p.push_back(label("dzx0_gamma_inverted"));
-    p.push_back(op("ld bc, 1", {0x01, 0x01, 0x00}));
-    p.push_back(label("dzx0_inverted_next"));
-    nextBit(p, "dzx0_inverted_control");
-    p.push_back(op("ret c", {0xD8}));
-    nextBit(p, "dzx0_inverted_value");
-    p.push_back(op("ccf", {0x3F}));
-    p.push_back(op("rl c", {0xCB, 0x11}));
-    p.push_back(op("rl b", {0xCB, 0x10}));
-    p.push_back(relative("jr dzx0_inverted_next", Jr, "dzx0_inverted_next"));
+    appendGamma(p, "dzx0_gamma", false);
+    // Offsets' high parts have their value bits inverted.
+    appendGamma(p, "dzx0_gamma_inverted", true);
     p.push_back(label("dzx0_offset"));
     p.push_back(op("defw 0", {0x00, 0x00}));
 }
