@@ -29,6 +29,8 @@ test  x11-xkb-utils
 test  x11-apps
 test  imagemagick
 test  pasmo
+test  z80asm
+test  libz80ex-dev
 test  fuse-emulator-utils
 test  python3
 test  python3-xlib
