@@ -169,7 +169,7 @@ void pressPaste(Session& session)
 void pressSave(Session& session)
 {
     pressButton(PanelButton::Save,
-                [&session] { return showSaved(saveScreenFile(*session.screenImage)); });
+                [&session] { return showSaved(saveScreenFile(*session.screenImage, session.fileCounter)); });
 }
 
 void previewBlackWhite(Session& session)
@@ -183,7 +183,7 @@ void previewBlackWhite(Session& session)
 
 void writeSpriteListing(Session& session)
 {
-    if (showSaved(saveSpriteListing(*session.screenImage))) {
+    if (showSaved(saveSpriteListing(*session.screenImage, session.fileCounter))) {
         delayMs(SavedStatusWait);
     }
 }

@@ -41,6 +41,8 @@ struct Session {
     Cell selectedCell;
     // The file the open screen came from; empty for the blank screen.
     std::string openScreenName;
+    // The number of the next saved .scr or .spr file.
+    int fileCounter = 1;
 
     TickerRunState tickerRunState = TickerRunState::Waiting;
     Ticker ticker;
