@@ -115,9 +115,10 @@ void pickColour(Session& session)
 {
     const int colour = (session.pointerY - ColourColumnsRegion.top) / SwatchHeight;
     if (session.pointerX < InkColumnLeft) {
-        editSelectedCell(session, EditKind::Paper, [colour](ScreenImage& image, int column, int row) {
-            setCellPaper(image, column, row, colour);
-        });
+        editSelectedCell(session, EditKind::Paper,
+                         [colour](ScreenImage& image, int column, int row) {
+                             setCellPaper(image, column, row, colour);
+                         });
     } else {
         editSelectedCell(session, EditKind::Ink, [colour](ScreenImage& image, int column, int row) {
             setCellInk(image, column, row, colour);
@@ -158,9 +159,10 @@ void pressPaste(Session& session)
 {
     pressButton(PanelButton::Paste, [&session] {
         const CellClipboard& clipboard = session.cellClipboard;
-        editSelectedCell(session, EditKind::Paste, [&clipboard](ScreenImage& image, int column, int row) {
-            pasteCell(image, column, row, clipboard);
-        });
+        editSelectedCell(session, EditKind::Paste,
+                         [&clipboard](ScreenImage& image, int column, int row) {
+                             pasteCell(image, column, row, clipboard);
+                         });
         refreshSelectedCell(session);
         return true;
     });
@@ -168,8 +170,9 @@ void pressPaste(Session& session)
 
 void pressSave(Session& session)
 {
-    pressButton(PanelButton::Save,
-                [&session] { return showSaved(saveScreenFile(*session.screenImage, session.fileCounter)); });
+    pressButton(PanelButton::Save, [&session] {
+        return showSaved(saveScreenFile(*session.screenImage, session.fileCounter));
+    });
 }
 
 void previewBlackWhite(Session& session)
