@@ -15,7 +15,6 @@
 #include "platform/console.h"
 #include "platform/timing.h"
 
-#include <iterator>
 #include <string>
 
 namespace {
@@ -233,8 +232,6 @@ constexpr ToolEntry ToolTable[] = {
     {Trigger::KeyOrPointer, Left, 'W', TitleRegion, &BlackWhitePreview},
     {Trigger::Key, Left, 'Z', NoRegion, &SpriteListing},
 };
-
-static_assert(std::size(ToolTable) <= MaximumToolEntries);
 
 }  // namespace
 

@@ -8,10 +8,10 @@
 #include "model/edit_history.h"
 #include "model/screen_image.h"
 
-#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 // Waiting shows the logo until the first click or key; then the ticker runs or stands.
 enum class TickerRunState { Waiting, Running, Stopped };
@@ -25,12 +25,11 @@ struct Cell {
 struct Tool;
 extern const Tool SelectTool;
 
-// A button as the pass read it, and which entries of the tool table (bits by index) its
-// press reached, for their release.
+// A button as the pass read it, and the tools its press reached, for their release.
 struct ButtonGesture {
     bool held = false;
     bool wentDown = false;  // this pass
-    std::uint32_t pressedEntries = 0;
+    std::vector<const Tool*> pressedTools;
 };
 
 struct Session {
@@ -52,7 +51,7 @@ struct Session {
 
     // Built once the command line is read: resetting the driver opens the window system,
     // which a question about the program must neither need nor touch.
-    std::optional<Mouse> mouse;
+    std::optional<Mouse> theMouse;
 
     // The pass's input: the key read (0 for none) and the pointer in display pixels.
     int keyCode = 0;
