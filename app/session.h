@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 // Waiting shows the logo until the first click or key; then the ticker runs or stands.
 enum class TickerRunState { Waiting, Running, Stopped };
@@ -18,6 +19,17 @@ enum class TickerRunState { Waiting, Running, Stopped };
 struct Cell {
     int column = 0;
     int row = 0;
+};
+
+// What the pointer and keys can do (app/tool.h); the tool of the screen view at start.
+struct Tool;
+extern const Tool SelectTool;
+
+// A button as the pass read it, and the tools its press reached, for their release.
+struct ButtonGesture {
+    bool held = false;
+    bool wentDown = false;  // this pass
+    std::vector<const Tool*> pressedTools;
 };
 
 struct Session {
@@ -28,16 +40,23 @@ struct Session {
     Cell selectedCell;
     // The file the open screen came from; empty for the blank screen.
     std::string openScreenName;
+    // The number of the next saved .scr or .spr file.
+    int fileCounter = 1;
 
     TickerRunState tickerRunState = TickerRunState::Waiting;
     Ticker ticker;
 
+    // The tool the left button uses on the screen view.
+    const Tool* currentTool = &SelectTool;
+
     // Built once the command line is read: resetting the driver opens the window system,
     // which a question about the program must neither need nor touch.
-    std::optional<Mouse> mouse;
+    std::optional<Mouse> theMouse;
 
     // The pass's input: the key read (0 for none) and the pointer in display pixels.
     int keyCode = 0;
     int pointerX = 0;
     int pointerY = 0;
+    ButtonGesture leftButton;
+    ButtonGesture rightButton;
 };

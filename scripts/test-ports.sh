@@ -42,11 +42,14 @@ step ports-wine start_wine
 
 step ports-windows-build "$root/scripts/build-windows.sh"
 # The soak test's million passes run on Linux, as do the tests whose oracles are programs
-# of the Linux machine (ImageMagick, tzxlist, pasmo, the C compiler); everything else,
+# of the Linux machine (ImageMagick, tzxlist, pasmo, z80asm, the C compilers, Fuse's
+# snapshot tools, script's terminal); everything else,
 # tapix-convert.exe as a program included, runs here as well.
-linux_oracles='ImageMagick|Tzxlist|PasmoAndTheCCompiler|ConvertPalette\.|ConvertPngRoundTrip\.'
+linux_oracles='ImageMagick|Tzxlist|AssemblersAndCompilers|ConvertPalette\.|ConvertPngRoundTrip\.'
 linux_oracles+='|ScaledPngRepeatsEachPixel|DashReadsStandardInput|RefusesAPictureThatIsNotAScreen'
-linux_oracles+='|APictureIsConvertedAndShown|ConvertPartial\.|CutPictures/|AnEmulatorsWindowGivesBackTheScreen'
+linux_oracles+='|APictureIsConvertedAndShown|GivesAnIdentifierTheToolsTake|CompressedScreensDecompress'
+linux_oracles+='|FusesToolsRead|TzxHoldsTheTapeBlocks|ProgressOnATerminal'
+linux_oracles+='|ConvertPartial\.|CutPictures/|AnEmulatorsWindowGivesBackTheScreen'
 step ports-wine-tests ctest --test-dir "$root/build-windows/tapix" --output-on-failure -j "$jobs" -LE soak \
   -E "$linux_oracles"
 wine_tests=$(ctest_count "$logs/ports-wine-tests.log")

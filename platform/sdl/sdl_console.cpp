@@ -15,22 +15,26 @@ constexpr int ExitStatusMask = 0xFF;
 bool writeLine(std::FILE* stream, const char* line)
 {
     const bool written = std::fputs(line, stream) >= 0 && std::fputc('\n', stream) != EOF;
-    return std::fflush(stream) == 0 && written;
+    const bool flushed = std::fflush(stream) == 0;
+    // Only the program's own lines are shown beside the streams, once its start-up has
+    // reached the window system (the mouse's reset); the answers to the command line,
+    // --help a line at a time among them, stay on the streams and open nothing.
+    if (sdl::backend().videoTried) {
+        sdl::showConsoleLine(line);
+    }
+    return flushed && written;
 }
 
 }  // namespace
 
 bool writeConsoleLine(const char* line)
 {
-    const bool written = writeLine(stdout, line);
-    sdl::showConsoleLine(line);
-    return written;
+    return writeLine(stdout, line);
 }
 
 void writeErrorLine(const char* line)
 {
     writeLine(stderr, line);
-    sdl::showConsoleLine(line);
 }
 
 void exitProgram(int status)
