@@ -3,6 +3,7 @@
 # only when the step fails.
 #   step NAME COMMAND...   runs the command with its output in $logs/NAME.log and prints
 #                          one line; on failure the log's end, its path, and status 1
+#   run_ctest ARGS...      ctest, the failed tests run again with their output at the end
 #   ctest_count LOG        the number of tests a ctest log says passed
 : "${logs:?steps.sh needs logs set to a folder}"
 mkdir -p "$logs"
@@ -20,6 +21,19 @@ step() {
     exit 1
   fi
   echo "$(basename "$0"): $name passed in $((SECONDS - began)) s"
+}
+
+# run_ctest ARGUMENTS...: ctest, and when a test failed, the failed ones once more one at a
+# time with their output, so that it ends the log, then status 1.
+run_ctest() {
+  ctest --output-on-failure "$@" && return 0
+  echo "== the failed tests again, one at a time =="
+  local arguments=() argument
+  for argument in "$@"; do
+    case $argument in -j*) ;; *) arguments+=("$argument") ;; esac
+  done
+  ctest --rerun-failed --output-on-failure "${arguments[@]}"
+  return 1
 }
 
 ctest_count() {

@@ -50,7 +50,7 @@ linux_oracles+='|ScaledPngRepeatsEachPixel|DashReadsStandardInput|RefusesAPictur
 linux_oracles+='|APictureIsConvertedAndShown|GivesAnIdentifierTheToolsTake|CompressedScreensDecompress'
 linux_oracles+='|FusesToolsRead|TzxHoldsTheTapeBlocks|ProgressOnATerminal'
 linux_oracles+='|ConvertPartial\.|CutPictures/|AnEmulatorsWindowGivesBackTheScreen'
-step ports-wine-tests ctest --test-dir "$root/build-windows/tapix" --output-on-failure -j "$jobs" -LE soak \
+step ports-wine-tests run_ctest --test-dir "$root/build-windows/tapix" -j"$jobs" -LE soak \
   -E "$linux_oracles"
 wine_tests=$(ctest_count "$logs/ports-wine-tests.log")
 # The real program needs a Wine desktop on its own X server: the persistent server, started

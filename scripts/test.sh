@@ -21,7 +21,7 @@ step dependencies "$root/scripts/install-deps.sh" test
 plain() {
   cmake -S "$root" -B "$root/build" -DTAPIX_WERROR=ON &&
     cmake --build "$root/build" -j "$jobs" &&
-    ctest --test-dir "$root/build" --output-on-failure -j "$jobs"
+    run_ctest --test-dir "$root/build" -j"$jobs"
 }
 step tests plain
 plain_tests=$(ctest_count "$logs/tests.log")
@@ -35,7 +35,7 @@ sanitized() {
   cmake -S "$root" -B "$root/build-sanitize" -DTAPIX_WERROR=ON -DTAPIX_SANITIZE=ON -DTAPIX_BENCH=OFF &&
     cmake --build "$root/build-sanitize" -j "$jobs" &&
     LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}" \
-      ctest --test-dir "$root/build-sanitize" --output-on-failure -j "$jobs" -LE e2e
+      run_ctest --test-dir "$root/build-sanitize" -j"$jobs" -LE e2e
 }
 step sanitizers sanitized
 sanitized_tests=$(ctest_count "$logs/sanitizers.log")

@@ -50,7 +50,8 @@ for program in "$@"; do
   fi
   case $program in
     tapix)
-      shown=$(run "$installed" --version | head -n 1)
+      shown=$(run "$installed" --version)
+      shown=${shown%%$'\n'*}
       if [ "$shown" != "tapix $version" ]; then
         echo "installed tapix --version: '$shown', expected 'tapix $version'" >&2
         exit 1
