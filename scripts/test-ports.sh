@@ -35,7 +35,9 @@ start_wine() {
   # The services Wine starts with the first program (winedevice and the rest) stay as long
   # as the server and keep the output they were given: started here, it is this log, not
   # the pipe of a test's discovery, which would wait for them to close it.
-  [ -f "$WINEPREFIX/system.reg" ] && wineserver -w && wineserver -p && wine cmd /c exit
+  # The server writes the new prefix's registry as it ends.
+  wineserver -w
+  [ -f "$WINEPREFIX/system.reg" ] && wineserver -p && wine cmd /c exit
 }
 trap 'wineserver -k 2>/dev/null || true' EXIT
 step ports-wine start_wine
