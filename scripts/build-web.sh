@@ -12,6 +12,7 @@ jobs=${TAPIX_JOBS:-$(nproc)}
 "$root/scripts/install-port-deps.sh"
 source "$root/scripts/sdl-source.sh"
 sdl_source=$(fetch_sdl_source "$port_sources")
+mkdir -p "$build"
 # Debian's emscripten finds its JavaScript modules (acorn) where Debian's nodejs keeps them.
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 

@@ -12,6 +12,7 @@ toolchain=$root/cmake/mingw-w64-x86_64.cmake
 "$root/scripts/install-port-deps.sh"
 source "$root/scripts/sdl-source.sh"
 sdl_source=$(fetch_sdl_source "$port_sources")
+mkdir -p "$build"
 
 # SDL2: only what a window, a keyboard and a mouse need.
 sdl_prefix=$build/sdl2
