@@ -52,6 +52,8 @@ linux_oracles+='|ScaledPngRepeatsEachPixel|DashReadsStandardInput|RefusesAPictur
 linux_oracles+='|APictureIsConvertedAndShown|GivesAnIdentifierTheToolsTake|CompressedScreensDecompress'
 linux_oracles+='|FusesToolsRead|TzxHoldsTheTapeBlocks|ProgressOnATerminal'
 linux_oracles+='|ConvertPartial\.|CutPictures/|AnEmulatorsWindowGivesBackTheScreen'
+# The ports' libspectrum is built without bzip2: packed snapshots and tapes are refused there.
+linux_oracles+='|Bzip2'
 step ports-wine-tests run_ctest --test-dir "$root/build-windows/tapix" -j"$jobs" -LE soak \
   -E "$linux_oracles"
 wine_tests=$(ctest_count "$logs/ports-wine-tests.log")
