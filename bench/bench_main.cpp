@@ -11,6 +11,8 @@ namespace {
 // bytes they write.
 constexpr double MainLoopPassBudget = 3.0;
 constexpr double PresentationBudget = 2.0;
+// Redrawing the screen view writes each of its pixels once, in rows of a cell row at a time.
+constexpr double ScreenViewBudget = 4.0;
 
 }  // namespace
 
@@ -29,6 +31,7 @@ int main(int argc, char* argv[])
         {"BM_PresentTickerStrip/x4", PresentationBudget},
         {"BM_PresentTickerStrip/x8", PresentationBudget},
         {"BM_TickerPass/x8", PresentationBudget},
+        {"BM_RedrawScreenViewColour", ScreenViewBudget},
     });
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();

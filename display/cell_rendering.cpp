@@ -9,7 +9,11 @@
 #include "model/screen_image.h"
 #include "platform/graphics_surface.h"
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <vector>
 
 namespace {
 
@@ -20,15 +24,102 @@ constexpr int FrameSecondColour = PcYellow;
 constexpr int BlackWhiteInk = PcBlack;
 constexpr int BlackWhitePaper = PcWhite;
 
-// One Spectrum pixel as its 2x2 block in the screen view.
-void drawScreenViewPixel(int spectrumX, int spectrumY)
+constexpr int ColourMask = 15;
+constexpr int ViewLineBytes = PixelsPerByte * ScreenViewScale;  // one cell line, 16 pixels
+constexpr int MaskWords = 2;
+constexpr std::size_t MaskWordBytes = sizeof(std::uint64_t);
+
+// Each pattern bit as ScreenViewScale bytes, 0xFF where it is set, leftmost pixel first.
+constexpr auto ViewLineMasks = [] {
+    std::array<std::array<std::uint8_t, ViewLineBytes>, 256> masks{};
+    for (int pattern = 0; pattern < 256; ++pattern) {
+        for (int pixel = 0; pixel < ViewLineBytes; ++pixel) {
+            const bool set = (pattern & (LeftPixelMask >> (pixel / ScreenViewScale))) != 0;
+            masks[static_cast<std::size_t>(pattern)][static_cast<std::size_t>(pixel)] =
+                set ? 0xFF : 0;
+        }
+    }
+    return masks;
+}();
+static_assert(ViewLineBytes == MaskWords * MaskWordBytes);
+
+// One cell line as its 16 screen-view pixels, a whole word of them at a time.
+void writeViewLine(std::uint8_t* out, std::uint8_t pattern, CellColours colours)
 {
-    const int x = ScreenViewLeft + ScreenViewScale * spectrumX;
-    const int y = ScreenViewTop + ScreenViewScale * spectrumY;
-    setPixel(x, y);
-    setPixel(x, y + 1);
-    setPixel(x + 1, y);
-    setPixel(x + 1, y + 1);
+    constexpr std::uint64_t EveryByte = 0x0101010101010101;
+    const std::uint64_t ink = EveryByte * static_cast<std::uint64_t>(colours.ink & ColourMask);
+    const std::uint64_t paper = EveryByte * static_cast<std::uint64_t>(colours.paper & ColourMask);
+    const std::uint8_t* mask = ViewLineMasks[pattern].data();
+    for (int word = 0; word < MaskWords; ++word) {
+        std::uint64_t set = 0;
+        std::memcpy(&set, mask + word * MaskWordBytes, MaskWordBytes);
+        const std::uint64_t pixels = (set & ink) | (~set & paper);
+        std::memcpy(out + word * MaskWordBytes, &pixels, MaskWordBytes);
+    }
+}
+
+// An image buffer for Columns cells of Lines Spectrum pixel rows in the screen view, put
+// on the screen at once: the header as getImage writes it, then the pixels.
+template <int Columns, int Lines>
+class ViewImage {
+public:
+    static constexpr int Width = Columns * ViewLineBytes;
+    static constexpr int Height = Lines * ScreenViewScale;
+
+    ViewImage() : bytes_(imageSize(0, 0, Width - 1, Height - 1))
+    {
+        getImage(0, 0, Width - 1, Height - 1, bytes_.data());
+        pixels_ = bytes_.data() + bytes_.size() - static_cast<std::size_t>(Width) * Height;
+    }
+
+    // Line `line` of cell `column`, from pattern and colours; the rows below it that
+    // the scale gives are copied by put.
+    void writeLine(int column, int line, std::uint8_t pattern, CellColours colours)
+    {
+        writeViewLine(pixels_ + static_cast<std::ptrdiff_t>(line) * ScreenViewScale * Width +
+                          column * ViewLineBytes,
+                      pattern, colours);
+    }
+
+    void put(int x, int y)
+    {
+        for (int line = 0; line < Lines; ++line) {
+            std::uint8_t* top = pixels_ + static_cast<std::ptrdiff_t>(line) * ScreenViewScale * Width;
+            for (int copy = 1; copy < ScreenViewScale; ++copy) {
+                std::memcpy(top + copy * Width, top, Width);
+            }
+        }
+        putImage(x, y, bytes_.data(), ImageReplace);
+    }
+
+private:
+    std::vector<std::uint8_t> bytes_;
+    std::uint8_t* pixels_ = nullptr;
+};
+
+CellColours screenViewColours(std::uint8_t attribute, CellDrawMode mode)
+{
+    if (mode == CellDrawMode::BlackWhite) {
+        return {BlackWhiteInk, BlackWhitePaper};
+    }
+    return displayColours(attribute);
+}
+
+// Cells 0 .. Columns - 1 from firstColumn on of a cell row in the screen view.
+template <int Columns>
+void drawViewCells(const ScreenImage& image, int firstColumn, int row, CellDrawMode mode)
+{
+    static ViewImage<Columns, CellLines> cells;
+    for (int column = 0; column < Columns; ++column) {
+        const CellColours colours = screenViewColours(
+            image.attributes[cellAttributeIndex(firstColumn + column, row)], mode);
+        for (int line = 0; line < CellLines; ++line) {
+            cells.writeLine(column, line,
+                            image.bitmap[cellLineIndex(firstColumn + column, row, line)],
+                            colours);
+        }
+    }
+    cells.put(ScreenViewLeft + firstColumn * CellViewSize, ScreenViewTop + row * CellViewSize);
 }
 
 void drawZoomPixel(int bit, int line)
@@ -49,25 +140,20 @@ void setFramePixel(int colour, int x1, int y1, int x2, int y2)
 
 void drawCell(const ScreenImage& image, int column, int row, CellDrawMode mode)
 {
+    if (mode != CellDrawMode::Zoom) {
+        drawViewCells<1>(image, column, row, mode);
+        return;
+    }
     const std::uint8_t attribute = image.attributes[cellAttributeIndex(column, row)];
-    if (mode == CellDrawMode::Zoom) {
-        drawColourColumns(attributeBright(attribute), attributeInk(attribute),
-                          attributePaper(attribute));
-    }
-    CellColours colours = displayColours(attribute);
-    if (mode == CellDrawMode::BlackWhite) {
-        colours = {BlackWhiteInk, BlackWhitePaper};
-    }
+    drawColourColumns(attributeBright(attribute), attributeInk(attribute),
+                      attributePaper(attribute));
+    const CellColours colours = displayColours(attribute);
     for (int line = 0; line < CellLines; ++line) {
         const std::uint8_t pattern = image.bitmap[cellLineIndex(column, row, line)];
         for (int bit = 0; bit < PixelsPerByte; ++bit) {
             const bool set = (pattern & (LeftPixelMask >> bit)) != 0;
             setColour(set ? colours.ink : colours.paper);
-            if (mode == CellDrawMode::Zoom) {
-                drawZoomPixel(bit, line);
-            } else {
-                drawScreenViewPixel(column * PixelsPerByte + bit, row * CellLines + line);
-            }
+            drawZoomPixel(bit, line);
         }
     }
 }
@@ -92,23 +178,19 @@ void drawSelectionFrame(int column, int row)
 void redrawScreenView(const ScreenImage& image, CellDrawMode mode)
 {
     for (int row = 0; row < ScreenRows; ++row) {
-        for (int column = 0; column < ScreenColumns; ++column) {
-            drawCell(image, column, row, mode);
-        }
+        drawViewCells<ScreenColumns>(image, 0, row, mode);
     }
 }
 
 void drawLoadedScreenView(const ScreenImage& image)
 {
+    static ViewImage<ScreenColumns, 1> line;
     for (int y = 0; y < ScreenPixelHeight; ++y) {
         for (int column = 0; column < ScreenColumns; ++column) {
             const CellColours colours =
                 displayColours(image.attributes[cellAttributeIndex(column, y / CellLines)]);
-            const std::uint8_t pattern = image.bitmap[y * BitmapRowBytes + column];
-            for (int bit = 0; bit < PixelsPerByte; ++bit) {
-                setColour((pattern & (LeftPixelMask >> bit)) != 0 ? colours.ink : colours.paper);
-                drawScreenViewPixel(column * PixelsPerByte + bit, y);
-            }
+            line.writeLine(column, 0, image.bitmap[y * BitmapRowBytes + column], colours);
         }
+        line.put(ScreenViewLeft, ScreenViewTop + ScreenViewScale * y);
     }
 }
