@@ -200,7 +200,7 @@ void windowEvent(const SDL_WindowEvent& event)
     case SDL_WINDOWEVENT_CLOSE: state.closeRequested = true; break;
     case SDL_WINDOWEVENT_SIZE_CHANGED:
     case SDL_WINDOWEVENT_EXPOSED:
-    case SDL_WINDOWEVENT_RESTORED: state.presenter.invalidate(); break;
+    case SDL_WINDOWEVENT_RESTORED: state.redrawSurface(); break;
     default: break;
     }
 }
@@ -243,9 +243,18 @@ int altScanCode(SDL_Keycode key)
 
 void takeEvents()
 {
-    if (!backend().videoReady) {
+    Backend& state = backend();
+    if (!state.videoReady) {
         return;
     }
+    // Asking SDL costs a running ticker's pass several times what asking the window system
+    // does; SDL is still asked now and then for what it does by the clock (the screen saver).
+    constexpr int LongestUnasked = 25;
+    if (++state.passesUnasked < LongestUnasked && !windowSystemHasEvents()) {
+        takeQueuedEvents();
+        return;
+    }
+    state.passesUnasked = 0;
     SDL_PumpEvents();
     takeQueuedEvents();
 }

@@ -55,6 +55,11 @@ void invalidateServerPresentation();
 // from what the window system already holds.
 void takeWindowSystemEvent(const SDL_SysWMmsg* message);
 
+// False only when the window system is known to have sent nothing since it was last asked
+// (the X server's connection has nothing to read), so that SDL need not look; true where
+// that cannot be told.
+bool windowSystemHasEvents();
+
 // Shows the rectangles of the window's surface that changed.
 bool updateWindowRects(SDL_Window* window, SDL_Surface* surface, const SDL_Rect* rects, int count);
 

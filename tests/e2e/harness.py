@@ -110,7 +110,8 @@ class Tapix:
     def wait_for_window(self, timeout=10):
         deadline = time.monotonic() + timeout
         while time.monotonic() < deadline:
-            found = self.server.run("xdotool", "search", "--name", "^Tapix( - .+)?$", check=False)
+            found = self.server.run("xdotool", "search", "--onlyvisible", "--name", "^Tapix( - .+)?$",
+                                   check=False)
             ids = found.stdout.split()
             if ids:
                 self.window = int(ids[0])
