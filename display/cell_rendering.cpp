@@ -6,7 +6,9 @@
 #include "display/colour_columns.h"
 #include "display/colour_mapping.h"
 #include "display/display_layout.h"
+#include "display/screen_look.h"
 #include "model/screen_image.h"
+#include "platform/framebuffer.h"
 #include "platform/graphics_surface.h"
 
 #include <array>
@@ -24,7 +26,7 @@ constexpr int FrameSecondColour = PcYellow;
 constexpr int BlackWhiteInk = PcBlack;
 constexpr int BlackWhitePaper = PcWhite;
 
-constexpr int ColourMask = 15;
+constexpr int ColourMask = FramebufferColours - 1;
 constexpr int ViewLineBytes = PixelsPerByte * ScreenViewScale;  // one cell line, 16 pixels
 constexpr int MaskWords = 2;
 constexpr std::size_t MaskWordBytes = sizeof(std::uint64_t);
@@ -102,7 +104,7 @@ CellColours screenViewColours(std::uint8_t attribute, CellDrawMode mode)
     if (mode == CellDrawMode::BlackWhite) {
         return {BlackWhiteInk, BlackWhitePaper};
     }
-    return displayColours(attribute);
+    return lookColours(attribute);
 }
 
 // Cells 0 .. Columns - 1 from firstColumn on of a cell row in the screen view.
@@ -129,6 +131,15 @@ void drawZoomPixel(int bit, int line)
     drawRectangle(RectangleFilled, x, y, x + ZoomScale - 1, y + ZoomScale - 1);
 }
 
+// The grid's dots, two pixels apart, black and white in turn, so that one of each pair
+// stands out on any cell.
+constexpr int GridDotSpacing = 2;
+void setGridDot(int x, int y, int dot)
+{
+    setColour(dot % 2 == 0 ? PcBlack : PcWhite);
+    setPixel(x, y);
+}
+
 void setFramePixel(int colour, int x1, int y1, int x2, int y2)
 {
     setColour(colour);
@@ -142,18 +153,44 @@ void drawCell(const ScreenImage& image, int column, int row, CellDrawMode mode)
 {
     if (mode != CellDrawMode::Zoom) {
         drawViewCells<1>(image, column, row, mode);
+        if (screenLook().grid) {
+            drawCellGrid(column, row);
+        }
         return;
     }
     const std::uint8_t attribute = image.attributes[cellAttributeIndex(column, row)];
     drawColourColumns(attributeBright(attribute), attributeInk(attribute),
                       attributePaper(attribute));
-    const CellColours colours = displayColours(attribute);
+    const CellColours colours = lookColours(attribute);
     for (int line = 0; line < CellLines; ++line) {
         const std::uint8_t pattern = image.bitmap[cellLineIndex(column, row, line)];
         for (int bit = 0; bit < PixelsPerByte; ++bit) {
             const bool set = (pattern & (LeftPixelMask >> bit)) != 0;
-            setColour(set ? colours.ink : colours.paper);
+            setFramebufferColour(set ? colours.ink : colours.paper);
             drawZoomPixel(bit, line);
+        }
+    }
+}
+
+void drawCellGrid(int column, int row)
+{
+    const int left = ScreenViewLeft + column * CellViewSize;
+    const int top = ScreenViewTop + row * CellViewSize;
+    for (int d = 0; d < CellViewSize; d += GridDotSpacing) {
+        if (row > 0) {
+            setGridDot(left + d, top, (column * CellViewSize + d) / GridDotSpacing);
+        }
+        if (column > 0) {
+            setGridDot(left, top + d, (row * CellViewSize + d) / GridDotSpacing);
+        }
+    }
+}
+
+void drawGrid()
+{
+    for (int row = 0; row < ScreenRows; ++row) {
+        for (int column = 0; column < ScreenColumns; ++column) {
+            drawCellGrid(column, row);
         }
     }
 }
@@ -180,6 +217,10 @@ void redrawScreenView(const ScreenImage& image, CellDrawMode mode)
     for (int row = 0; row < ScreenRows; ++row) {
         drawViewCells<ScreenColumns>(image, 0, row, mode);
     }
+    // Each cell's dots lie on its own pixels, so they may come after all the cells.
+    if (mode != CellDrawMode::Zoom && screenLook().grid) {
+        drawGrid();
+    }
 }
 
 void drawLoadedScreenView(const ScreenImage& image)
@@ -188,9 +229,12 @@ void drawLoadedScreenView(const ScreenImage& image)
     for (int y = 0; y < ScreenPixelHeight; ++y) {
         for (int column = 0; column < ScreenColumns; ++column) {
             const CellColours colours =
-                displayColours(image.attributes[cellAttributeIndex(column, y / CellLines)]);
+                lookColours(image.attributes[cellAttributeIndex(column, y / CellLines)]);
             line.writeLine(column, 0, image.bitmap[y * BitmapRowBytes + column], colours);
         }
         line.put(ScreenViewLeft, ScreenViewTop + ScreenViewScale * y);
+    }
+    if (screenLook().grid) {
+        drawGrid();
     }
 }

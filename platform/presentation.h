@@ -92,15 +92,15 @@ struct ChangedArea {
 };
 
 // The destination's colours, and for the smallest factors those of two source pixels at
-// once (index: first | second << 4), so that a row is written in wide stores.
+// once (index: first | second << 5), so that a row is written in wide stores.
 struct PresenterColours {
-    std::array<std::uint32_t, PaletteSize> single{};
-    std::array<std::array<std::uint32_t, 2>, PaletteSize * PaletteSize> pair{};
-    std::array<std::array<std::uint32_t, 4>, PaletteSize * PaletteSize> doubledPair{};
+    std::array<std::uint32_t, FramebufferColours> single{};
+    std::array<std::array<std::uint32_t, 2>, FramebufferColours * FramebufferColours> pair{};
+    std::array<std::array<std::uint32_t, 4>, FramebufferColours * FramebufferColours> doubledPair{};
 };
 
-// The standard palette as opaque 0xAARRGGBB pixels.
-std::array<std::uint32_t, PaletteSize> paletteArgb8888();
+// Every framebuffer index as an opaque 0xAARRGGBB pixel.
+std::array<std::uint32_t, FramebufferColours> paletteArgb8888();
 
 // How whole factors are converted: code for any processor, or 32-byte stores on x86
 // processors that have them (the default where they do).
@@ -113,9 +113,9 @@ public:
     // False, leaving the conversion as it was, when this processor lacks the path.
     bool useConversion(ConversionPath path);
 
-    // The 16 colours as pixel values of the destination's format; the next
+    // The 32 colours as pixel values of the destination's format; the next
     // presentation redraws everything.
-    void setPalette(const std::array<std::uint32_t, PaletteSize>& palette);
+    void setPalette(const std::array<std::uint32_t, FramebufferColours>& palette);
     // The next presentation redraws the whole destination, bars included.
     void invalidate();
     // From now on each presentation also lists the source rows it wrote, one by one.
@@ -148,7 +148,7 @@ private:
 
     void makeColours();
 
-    std::array<std::uint32_t, PaletteSize> palette_{};
+    std::array<std::uint32_t, FramebufferColours> palette_{};
     PresenterColours colours_{};
     PictureLayout layout_{};
     Destination lastDestination_{};

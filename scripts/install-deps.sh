@@ -24,6 +24,7 @@ test  libgmock-dev
 test  libx11-dev
 test  xvfb
 test  xdotool
+test  x11-xkb-utils
 test  x11-apps
 test  imagemagick
 test  pasmo

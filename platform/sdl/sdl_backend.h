@@ -62,10 +62,13 @@ struct Backend {
     int passesUnasked = 0;
     bool paceStarted = false;
     Clock::time_point lastSlot{};
+    // The event that ends a wait when a leave signal comes, registered on first use, and
+    // whether the thread that pushes it runs.
+    std::optional<Uint32> leaveWakeEvent;
+    bool watchingLeaveSignals = false;
 };
 
-// The one backend state. The mouse driver is reset from a global object's constructor
-// before main, so this lives in a function-local static that exists from the first call.
+// The one backend state.
 Backend& backend();
 
 // Starts SDL video once; false (with one line on standard error) when there is no display.

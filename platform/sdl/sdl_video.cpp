@@ -98,11 +98,11 @@ void openWindow()
     }
 }
 
-std::array<std::uint32_t, PaletteSize> mappedPalette(const SDL_PixelFormat* format)
+std::array<std::uint32_t, FramebufferColours> mappedPalette(const SDL_PixelFormat* format)
 {
-    std::array<std::uint32_t, PaletteSize> palette{};
-    for (int i = 0; i < PaletteSize; ++i) {
-        const std::uint32_t rgb = PaletteRgb[i];
+    std::array<std::uint32_t, FramebufferColours> palette{};
+    for (int i = 0; i < FramebufferColours; ++i) {
+        const std::uint32_t rgb = FramebufferRgb[i];
         palette[i] =
             SDL_MapRGB(format, static_cast<Uint8>((rgb >> (2 * ChannelShift)) & ChannelMask),
                        static_cast<Uint8>((rgb >> ChannelShift) & ChannelMask),
@@ -134,12 +134,13 @@ void convertIntoSurface(const ChangedArea& changed, SDL_Surface* surface)
     }
 }
 
+Backend theBackend;
+
 }  // namespace
 
 Backend& backend()
 {
-    static Backend state;
-    return state;
+    return theBackend;
 }
 
 bool startVideo()

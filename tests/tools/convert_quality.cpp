@@ -107,7 +107,8 @@ std::vector<LabColour> labOf(const LinearImage& image, bool blurred)
                     sum.blue += p.blue;
                     ++count;
                 }
-            lab.push_back(toLab({sum.red / count, sum.green / count, sum.blue / count}));
+            const float n = static_cast<float>(count);
+            lab.push_back(toLab({sum.red / n, sum.green / n, sum.blue / n}));
         }
     return lab;
 }
@@ -222,8 +223,11 @@ int main(int argc, char* argv[])
                         meanDifference(fitted, shown, true));
         };
         report(baseline(fitted));
-        for (Dither dither : {Dither::None, Dither::Ordered, Dither::Diffusion})
-            report(quantiseScreen(fitted, {.dither = dither}));
+        for (Dither dither : {Dither::None, Dither::Ordered, Dither::Diffusion}) {
+            QuantiseOptions options;
+            options.dither = dither;
+            report(quantiseScreen(fitted, options));
+        }
         std::printf("\n");
     }
     return 0;

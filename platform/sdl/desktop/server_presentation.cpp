@@ -276,9 +276,9 @@ bool ServerPresentation::start()
         return false;
     }
 
-    std::array<std::uint32_t, PaletteSize> palette{};
-    for (int i = 0; i < PaletteSize; ++i) {
-        const std::uint32_t rgb = PaletteRgb[i];
+    std::array<std::uint32_t, FramebufferColours> palette{};
+    for (int i = 0; i < FramebufferColours; ++i) {
+        const std::uint32_t rgb = FramebufferRgb[i];
         palette[i] = ((rgb >> (2 * ChannelShift)) & ChannelMask) << red |
             ((rgb >> ChannelShift) & ChannelMask) << green | (rgb & ChannelMask) << blue;
     }
