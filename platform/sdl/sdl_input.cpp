@@ -284,7 +284,7 @@ bool waitForEvent()
     }
     wakeOnLeaveSignals();
     SDL_Event event;
-    if (SDL_WaitEvent(&event) != 1) {
+    if (!waitForWindowEvent(event)) {
         return false;
     }
     handleEvent(event);

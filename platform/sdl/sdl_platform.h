@@ -63,6 +63,10 @@ bool windowSystemHasEvents();
 // Shows the rectangles of the window's surface that changed.
 bool updateWindowRects(SDL_Window* window, SDL_Surface* surface, const SDL_Rect* rects, int count);
 
+// Blocks until the window system has an event and takes it, without waking meanwhile;
+// false when it cannot wait.
+bool waitForWindowEvent(SDL_Event& event);
+
 // Blocks until the deadline without spinning.
 void sleepUntil(std::chrono::steady_clock::time_point deadline);
 
