@@ -44,9 +44,9 @@ void BM_ScreenFileLoadSave(benchmark::State& state)
     ScreenImage image;
     std::string reason;
     for (auto _ : state) {
-        fileCounter = 1;
+        int fileCounter = 1;
         const bool loaded = loadScreenFile(InputName, image, reason);
-        const SaveResult saved = saveScreenFile(image);
+        const SaveResult saved = saveScreenFile(image, fileCounter);
         if (!loaded || !saved.written || unlink(OutputName) != 0) {
             state.SkipWithError("the screen file could not be loaded or saved");
             break;
