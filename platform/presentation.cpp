@@ -262,12 +262,14 @@ bool differingColumns(const std::uint8_t* a, const std::uint8_t* b, int& first, 
         std::memcpy(&value, bytes + at, Word);
         return value;
     };
-    int start = 0;
-    while (start < ScreenWidth && word(a, start) == word(b, start)) {
-        start += Word;
-    }
-    if (start == ScreenWidth) {
+    // Most rows marked dirty show what they showed (the ticker rewrites 35 rows to change
+    // 7): the C library's comparison tells that in a few wide loads.
+    if (std::memcmp(a, b, ScreenWidth) == 0) {
         return false;
+    }
+    int start = 0;
+    while (word(a, start) == word(b, start)) {
+        start += Word;
     }
     int end = ScreenWidth;
     while (word(a, end - Word) == word(b, end - Word)) {
