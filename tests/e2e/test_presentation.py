@@ -90,6 +90,24 @@ class Presentation(unittest.TestCase):
         self.assertTrue(same(), f"{len(found)} pixels differ after the exposure, first {found[:5]}")
         self.end(tapix)
 
+    def test_a_size_no_whole_factor_fits_is_drawn_and_a_whole_one_again(self):
+        expected = scripted_frame([], directory=self.directory)
+        tapix = self.start()
+        found = []
+
+        def same():
+            found[:] = differences(tapix.frame(), expected, skip=POINTER_BOX)
+            return not found
+
+        _, _, width, height = tapix.geometry()
+        for size in ((1000, 700), (width, height)):
+            self.server.run("xdotool", "windowsize", str(tapix.window), *map(str, size))
+            self.assertTrue(wait_until(lambda: tapix.geometry()[2:] == size, timeout=5))
+            tapix.move(*POINTER)
+            self.assertTrue(wait_until(same, timeout=5, step=0.2),
+                            f"at {size}: {len(found)} pixels differ, first {found[:5]}")
+        self.end(tapix)
+
     def test_the_window_surface_shows_the_same(self):
         self.server.environment["TAPIX_WINDOW_SURFACE"] = "1"
         expected = scripted_frame([], directory=self.directory)
