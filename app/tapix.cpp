@@ -43,14 +43,9 @@ constexpr int SavedStatusWait = 200;
 constexpr int UndoKey = KeyCtrlZ;
 constexpr int RedoKey = KeyCtrlY;
 
-struct Cell {
-    int column = 0;
-    int row = 0;
-};
-
 // The loop's state.
 TickerRunState tickerRunState = TickerRunState::Waiting;
-Cell selectedCell;
+CellPosition selectedCell;
 int keyCode = 0;
 int pointerX = 0;
 int pointerY = 0;
@@ -66,11 +61,11 @@ bool pointerIn(const Region& region)
 // Pixel (b, k) of the selected cell under the pointer in the zoom view.
 int zoomBit()
 {
-    return (pointerX - ZoomViewLeft) / ZoomScale;
+    return zoomBitAt(pointerX);
 }
 int zoomLine()
 {
-    return (pointerY - ZoomViewTop) / ZoomScale;
+    return zoomLineAt(pointerY);
 }
 
 void refreshSelectedCell()
@@ -97,7 +92,7 @@ bool showSaved(const SaveResult& saved)
 // Runs the edit on the selected cell and keeps what it changed as a step.
 template <typename Edit> void editSelectedCell(EditKind kind, Edit edit)
 {
-    const EditedCell cell{selectedCell.column, selectedCell.row};
+    const CellPosition cell = selectedCell;
     const CellState before = cellState(*screenImage, cell.column, cell.row);
     edit(*screenImage, cell.column, cell.row);
     editHistory.recordCellEdit(kind, cell, before, cellState(*screenImage, cell.column, cell.row));
@@ -132,8 +127,7 @@ void switchTicker()
 void selectCell()
 {
     drawCell(*screenImage, selectedCell.column, selectedCell.row, CellDrawMode::Colour);
-    selectedCell = {(pointerX - ScreenViewLeft) / CellViewSize,
-                    (pointerY - ScreenViewTop) / CellViewSize};
+    selectedCell = cellInScreenView(pointerX, pointerY);
     drawSelectionFrame(selectedCell.column, selectedCell.row);
     drawCell(*screenImage, selectedCell.column, selectedCell.row, CellDrawMode::Zoom);
 }
@@ -147,7 +141,7 @@ void setZoomPixel()
 
 void pickColour()
 {
-    const int colour = (pointerY - ColourColumnsRegion.top) / SwatchHeight;
+    const int colour = swatchAt(pointerY);
     if (pointerX < InkColumnLeft) {
         editSelectedCell(EditKind::Paper, [colour](ScreenImage& image, int column, int row) {
             setCellPaper(image, column, row, colour);
@@ -182,7 +176,7 @@ void pressInvert()
 void pressCopy()
 {
     pressButton(PanelButton::Copy, [] {
-        copyCell(*screenImage, selectedCell.column, selectedCell.row, cellClipboard);
+        cellClipboard = cellState(*screenImage, selectedCell.column, selectedCell.row);
         return true;
     });
 }
@@ -191,7 +185,7 @@ void pressPaste()
 {
     pressButton(PanelButton::Paste, [] {
         editSelectedCell(EditKind::Paste, [](ScreenImage& image, int column, int row) {
-            pasteCell(image, column, row, cellClipboard);
+            setCellState(image, column, row, cellClipboard);
         });
         refreshSelectedCell();
         return true;
@@ -323,10 +317,10 @@ void stepThroughHistory(bool undo)
     } else {
         // The old selection loses its frame; every changed cell shows what it holds now.
         drawCell(*screenImage, selectedCell.column, selectedCell.row, CellDrawMode::Colour);
-        for (const EditedCell& cell : applied.cells) {
+        for (const CellPosition& cell : applied.cells) {
             drawCell(*screenImage, cell.column, cell.row, CellDrawMode::Colour);
         }
-        selectedCell = {applied.lastCell.column, applied.lastCell.row};
+        selectedCell = applied.lastCell;
     }
     refreshSelectedCell();
     showStatus((std::string(stepName(applied.kind)) + (undo ? " undone!" : " redone!")).c_str());
@@ -434,7 +428,7 @@ int tapixMain(int argc, char* argv[])
     }
     setVideoMode(VideoModeGraphics);
     setColour(0);
-    drawRectangle(RectangleFilled, 0, 0, 639, 479);
+    drawRectangle(RectangleFilled, 0, 0, ScreenWidth - 1, ScreenHeight - 1);
     setColour(7);
     drawText(TitleX, TitleY, titleText, 1);
 

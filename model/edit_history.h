@@ -5,39 +5,20 @@
 
 #include "model/screen_image.h"
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
-// A cell's eight pattern lines and its attribute.
-struct CellState {
-    std::array<std::uint8_t, CellLines> pattern{};
-    std::uint8_t attribute = 0;
-
-    bool operator==(const CellState&) const = default;
-};
-
-CellState cellState(const ScreenImage& image, int column, int row);
-void setCellState(ScreenImage& image, int column, int row, const CellState& state);
-
 // What a step did, for the status line.
 enum class EditKind : std::uint8_t { Pixels, Paper, Ink, Bright, Invert, Paste, Screen };
-
-struct EditedCell {
-    int column = 0;
-    int row = 0;
-
-    bool operator==(const EditedCell&) const = default;
-};
 
 // What an undo or a redo changed, so that it can be drawn.
 struct AppliedStep {
     EditKind kind = EditKind::Pixels;
     // Every cell the step changed, and the one it changed last; none for a whole screen.
-    std::vector<EditedCell> cells;
-    EditedCell lastCell;
+    std::vector<CellPosition> cells;
+    CellPosition lastCell;
     // A whole-screen step: the name of the screen open now ("" for none).
     std::string screenName;
 };
@@ -47,7 +28,7 @@ public:
     // One cell edited. Pixel edits gather into one step, the stroke, until endStroke;
     // any other edit ends the stroke and is a step of its own. An edit that changes
     // nothing makes no step; the first change drops the steps that could be redone.
-    void recordCellEdit(EditKind kind, EditedCell cell, const CellState& before,
+    void recordCellEdit(EditKind kind, CellPosition cell, const CellState& before,
                         const CellState& after);
     // The whole screen replaced, with the names of the screens open before and after.
     void recordScreenEdit(const ScreenImage& before, const std::string& nameBefore,

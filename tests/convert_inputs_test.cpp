@@ -3,6 +3,7 @@
 // every length, and the inputs that cannot be converted.
 #include "support/command_run.h"
 #include "support/sample_screen.h"
+#include "support/screen_printing.h"
 #include "support/temporary_directory.h"
 
 #include "codecs/input_decoding.h"
@@ -233,7 +234,7 @@ TEST_P(ConvertInputs, GiveTheScreenAt16384)
     std::string reason;
 
     ASSERT_TRUE(decodeInputToScreen(bytes, GetParam().fileName, image, reason)) << reason;
-    EXPECT_TRUE(image == sampleScreen());
+    EXPECT_EQ(image, sampleScreen());
 }
 
 INSTANTIATE_TEST_SUITE_P(
