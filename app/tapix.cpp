@@ -18,6 +18,7 @@
 #include "model/screen_file.h"
 #include "model/screen_image.h"
 #include "platform/console.h"
+#include "platform/files.h"
 #include "platform/graphics_surface.h"
 #include "platform/keyboard.h"
 #include "platform/timing.h"
@@ -108,10 +109,8 @@ void setPixelUnderPointer(int value)
 // The window title names the open screen's file.
 void showScreenName()
 {
-    const std::size_t slash = openScreenName.rfind('/');
-    const std::string title = openScreenName.empty()
-        ? "Tapix"
-        : "Tapix - " + openScreenName.substr(slash == std::string::npos ? 0 : slash + 1);
+    const std::string title =
+        openScreenName.empty() ? "Tapix" : "Tapix - " + fileBaseName(openScreenName);
     setWindowTitle(title.c_str());
 }
 

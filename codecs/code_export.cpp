@@ -3,6 +3,7 @@
 #include "codecs/code_export.h"
 
 #include "model/sprite_listing.h"
+#include "platform/files.h"
 
 #include <cctype>
 #include <cstdio>
@@ -115,9 +116,7 @@ std::string cArray(const ScreenImage& image, const ExportLayout& layout,
 
 std::string cIdentifierOf(const std::string& fileName)
 {
-    std::string base = fileName.substr(fileName.find_last_of('/') + 1);
-    if (const std::size_t dot = base.find_last_of('.'); dot != std::string::npos && dot > 0)
-        base.resize(dot);
+    const std::string base = fileStem(fileName);
     std::string identifier;
     for (char c : base)
         identifier += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';

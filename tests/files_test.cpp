@@ -142,4 +142,46 @@ TEST_F(FilesTest, AnOutputFileInAMissingFolderFailsWithItsReasonAndLeavesNothing
     EXPECT_TRUE(entries().empty());
 }
 
+// The parts of a path as the system built for separates them: on Windows a backslash and
+// a drive's colon end a folder as a slash does; elsewhere they are part of the name.
+struct PathCase {
+    const char* path;
+    const char* base;
+    const char* stem;
+    const char* extension;
+};
+
+TEST(PathNames, BaseNameStemAndExtensionFollowTheSystemsSeparators)
+{
+    constexpr PathCase Cases[] = {
+        {"title.tap", "title.tap", "title", "tap"},
+        {"/out/title.tap", "title.tap", "title", "tap"},
+        {"out/sub.d/title", "title", "title", ""},
+        {"out.d/", "", "", ""},
+        {".tap", ".tap", ".tap", "tap"},
+        {"a.b.SCR", "a.b.SCR", "a.b", "SCR"},
+#if defined(_WIN32)
+        {"C:\\out\\title.tap", "title.tap", "title", "tap"},
+        {"C:title.scr", "title.scr", "title", "scr"},
+        {"out\\sub.d\\title", "title", "title", ""},
+        {"C:/out\\mixed.c", "mixed.c", "mixed", "c"},
+#else
+        {"C:\\out\\title.tap", "C:\\out\\title.tap", "C:\\out\\title", "tap"},
+        {"out\\sub.d\\title", "out\\sub.d\\title", "out\\sub", "d\\title"},
+#endif
+    };
+    for (const PathCase& c : Cases) {
+        EXPECT_EQ(fileBaseName(c.path), c.base) << c.path;
+        EXPECT_EQ(fileStem(c.path), c.stem) << c.path;
+        EXPECT_EQ(fileExtension(c.path), c.extension) << c.path;
+    }
+}
+
+TEST_F(FilesTest, OnlyARegularFileIsRegular)
+{
+    EXPECT_TRUE(isRegularFile(put("screen.scr", Bytes(3, 0))));
+    EXPECT_FALSE(isRegularFile(directory_.path()));
+    EXPECT_FALSE(isRegularFile(directory_.file("missing.scr")));
+}
+
 }  // namespace

@@ -354,3 +354,9 @@ bool writeOutputFile(const std::string& name, std::span<const std::uint8_t> byte
     }
     return true;
 }
+
+bool isRegularFile(const std::string& name)
+{
+    struct stat status { };
+    return stat(name.c_str(), &status) == 0 && S_ISREG(status.st_mode);
+}

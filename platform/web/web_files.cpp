@@ -88,3 +88,14 @@ extern "C" EMSCRIPTEN_KEEPALIVE void tapixKeepFile(const char* name, const std::
 {
     store()[name].assign(bytes, bytes + size);
 }
+
+bool isPathSeparator(char c)
+{
+    return c == '/';
+}
+
+// The page's files are read as the screens it offers to open, never past a screen's size.
+bool isRegularFile(const std::string&)
+{
+    return false;
+}

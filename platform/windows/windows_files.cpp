@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 namespace {
 
@@ -243,4 +245,15 @@ bool writeOutputFile(const std::string& name, std::span<const std::uint8_t> byte
         return false;
     }
     return true;
+}
+
+bool isPathSeparator(char c)
+{
+    return c == '/' || c == '\\' || c == ':';
+}
+
+bool isRegularFile(const std::string& name)
+{
+    std::error_code ignored;
+    return std::filesystem::is_regular_file(std::filesystem::path(wideFromUtf8(name)), ignored);
 }
