@@ -17,7 +17,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unistd.h>
 #include <vector>
 
 #ifndef TAPIX_VERSION
@@ -249,40 +248,6 @@ std::string parseArguments(int argc, char* argv[], Options& options, bool& help,
     return {};
 }
 
-bool readStandardInput(std::vector<std::uint8_t>& bytes, std::string& reason)
-{
-    std::uint8_t chunk[65536];
-    while (bytes.size() <= MaxInputBytes) {
-        const ssize_t got = read(STDIN_FILENO, chunk, sizeof chunk);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0) {
-            reason = std::strerror(errno);
-            return false;
-        }
-        if (got == 0)
-            return true;
-        bytes.insert(bytes.end(), chunk, chunk + got);
-    }
-    return true;
-}
-
-bool writeStandardOutput(std::span<const std::uint8_t> bytes, std::string& reason)
-{
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t wrote = write(STDOUT_FILENO, bytes.data() + done, bytes.size() - done);
-        if (wrote < 0 && errno == EINTR)
-            continue;
-        if (wrote <= 0) {
-            reason = wrote < 0 ? std::strerror(errno) : "nothing written";
-            return false;
-        }
-        done += static_cast<std::size_t>(wrote);
-    }
-    return true;
-}
-
 std::vector<std::uint8_t> textBytes(const std::string& text)
 {
     return {text.begin(), text.end()};
@@ -320,7 +285,7 @@ int convert(const Options& options)
     const std::string inputLabel = fromStream ? "standard input" : options.input;
     std::vector<std::uint8_t> input;
     std::string reason;
-    const bool read = fromStream ? readStandardInput(input, reason)
+    const bool read = fromStream ? readStandardInput(MaxInputBytes + 1, input, reason)
                                  : readInputFile(options.input, MaxInputBytes + 1, input, reason);
     if (!read)
         return failure(inputLabel, "cannot read: " + reason);

@@ -24,6 +24,14 @@ std::string fileStem(const std::string& path);
 // the size of a screen.
 bool isRegularFile(const std::string& name);
 
+// The standard streams as a converter uses them: its input read until it ends or holds
+// at least maxBytes, and its output written whole; false with the reason otherwise. And
+// work run with standard error sent nowhere where the system can, for a library that
+// prints messages of its own.
+bool readStandardInput(std::size_t maxBytes, std::vector<std::uint8_t>& bytes, std::string& reason);
+bool writeStandardOutput(std::span<const std::uint8_t> bytes, std::string& reason);
+void withoutStandardError(const std::function<void()>& work);
+
 // Reads at most maxBytes of the named file; a read error counts as its end. Any file
 // that opens is read (a pipe or device as its data comes, the window answering
 // meanwhile); a folder, a file that cannot be opened, a pipe that brought nothing within

@@ -99,3 +99,22 @@ bool isRegularFile(const std::string&)
 {
     return false;
 }
+
+// A page has no standard streams.
+bool readStandardInput(std::size_t, std::vector<std::uint8_t>& bytes, std::string& reason)
+{
+    bytes.clear();
+    reason = std::strerror(EBADF);
+    return false;
+}
+
+bool writeStandardOutput(std::span<const std::uint8_t>, std::string& reason)
+{
+    reason = std::strerror(EBADF);
+    return false;
+}
+
+void withoutStandardError(const std::function<void()>& work)
+{
+    work();
+}

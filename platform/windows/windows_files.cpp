@@ -6,6 +6,8 @@
 
 #include <windows.h>
 
+#include <io.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -256,4 +258,42 @@ bool isRegularFile(const std::string& name)
 {
     std::error_code ignored;
     return std::filesystem::is_regular_file(std::filesystem::path(wideFromUtf8(name)), ignored);
+}
+
+bool readStandardInput(std::size_t maxBytes, std::vector<std::uint8_t>& bytes, std::string& reason)
+{
+    std::uint8_t chunk[65536];
+    while (bytes.size() < maxBytes) {
+        const int got = _read(0, chunk, sizeof chunk);
+        if (got < 0) {
+            reason = std::strerror(errno);
+            return false;
+        }
+        if (got == 0)
+            return true;
+        bytes.insert(bytes.end(), chunk, chunk + got);
+    }
+    return true;
+}
+
+bool writeStandardOutput(std::span<const std::uint8_t> bytes, std::string& reason)
+{
+    constexpr std::size_t WriteChunkBytes = 1u << 20;
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const auto count = static_cast<unsigned>(std::min(bytes.size() - done, WriteChunkBytes));
+        const int wrote = _write(1, bytes.data() + done, count);
+        if (wrote <= 0) {
+            reason = wrote < 0 ? std::strerror(errno) : "nothing written";
+            return false;
+        }
+        done += static_cast<std::size_t>(wrote);
+    }
+    return true;
+}
+
+// Standard error is left as it is here: a library's own messages, if any, reach it.
+void withoutStandardError(const std::function<void()>& work)
+{
+    work();
 }
