@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // Snapshots and tapes built here from their published layouts, pictures and screens of
 // every length, and the inputs that cannot be converted.
+#include "support/byte_difference.h"
 #include "support/command_run.h"
 #include "support/sample_screen.h"
 #include "support/screen_printing.h"
@@ -305,7 +306,7 @@ TEST(ConvertScreens, AnyOtherFileIsReadByTheScreenFileRule)
         std::string reason;
         ASSERT_TRUE(decodeInputToScreen(c.bytes, c.name, image, reason)) << c.name << reason;
         const ScreenFileData encoded = encodeScreen(image);
-        EXPECT_TRUE(Bytes(encoded.begin(), encoded.end()) == c.screen) << c.name;
+        EXPECT_EQ(byteDifference(encoded, c.screen), "") << c.name;
     }
 }
 

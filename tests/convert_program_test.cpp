@@ -2,6 +2,7 @@
 // tapix-convert as a whole: every output kind against committed files and outside
 // programs (ImageMagick, pasmo, the C compiler, Fuse's tzxlist), round trips, and the
 // status, line and absence of output of every failure.
+#include "support/byte_difference.h"
 #include "support/command_run.h"
 #include "support/sample_screen.h"
 #include "support/temporary_directory.h"
@@ -86,7 +87,7 @@ TEST_P(ConvertGolden, WritesTheCommittedFile)
     const std::string golden = GoldenDirectory + GetParam().output;
     if (std::getenv("TAPIX_UPDATE_GOLDEN") != nullptr)
         writeWholeFile(golden, readWholeFile(file(GetParam().output)));
-    EXPECT_TRUE(readWholeFile(file(GetParam().output)) == readWholeFile(golden))
+    EXPECT_EQ(byteDifference(readWholeFile(file(GetParam().output)), readWholeFile(golden)), "")
         << "differs from " << golden;
 }
 
@@ -106,7 +107,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ConvertProgram, ScreenOutputIsTheInputsFirst6912Bytes)
 {
     convertOk({file("sample.scr"), file("out.scr")});
-    EXPECT_TRUE(readWholeFile(file("out.scr")) == screenFileOf(sampleScreen()));
+    EXPECT_EQ(byteDifference(readWholeFile(file("out.scr")), screenFileOf(sampleScreen())), "");
 }
 
 TEST_F(ConvertProgram, ListingIsTheEditorsSpriteListing)
@@ -114,8 +115,8 @@ TEST_F(ConvertProgram, ListingIsTheEditorsSpriteListing)
     convertOk({file("sample.scr"), file("out.spr")});
     convertOk({file("sample.scr"), file("out.asm")});
     const std::string listing = spriteListing(sampleScreen());
-    EXPECT_TRUE(readWholeFile(file("out.spr")) == listing);
-    EXPECT_TRUE(readWholeFile(file("out.asm")) == listing);
+    EXPECT_EQ(byteDifference(readWholeFile(file("out.spr")), listing), "");
+    EXPECT_EQ(byteDifference(readWholeFile(file("out.asm")), listing), "");
 }
 
 // --- PNG: ImageMagick's reading of the same .scr, and the palettes ---
@@ -130,7 +131,7 @@ TEST_F(ConvertProgram, PngEqualsImageMagicksOwnReadingOfTheScreen)
 
     const std::string ours = imageMagickPixels(file("ours.png"));
     ASSERT_EQ(ours.size(), std::size_t{256 * 192 * 3});
-    EXPECT_TRUE(ours == imageMagickPixels(file("theirs.png")));
+    EXPECT_EQ(byteDifference(ours, imageMagickPixels(file("theirs.png"))), "");
 }
 
 struct PaletteCase {
@@ -207,7 +208,9 @@ TEST_P(ConvertPngRoundTrip, GivesBackAScreenThatDrawsTheSamePicture)
     again.insert(again.end(), {file("back.scr"), file("again.png")});
     convertOk(again);
 
-    EXPECT_TRUE(imageMagickPixels(file("there.png")) == imageMagickPixels(file("again.png")));
+    EXPECT_EQ(
+        byteDifference(imageMagickPixels(file("there.png")), imageMagickPixels(file("again.png"))),
+        "");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -221,7 +224,7 @@ TEST_F(ConvertProgram, TapeRoundTripGivesBackTheScreenByteForByte)
 {
     convertOk({"--loader", file("sample.scr"), file("sample.tap")});
     convertOk({file("sample.tap"), file("back.scr")});
-    EXPECT_TRUE(readWholeFile(file("back.scr")) == screenFileOf(sampleScreen()));
+    EXPECT_EQ(byteDifference(readWholeFile(file("back.scr")), screenFileOf(sampleScreen())), "");
 }
 
 // --- Outside programs as oracles ---
@@ -266,7 +269,7 @@ TEST_P(ConvertLayout, PasmoAndTheCCompilerGiveTheRawBytes)
 
     const CommandResult assembled = runCommand({"pasmo", file("out.asm"), file("pasmo.bin")});
     ASSERT_EQ(assembled.status, 0) << assembled.output << assembled.errors;
-    EXPECT_TRUE(readWholeFile(file("pasmo.bin")) == raw);
+    EXPECT_EQ(byteDifference(readWholeFile(file("pasmo.bin")), raw), "");
 
     // The array dumped by a program built from the .c, and by one including the .h.
     writeWholeFile(file("dump.c"),
@@ -286,7 +289,7 @@ TEST_P(ConvertLayout, PasmoAndTheCCompilerGiveTheRawBytes)
         ASSERT_EQ(built.status, 0) << built.errors;
         const CommandResult dumped = runCommand({file("dump")});
         ASSERT_EQ(dumped.status, 0);
-        EXPECT_TRUE(dumped.output == raw) << sources.front();
+        EXPECT_EQ(byteDifference(dumped.output, raw), "") << sources.front();
     }
 }
 
@@ -329,13 +332,15 @@ TEST_F(ConvertProgram, DashReadsStandardInputAndWritesStandardOutput)
     const CommandResult result =
         convert({"--to", "scr", "-", "-"}, readWholeFile(file("sample.scr")));
     ASSERT_EQ(result.status, 0) << result.errors;
-    EXPECT_TRUE(result.output == screenFileOf(sampleScreen()));
+    EXPECT_EQ(byteDifference(result.output, screenFileOf(sampleScreen())), "");
 
     const CommandResult png = convert({"--to=png", file("sample.scr"), "-"});
     ASSERT_EQ(png.status, 0) << png.errors;
     writeWholeFile(file("piped.png"), png.output);
     convertOk({file("sample.scr"), file("direct.png")});
-    EXPECT_TRUE(imageMagickPixels(file("piped.png")) == imageMagickPixels(file("direct.png")));
+    EXPECT_EQ(
+        byteDifference(imageMagickPixels(file("piped.png")), imageMagickPixels(file("direct.png"))),
+        "");
 }
 
 TEST_F(ConvertProgram, TapeAndArrayOnStandardOutputAreNamedScreen)

@@ -52,11 +52,12 @@ TEST(DisplayTransforms, EveryRowOfASwatchPicksItsColour)
 TEST(DisplayTransforms, EachPixelRowTakesTheAttributeOfItsCell)
 {
     ScreenImage image;
-    image.attributes[static_cast<std::size_t>(cellAttributeIndex(5, 0))] = 0x4A;  // bright red on blue
+    image.attributes[static_cast<std::size_t>(cellAttributeIndex(5, 0))] =
+        0x4A;  // bright red on blue
     image.attributes[static_cast<std::size_t>(cellAttributeIndex(5, 1))] = 0x3E;  // yellow on white
     for (int y = 0; y < 2 * CellLines; ++y) {
-        const AttributeColours expected = y < CellLines ? AttributeColours{2, 1, 1}
-                                                        : AttributeColours{6, 7, 0};
+        const AttributeColours expected =
+            y < CellLines ? AttributeColours{2, 1, 1} : AttributeColours{6, 7, 0};
         ASSERT_EQ(attributeColoursAt(image, 5, y), expected) << "pixel row " << y;
     }
     EXPECT_EQ(attributeColoursAt(image, 5, 0).of(true), 2);
@@ -78,9 +79,10 @@ TEST(DisplayTransforms, AScreenShowsTheCellsThatDifferFromMost)
     ScreenImage image;
     image.attributes.fill(BlankAttribute);
     image.bitmap[static_cast<std::size_t>(cellLineIndex(31, 23, 7))] = 0x3C;
-    EXPECT_EQ(testing::PrintToString(image),
-              "{767 cells: pattern 00 00 00 00 00 00 00 00 attribute 38; (31, 23): pattern 00 00 00 "
-              "00 00 00 00 3C attribute 38}");
+    EXPECT_EQ(
+        testing::PrintToString(image),
+        "{767 cells: pattern 00 00 00 00 00 00 00 00 attribute 38; (31, 23): pattern 00 00 00 "
+        "00 00 00 00 3C attribute 38}");
 }
 
 }  // namespace

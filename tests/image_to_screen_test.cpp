@@ -2,6 +2,7 @@
 // The picture-to-screen conversion: the exact reading of pictures of screens in every
 // palette in use, the choice of ink, paper and bright, fitting, dithering and the bright
 // options.
+#include "support/byte_difference.h"
 #include "support/sample_screen.h"
 
 #include "codecs/image_to_screen.h"
@@ -111,7 +112,9 @@ TEST_P(ExactReading, DrawsThePictureAgainPixelForPixel)
 
     ASSERT_TRUE(exactScreen(picture, BrightChoice::Auto, image, broken));
     EXPECT_TRUE(broken.empty());
-    EXPECT_TRUE(drawn(image, GetParam().normalLevel, GetParam().scale).pixels == picture.pixels);
+    EXPECT_EQ(byteDifference(drawn(image, GetParam().normalLevel, GetParam().scale).pixels,
+                             picture.pixels),
+              "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Palettes, ExactReading,

@@ -96,7 +96,12 @@ const KeyCase Cases[] = {
     {"BoxDrawing", SDLK_UNKNOWN, SDL_SCANCODE_UNKNOWN, KMOD_NONE, "\xE2\x95\xAC", {0xCE}},
     {"PoundHasNoCode", SDLK_3, SDL_SCANCODE_3, KMOD_LSHIFT, "\xC2\xA3", {'?'}},
     {"BrokenSequenceGivesNothing", SDLK_UNKNOWN, SDL_SCANCODE_UNKNOWN, KMOD_NONE, "\xD0x", {'x'}},
-    {"TextOfTwoCharacters", SDLK_UNKNOWN, SDL_SCANCODE_UNKNOWN, KMOD_NONE, "\xD0\x96!", {0x86, '!'}},
+    {"TextOfTwoCharacters",
+     SDLK_UNKNOWN,
+     SDL_SCANCODE_UNKNOWN,
+     KMOD_NONE,
+     "\xD0\x96!",
+     {0x86, '!'}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Keys, SdlKeys, testing::ValuesIn(Cases),
