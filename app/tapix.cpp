@@ -4,6 +4,7 @@
 #include "app/tapix.h"
 
 #include "app/command_line.h"
+#include "app/session.h"
 
 #include "codecs/input_decoding.h"
 #include "display/cell_rendering.h"
@@ -28,13 +29,7 @@
 #include <new>
 #include <string>
 
-std::unique_ptr<ScreenImage> screenImage;
-CellClipboard cellClipboard;
-
 namespace {
-
-// Waiting shows the logo until the first click or key; then the ticker runs or stands.
-enum class TickerRunState { Waiting, Running, Stopped };
 
 constexpr int PixelEditWait = 100;
 constexpr int ColourPickWait = 200;
@@ -44,36 +39,27 @@ constexpr int SavedStatusWait = 200;
 constexpr int UndoKey = KeyCtrlZ;
 constexpr int RedoKey = KeyCtrlY;
 
-// The loop's state.
-TickerRunState tickerRunState = TickerRunState::Waiting;
-CellPosition selectedCell;
-int keyCode = 0;
-int pointerX = 0;
-int pointerY = 0;
-EditHistory editHistory;
-// The file the open screen came from; empty for the blank screen.
-std::string openScreenName;
-
-bool pointerIn(const Region& region)
+bool pointerIn(const Session& session, const Region& region)
 {
-    return region.holds(pointerX, pointerY);
+    return region.holds(session.pointerX, session.pointerY);
 }
 
 // Pixel (b, k) of the selected cell under the pointer in the zoom view.
-int zoomBit()
+int zoomBit(const Session& session)
 {
-    return zoomBitAt(pointerX);
+    return zoomBitAt(session.pointerX);
 }
-int zoomLine()
+int zoomLine(const Session& session)
 {
-    return zoomLineAt(pointerY);
+    return zoomLineAt(session.pointerY);
 }
 
-void refreshSelectedCell()
+void refreshSelectedCell(const Session& session)
 {
-    drawCell(*screenImage, selectedCell.column, selectedCell.row, CellDrawMode::Zoom);
-    drawCell(*screenImage, selectedCell.column, selectedCell.row, CellDrawMode::Colour);
-    drawSelectionFrame(selectedCell.column, selectedCell.row);
+    const CellPosition cell = session.selectedCell;
+    drawCell(*session.screenImage, cell.column, cell.row, CellDrawMode::Zoom);
+    drawCell(*session.screenImage, cell.column, cell.row, CellDrawMode::Colour);
+    drawSelectionFrame(cell.column, cell.row);
 }
 
 // A save that failed says so on the status line, and with its reason on standard error.
@@ -91,123 +77,131 @@ bool showSaved(const SaveResult& saved)
 }
 
 // Runs the edit on the selected cell and keeps what it changed as a step.
-template <typename Edit> void editSelectedCell(EditKind kind, Edit edit)
+template <typename Edit> void editSelectedCell(Session& session, EditKind kind, Edit edit)
 {
-    const CellPosition cell = selectedCell;
-    const CellState before = cellState(*screenImage, cell.column, cell.row);
-    edit(*screenImage, cell.column, cell.row);
-    editHistory.recordCellEdit(kind, cell, before, cellState(*screenImage, cell.column, cell.row));
+    ScreenImage& image = *session.screenImage;
+    const CellPosition cell = session.selectedCell;
+    const CellState before = cellState(image, cell.column, cell.row);
+    edit(image, cell.column, cell.row);
+    session.editHistory.recordCellEdit(kind, cell, before, cellState(image, cell.column, cell.row));
 }
 
-void setPixelUnderPointer(int value)
+void setPixelUnderPointer(Session& session, int value)
 {
-    editSelectedCell(EditKind::Pixels, [value](ScreenImage& image, int column, int row) {
-        setCellPixel(image, column, row, zoomBit(), zoomLine(), value);
+    const int bit = zoomBit(session);
+    const int line = zoomLine(session);
+    editSelectedCell(session, EditKind::Pixels, [=](ScreenImage& image, int column, int row) {
+        setCellPixel(image, column, row, bit, line, value);
     });
 }
 
 // The window title names the open screen's file.
-void showScreenName()
+void showScreenName(const std::string& name)
 {
-    const std::string title =
-        openScreenName.empty() ? "Tapix" : "Tapix - " + fileBaseName(openScreenName);
+    const std::string title = name.empty() ? "Tapix" : "Tapix - " + fileBaseName(name);
     setWindowTitle(title.c_str());
 }
 
 // The commands, each run with the pointer and key of the pass.
 
-void switchTicker()
+void switchTicker(Session& session)
 {
-    tickerRunState = tickerRunState == TickerRunState::Running ? TickerRunState::Stopped
-                                                               : TickerRunState::Running;
+    session.tickerRunState = session.tickerRunState == TickerRunState::Running
+        ? TickerRunState::Stopped
+        : TickerRunState::Running;
     delayMs(TickerSwitchWait);
 }
 
-void selectCell()
+void selectCell(Session& session)
 {
-    drawCell(*screenImage, selectedCell.column, selectedCell.row, CellDrawMode::Colour);
-    selectedCell = cellInScreenView(pointerX, pointerY);
-    drawSelectionFrame(selectedCell.column, selectedCell.row);
-    drawCell(*screenImage, selectedCell.column, selectedCell.row, CellDrawMode::Zoom);
+    const ScreenImage& image = *session.screenImage;
+    CellPosition& selected = session.selectedCell;
+    drawCell(image, selected.column, selected.row, CellDrawMode::Colour);
+    selected = cellInScreenView(session.pointerX, session.pointerY);
+    drawSelectionFrame(selected.column, selected.row);
+    drawCell(image, selected.column, selected.row, CellDrawMode::Zoom);
 }
 
-void setZoomPixel()
+void setZoomPixel(Session& session)
 {
-    setPixelUnderPointer(1);
-    refreshSelectedCell();
+    setPixelUnderPointer(session, 1);
+    refreshSelectedCell(session);
     delayMs(PixelEditWait);
 }
 
-void pickColour()
+void pickColour(Session& session)
 {
-    const int colour = swatchAt(pointerY);
-    if (pointerX < InkColumnLeft) {
-        editSelectedCell(EditKind::Paper, [colour](ScreenImage& image, int column, int row) {
+    const int colour = swatchAt(session.pointerY);
+    if (session.pointerX < InkColumnLeft) {
+        editSelectedCell(session, EditKind::Paper, [colour](ScreenImage& image, int column, int row) {
             setCellPaper(image, column, row, colour);
         });
     } else {
-        editSelectedCell(EditKind::Ink, [colour](ScreenImage& image, int column, int row) {
+        editSelectedCell(session, EditKind::Ink, [colour](ScreenImage& image, int column, int row) {
             setCellInk(image, column, row, colour);
         });
     }
-    refreshSelectedCell();
+    refreshSelectedCell(session);
     delayMs(ColourPickWait);
 }
 
-void pressBright()
+void pressBright(Session& session)
 {
-    pressButton(PanelButton::Bright, [] {
-        editSelectedCell(EditKind::Bright, toggleCellBright);
-        refreshSelectedCell();
+    pressButton(PanelButton::Bright, [&session] {
+        editSelectedCell(session, EditKind::Bright, toggleCellBright);
+        refreshSelectedCell(session);
         return true;
     });
 }
 
-void pressInvert()
+void pressInvert(Session& session)
 {
-    pressButton(PanelButton::Invert, [] {
-        editSelectedCell(EditKind::Invert, invertCell);
-        refreshSelectedCell();
+    pressButton(PanelButton::Invert, [&session] {
+        editSelectedCell(session, EditKind::Invert, invertCell);
+        refreshSelectedCell(session);
         return true;
     });
 }
 
-void pressCopy()
+void pressCopy(Session& session)
 {
-    pressButton(PanelButton::Copy, [] {
-        cellClipboard = cellState(*screenImage, selectedCell.column, selectedCell.row);
+    pressButton(PanelButton::Copy, [&session] {
+        session.cellClipboard =
+            cellState(*session.screenImage, session.selectedCell.column, session.selectedCell.row);
         return true;
     });
 }
 
-void pressPaste()
+void pressPaste(Session& session)
 {
-    pressButton(PanelButton::Paste, [] {
-        editSelectedCell(EditKind::Paste, [](ScreenImage& image, int column, int row) {
-            setCellState(image, column, row, cellClipboard);
+    pressButton(PanelButton::Paste, [&session] {
+        const CellClipboard& clipboard = session.cellClipboard;
+        editSelectedCell(session, EditKind::Paste, [&clipboard](ScreenImage& image, int column, int row) {
+            setCellState(image, column, row, clipboard);
         });
-        refreshSelectedCell();
+        refreshSelectedCell(session);
         return true;
     });
 }
 
-void pressSave()
+void pressSave(Session& session)
 {
-    pressButton(PanelButton::Save, [] { return showSaved(saveScreenFile(*screenImage)); });
+    pressButton(PanelButton::Save,
+                [&session] { return showSaved(saveScreenFile(*session.screenImage)); });
 }
 
-void previewBlackWhite()
+void previewBlackWhite(Session& session)
 {
     showStatus("Temporarily B/W");
-    redrawScreenView(*screenImage, CellDrawMode::BlackWhite);
+    redrawScreenView(*session.screenImage, CellDrawMode::BlackWhite);
     delayMs(PreviewWait);
     showStatus("     Color     ");
-    redrawScreenView(*screenImage, CellDrawMode::Colour);
+    redrawScreenView(*session.screenImage, CellDrawMode::Colour);
 }
 
-void writeSpriteListing()
+void writeSpriteListing(Session& session)
 {
-    if (showSaved(saveSpriteListing(*screenImage))) {
+    if (showSaved(saveSpriteListing(*session.screenImage))) {
         delayMs(SavedStatusWait);
     }
 }
@@ -222,13 +216,14 @@ struct Command {
     Trigger trigger;
     int key;
     Region region;
-    void (*run)();
+    void (*run)(Session&);
 
-    bool matches() const
+    bool matches(const Session& session) const
     {
+        const int keyCode = session.keyCode;
         switch (trigger) {
-        case Trigger::ClickOnly: return keyCode == 0 && pointerIn(region);
-        case Trigger::KeyOrPointer: return keyCode == key || pointerIn(region);
+        case Trigger::ClickOnly: return keyCode == 0 && pointerIn(session, region);
+        case Trigger::KeyOrPointer: return keyCode == key || pointerIn(session, region);
         case Trigger::KeyOnly: return keyCode == key;
         }
         return false;
@@ -252,13 +247,12 @@ constexpr Command Commands[] = {
     {Trigger::KeyOnly, 'Z', NoRegion, writeSpriteListing},
 };
 
-// Reads at most one key into keyCode: 0 when none is waiting or the key was an extended
-// one, ESC as it is, any other code upper-cased.
-void readKeyCode()
+// At most one key: 0 when none is waiting or the key was an extended one, ESC as it is,
+// any other code upper-cased.
+int readKeyCode()
 {
-    keyCode = 0;
     if (!keyWaiting()) {
-        return;
+        return 0;
     }
     const int code = readKey();
     if (code == ExtendedKeyPrefix) {
@@ -266,20 +260,20 @@ void readKeyCode()
         if (keyWaiting()) {
             readKey();
         }
-        return;
+        return 0;
     }
-    keyCode = upperCaseKey(code);
+    return upperCaseKey(code);
 }
 
-void clearPixelUnderPointer()
+void clearPixelUnderPointer(Session& session)
 {
-    theMouse.hideCursor();
-    if (pointerIn(ZoomViewRegion)) {
-        setPixelUnderPointer(0);
-        refreshSelectedCell();
+    session.mouse->hideCursor();
+    if (pointerIn(session, ZoomViewRegion)) {
+        setPixelUnderPointer(session, 0);
+        refreshSelectedCell(session);
         delayMs(PixelEditWait);
     }
-    theMouse.showCursor();
+    session.mouse->showCursor();
 }
 
 // How the status line names a step undone or redone.
@@ -299,104 +293,109 @@ const char* stepName(EditKind kind)
 
 // Ctrl+Z undoes, Ctrl+Y redoes: the window shows the image as the step left it (undone
 // or done again), with the step's cell selected; a whole screen keeps the selection.
-void stepThroughHistory(bool undo)
+void stepThroughHistory(Session& session, bool undo)
 {
-    theMouse.hideCursor();
+    Mouse& mouse = *session.mouse;
+    ScreenImage& image = *session.screenImage;
+    mouse.hideCursor();
     AppliedStep applied;
-    if (!(undo ? editHistory.undo(*screenImage, applied)
-               : editHistory.redo(*screenImage, applied))) {
+    if (!(undo ? session.editHistory.undo(image, applied)
+               : session.editHistory.redo(image, applied))) {
         showStatus(undo ? "Nothing to undo" : "Nothing to redo");
-        theMouse.showCursor();
+        mouse.showCursor();
         return;
     }
     if (applied.kind == EditKind::Screen) {
-        openScreenName = applied.screenName;
-        showScreenName();
-        redrawScreenView(*screenImage, CellDrawMode::Colour);
+        session.openScreenName = applied.screenName;
+        showScreenName(session.openScreenName);
+        redrawScreenView(image, CellDrawMode::Colour);
     } else {
         // The old selection loses its frame; every changed cell shows what it holds now.
-        drawCell(*screenImage, selectedCell.column, selectedCell.row, CellDrawMode::Colour);
+        drawCell(image, session.selectedCell.column, session.selectedCell.row,
+                 CellDrawMode::Colour);
         for (const CellPosition& cell : applied.cells) {
-            drawCell(*screenImage, cell.column, cell.row, CellDrawMode::Colour);
+            drawCell(image, cell.column, cell.row, CellDrawMode::Colour);
         }
-        selectedCell = applied.lastCell;
+        session.selectedCell = applied.lastCell;
     }
-    refreshSelectedCell();
+    refreshSelectedCell(session);
     showStatus((std::string(stepName(applied.kind)) + (undo ? " undone!" : " redone!")).c_str());
-    theMouse.showCursor();
+    mouse.showCursor();
 }
 
 // A file dropped on the window opens as the command line's does, as one step; one that
 // cannot be read changes nothing.
-void openDroppedFile()
+void openDroppedFile(Session& session)
 {
     std::string fileName;
     if (!takeDroppedFile(fileName)) {
         return;
     }
-    theMouse.hideCursor();
+    session.mouse->hideCursor();
     ScreenImage opened;
     std::string reason;
     if (loadInputFile(fileName, opened, reason)) {
-        editHistory.recordScreenEdit(*screenImage, openScreenName, opened, fileName);
-        *screenImage = opened;
-        openScreenName = fileName;
-        showScreenName();
-        drawLoadedScreenView(*screenImage);
-        refreshSelectedCell();
+        session.editHistory.recordScreenEdit(*session.screenImage, session.openScreenName,
+                                             opened, fileName);
+        *session.screenImage = opened;
+        session.openScreenName = fileName;
+        showScreenName(session.openScreenName);
+        drawLoadedScreenView(*session.screenImage);
+        refreshSelectedCell(session);
     } else {
         writeErrorLine(
             ("tapix: cannot open '" + printableFileName(fileName) + "': " + reason).c_str());
         showStatus("Can't open file");
     }
-    theMouse.showCursor();
+    session.mouse->showCursor();
 }
 
 // One pass of the main loop; false when ESC asks to leave.
-bool runPass()
+bool runPass(Session& session)
 {
-    if (tickerRunState == TickerRunState::Running) {
-        tickerStep();
+    Mouse& mouse = *session.mouse;
+    if (session.tickerRunState == TickerRunState::Running) {
+        tickerStep(session.ticker);
     }
-    readKeyCode();
-    if (keyCode == KeyEscape) {
+    session.keyCode = readKeyCode();
+    if (session.keyCode == KeyEscape) {
         return false;
     }
-    if (keyCode == UndoKey || keyCode == RedoKey) {
-        stepThroughHistory(keyCode == UndoKey);
-        keyCode = 0;  // runs no button and does not start the ticker
+    if (session.keyCode == UndoKey || session.keyCode == RedoKey) {
+        stepThroughHistory(session, session.keyCode == UndoKey);
+        session.keyCode = 0;  // runs no button and does not start the ticker
     }
-    openDroppedFile();
-    theMouse.readState();
-    pointerX = theMouse.x * 8;
-    pointerY = theMouse.y * 8;
-    if (!theMouse.buttonState(MouseLeft) && !theMouse.buttonState(MouseRight)) {
-        editHistory.endStroke();
+    openDroppedFile(session);
+    mouse.readState();
+    session.pointerX = mouse.x * 8;
+    session.pointerY = mouse.y * 8;
+    if (!mouse.buttonState(MouseLeft) && !mouse.buttonState(MouseRight)) {
+        session.editHistory.endStroke();
     }
 
-    if (theMouse.buttonState(MouseRight)) {
-        clearPixelUnderPointer();
+    if (mouse.buttonState(MouseRight)) {
+        clearPixelUnderPointer(session);
     }
-    if (!theMouse.buttonState(MouseLeft) && keyCode == 0) {
+    if (!mouse.buttonState(MouseLeft) && session.keyCode == 0) {
         return true;
     }
-    if (tickerRunState == TickerRunState::Waiting) {
-        tickerRunState = TickerRunState::Running;
+    if (session.tickerRunState == TickerRunState::Waiting) {
+        session.tickerRunState = TickerRunState::Running;
     }
-    theMouse.hideCursor();
+    mouse.hideCursor();
     for (const Command& command : Commands) {
-        if (command.matches()) {
-            command.run();
+        if (command.matches(session)) {
+            command.run(session);
         }
     }
-    theMouse.showCursor();
+    mouse.showCursor();
     return true;
 }
 
-void mainLoop()
+void mainLoop(Session& session)
 {
-    while (runPass()) {
-        pacePass(tickerRunState != TickerRunState::Running);
+    while (runPass(session)) {
+        pacePass(session.tickerRunState != TickerRunState::Running);
     }
 }
 
@@ -409,6 +408,12 @@ void reportStartupFailure(const std::string& reason)
 
 int tapixMain(int argc, char* argv[])
 {
+    Session session;
+    return tapixMain(argc, argv, session);
+}
+
+int tapixMain(int argc, char* argv[], Session& session)
+{
     CommandLine commandLine = readCommandLine(argc, argv);
     if (commandLine.request != CommandLineRequest::Run) {
         return answerCommandLine(commandLine);
@@ -420,8 +425,11 @@ int tapixMain(int argc, char* argv[])
     constexpr int StatusEscape = 1;
     constexpr int StatusGaveUp = 2;
 
-    screenImage.reset(new (std::nothrow) ScreenImage);
-    if (!screenImage) {
+    // Without a driver this says so and ends the program.
+    session.mouse.emplace(MouseUnits::Cells);
+    session.screenImage.reset(new (std::nothrow) ScreenImage);
+    ScreenImage* const screenImage = session.screenImage.get();
+    if (screenImage == nullptr) {
         reportStartupFailure("not enough memory for the screen image");
         return StatusGaveUp;
     }
@@ -446,18 +454,15 @@ int tapixMain(int argc, char* argv[])
     drawControlPanel();
     drawLogo();
     drawColourColumns(0, 0, 7);
-    activatePointer();
-    ticker.text = loadTickerText(argc > 2 ? argv[2] : nullptr);
-    prepareTicker();
-    tickerRunState = TickerRunState::Waiting;
-    selectedCell = {};
-    editHistory = {};
-    openScreenName = argc > 1 ? argv[1] : "";
-    showScreenName();
+    activatePointer(*session.mouse);
+    session.ticker.text = loadTickerText(argc > 2 ? argv[2] : nullptr);
+    prepareTicker(session.ticker);
+    session.openScreenName = argc > 1 ? argv[1] : "";
+    showScreenName(session.openScreenName);
 
-    mainLoop();
+    mainLoop(session);
 
-    releaseTicker();
+    releaseTicker(session.ticker);
     setVideoMode(VideoModeStartup);
     return StatusEscape;
 }

@@ -75,7 +75,7 @@ RgbImage renderScreen(const ScreenImage& image, const SpectrumPalette& palette, 
         for (int x = 0; x < picture.width; ++x) {
             const int spectrumX = x / scale;
             const AttributeColours colours = attributeColoursAt(image, spectrumX / CellWidth, row);
-            const int colour = colours.of(pixelSet(image, spectrumX, row));
+            const int colour = colours.of(pixelSet(image, {spectrumX, row}));
             const RgbColour rgb = palette[paletteIndex(colour, colours.bright)];
             picture.pixels[out++] = rgb.red;
             picture.pixels[out++] = rgb.green;

@@ -25,10 +25,10 @@ AttributeColours attributeColoursAt(const ScreenImage& image, int column, int y)
     return decodeAttribute(image.attributes[static_cast<std::size_t>(attributeIndexAt(column, y))]);
 }
 
-bool pixelSet(const ScreenImage& image, int x, int y)
+bool pixelSet(const ScreenImage& image, PixelPoint point)
 {
-    return (image.bitmap[static_cast<std::size_t>(bitmapIndexAt(x, y))] &
-            pixelMask(x % CellWidth)) != 0;
+    return (image.bitmap[static_cast<std::size_t>(bitmapIndexAt(point.x, point.y))] &
+            pixelMask(point.x % CellWidth)) != 0;
 }
 
 CellState cellState(const ScreenImage& image, int column, int row)

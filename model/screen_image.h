@@ -25,6 +25,7 @@ inline constexpr std::uint8_t AttributeFlash = 0x80;
 inline constexpr std::uint8_t BlankAttribute = 0x38;  // white paper, black ink
 inline constexpr int AttributePaperShift = 3;
 inline constexpr int AttributeBrightShift = 6;
+inline constexpr int AttributeFlashShift = 7;
 
 // The bit of pixel x (0 the leftmost) among the eight one byte holds, the leftmost in
 // bit 7: the bitmap's bytes and the font's rows alike.
@@ -33,11 +34,12 @@ constexpr std::uint8_t pixelMask(int x)
     return static_cast<std::uint8_t>(0x80u >> x);
 }
 
-// The fields of an attribute byte: Spectrum colour numbers 0..7 and bright 0 or 1.
+// The fields of an attribute byte: Spectrum colour numbers 0..7, bright and flash 0 or 1.
 struct AttributeColours {
     int ink = 0;
     int paper = 0;
     int bright = 0;
+    int flash = 0;
 
     // The colour number a pixel is drawn in, set or clear.
     constexpr int of(bool pixelSet) const { return pixelSet ? ink : paper; }
@@ -47,7 +49,8 @@ struct AttributeColours {
 constexpr AttributeColours decodeAttribute(std::uint8_t attribute)
 {
     return {attribute & AttributeInk, (attribute & AttributePaper) >> AttributePaperShift,
-            (attribute & AttributeBright) >> AttributeBrightShift};
+            (attribute & AttributeBright) >> AttributeBrightShift,
+            (attribute & AttributeFlash) >> AttributeFlashShift};
 }
 
 struct CellPosition {
@@ -55,6 +58,14 @@ struct CellPosition {
     int row = 0;
 
     bool operator==(const CellPosition&) const = default;
+};
+
+// A pixel in Spectrum coordinates: x 0..255 from the left, y 0..191 from the top.
+struct PixelPoint {
+    int x = 0;
+    int y = 0;
+
+    bool operator==(const PixelPoint&) const = default;
 };
 
 struct ScreenImage {
@@ -98,9 +109,9 @@ constexpr int bitmapIndexAt(int x, int y)
     return y * BitmapRowBytes + x / CellWidth;
 }
 
-// The colours of pixel row y of cell column `column`, and whether pixel (x, y) is set.
+// The colours of pixel row y of cell column `column`, and whether a pixel is set.
 AttributeColours attributeColoursAt(const ScreenImage& image, int column, int y);
-bool pixelSet(const ScreenImage& image, int x, int y);
+bool pixelSet(const ScreenImage& image, PixelPoint point);
 
 CellState cellState(const ScreenImage& image, int column, int row);
 void setCellState(ScreenImage& image, int column, int row, const CellState& state);

@@ -2,8 +2,10 @@
 // Undo and redo through the real main loop on the scripted backend: random edits taken
 // back and done again image by image and pixel for pixel, strokes as single steps, the
 // keys that run nothing else, the status texts, and screens dropped on the window.
+#include "support/command_run.h"
 #include "support/dotted_text.h"
 #include "support/pointer_positions.h"
+#include "support/posix_only.h"
 #include "support/program_runner.h"
 #include "support/screen_printing.h"
 #include "support/temporary_directory.h"
@@ -16,10 +18,17 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <map>
 #include <random>
 #include <string>
 #include <vector>
+#if TAPIX_POSIX_MACHINERY
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -66,11 +75,11 @@ scripted::Pass zoomPixel(std::uint16_t buttons, int bit, int line)
 
 std::uint8_t attribute(int column, int row)
 {
-    return screenImage->attributes[row * 32 + column];
+    return programSession().screenImage->attributes[row * 32 + column];
 }
 std::uint8_t patternLine(int column, int row, int line)
 {
-    return screenImage->bitmap[row * 256 + line * 32 + column];
+    return programSession().screenImage->bitmap[row * 256 + line * 32 + column];
 }
 
 Frame withoutStatusLine(Frame frame)
@@ -116,7 +125,7 @@ protected:
     int play(std::vector<scripted::Pass> passes, std::vector<std::string> arguments = {})
     {
         scripted::onPassEnd([this](int pass) {
-            images[pass] = *screenImage;
+            images[pass] = *programSession().screenImage;
             frames[pass] = framebufferPixels();
         });
         return runProgram(arguments, std::move(passes));
@@ -205,7 +214,7 @@ TEST_F(AppHistory, RandomEditsAreUndoneStepByStepBackToTheFirstImageAndWindowThe
     bool nothingToUndoShown = false;
     const int lastUndo = lastEdit + steps + 1;
     scripted::onPassEnd([&](int pass) {
-        images[pass] = *screenImage;
+        images[pass] = *programSession().screenImage;
         frames[pass] = framebufferPixels();
         if (pass == lastUndo) {
             nothingToUndoShown = statusReads("Nothing to undo");
@@ -447,6 +456,50 @@ TEST_F(AppHistory, AnUnreadableDropSaysSoOnTheStatusLine)
 
     EXPECT_TRUE(statusReads("Can't open file"));
 }
+
+#if TAPIX_POSIX_MACHINERY
+// Runs body in a child process whose address space may grow by at most `room` bytes
+// beyond what it holds already (as under ulimit -v); the child's status, 0 for success.
+int underMemoryLimit(rlim_t room, const std::function<bool()>& body)
+{
+    const pid_t child = fork();
+    if (child == 0) {
+        std::ifstream statm("/proc/self/statm");
+        rlim_t pages = 0;
+        statm >> pages;
+        const rlim_t limit = pages * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + room;
+        const rlimit bound{limit, limit};
+        _exit(setrlimit(RLIMIT_AS, &bound) == 0 && body() ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+TEST_F(AppHistory, APictureTooLargeForTheMemoryLeftEndsStartUpWithTwoOrLeavesTheEditorAsItWas)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer reserves more address space than any limit allows";
+#endif
+    // Read in 64 MiB, fitted in some 260 MiB more.
+    ASSERT_EQ(runCommand({"convert", "-size", "4096x4096", "gradient:red-blue", "large.png"}).status, 0);
+    constexpr rlim_t Room = 160u << 20;
+    const std::string line = "tapix: cannot open 'large.png': Cannot allocate memory";
+
+    EXPECT_EQ(underMemoryLimit(Room, [&line] {
+                  return runProgram({"large.png"}) == 2 &&
+                      scripted::errorLines() == std::vector<std::string>{line};
+              }),
+              0);
+    EXPECT_EQ(underMemoryLimit(Room, [this, &line] {
+                  play(tickerStoppedThen({zoomPixel(LeftButton, 3, 3), release(), dropOf("large.png")}));
+                  return images.at(4) == images.at(3) && patternLine(0, 0, 3) == 0x10 &&
+                      scripted::errorLines() == std::vector<std::string>{line} &&
+                      statusReads("Can't open file");
+              }),
+              0);
+}
+#endif
 
 TEST_F(AppHistory, TheTitleNamesTheScreenGivenOnTheCommandLine)
 {

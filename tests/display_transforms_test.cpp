@@ -69,8 +69,8 @@ TEST(DisplayTransforms, EachPixelIsOneBitOfItsRowsByteLeftmostFirst)
     ScreenImage image;
     image.bitmap[static_cast<std::size_t>(3 * BitmapRowBytes + 2)] = 0x81;  // pixels 16 and 23
     for (int x = 0; x < ScreenPixelWidth; ++x) {
-        ASSERT_EQ(pixelSet(image, x, 3), x == 16 || x == 23) << "pixel " << x;
-        ASSERT_FALSE(pixelSet(image, x, 2)) << "pixel " << x;
+        ASSERT_EQ(pixelSet(image, {x, 3}), x == 16 || x == 23) << "pixel " << x;
+        ASSERT_FALSE(pixelSet(image, {x, 2})) << "pixel " << x;
     }
 }
 

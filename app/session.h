@@ -1,0 +1,38 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// The editor's state for one run of the program: what is edited, what the loop keeps
+// between passes, and the input of the pass under way. Every command receives it.
+#pragma once
+
+#include "display/ticker.h"
+#include "input/mouse.h"
+#include "model/edit_history.h"
+#include "model/screen_image.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+
+// Waiting shows the logo until the first click or key; then the ticker runs or stands.
+enum class TickerRunState { Waiting, Running, Stopped };
+
+struct Session {
+    // Allocated at start-up.
+    std::unique_ptr<ScreenImage> screenImage;
+    CellClipboard cellClipboard;
+    EditHistory editHistory;
+    CellPosition selectedCell;
+    // The file the open screen came from; empty for the blank screen.
+    std::string openScreenName;
+
+    TickerRunState tickerRunState = TickerRunState::Waiting;
+    Ticker ticker;
+
+    // Built once the command line is read: resetting the driver opens the window system,
+    // which a question about the program must neither need nor touch.
+    std::optional<Mouse> mouse;
+
+    // The pass's input: the key read (0 for none) and the pointer in display pixels.
+    int keyCode = 0;
+    int pointerX = 0;
+    int pointerY = 0;
+};
