@@ -3,45 +3,33 @@
 // error sent to /dev/null for a while. Apart from the files themselves, so that what needs
 // only these needs no more of the service.
 #include "platform/files.h"
+#include "platform/stream_chunks.h"
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
 
 bool readStandardInput(std::size_t maxBytes, std::vector<std::uint8_t>& bytes, std::string& reason)
 {
-    std::uint8_t chunk[65536];
-    while (bytes.size() < maxBytes) {
-        const ssize_t got = read(STDIN_FILENO, chunk, sizeof chunk);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0) {
-            reason = std::strerror(errno);
-            return false;
-        }
-        if (got == 0)
-            return true;
-        bytes.insert(bytes.end(), chunk, chunk + got);
-    }
-    return true;
+    return readChunks(maxBytes, bytes, reason, [](std::uint8_t* chunk, std::size_t size) {
+        ssize_t got = 0;
+        do {
+            got = read(STDIN_FILENO, chunk, size);
+        } while (got < 0 && errno == EINTR);
+        return static_cast<long long>(got);
+    });
 }
 
 bool writeStandardOutput(std::span<const std::uint8_t> bytes, std::string& reason)
 {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t wrote = write(STDOUT_FILENO, bytes.data() + done, bytes.size() - done);
-        if (wrote < 0 && errno == EINTR)
-            continue;
-        if (wrote <= 0) {
-            reason = wrote < 0 ? std::strerror(errno) : "nothing written";
-            return false;
-        }
-        done += static_cast<std::size_t>(wrote);
-    }
-    return true;
+    return writeChunks(bytes, reason, [](const std::uint8_t* chunk, std::size_t size) {
+        ssize_t wrote = 0;
+        do {
+            wrote = write(STDOUT_FILENO, chunk, size);
+        } while (wrote < 0 && errno == EINTR);
+        return static_cast<long long>(wrote);
+    });
 }
 
 void withoutStandardError(const std::function<void()>& work)

@@ -2,6 +2,7 @@
 // The files service on Windows: wide-character calls with UTF-8 names inside, binary
 // reads, and output files flushed to disk before they get their names.
 #include "platform/files.h"
+#include "platform/stream_chunks.h"
 #include "platform/new_file.h"
 #include "platform/windows/windows_text.h"
 
@@ -269,34 +270,16 @@ bool isRegularFile(const std::string& name)
 
 bool readStandardInput(std::size_t maxBytes, std::vector<std::uint8_t>& bytes, std::string& reason)
 {
-    std::uint8_t chunk[65536];
-    while (bytes.size() < maxBytes) {
-        const int got = _read(0, chunk, sizeof chunk);
-        if (got < 0) {
-            reason = std::strerror(errno);
-            return false;
-        }
-        if (got == 0)
-            return true;
-        bytes.insert(bytes.end(), chunk, chunk + got);
-    }
-    return true;
+    return readChunks(maxBytes, bytes, reason, [](std::uint8_t* chunk, std::size_t size) {
+        return static_cast<long long>(_read(0, chunk, static_cast<unsigned>(size)));
+    });
 }
 
 bool writeStandardOutput(std::span<const std::uint8_t> bytes, std::string& reason)
 {
-    constexpr std::size_t WriteChunkBytes = 1u << 20;
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const auto count = static_cast<unsigned>(std::min(bytes.size() - done, WriteChunkBytes));
-        const int wrote = _write(1, bytes.data() + done, count);
-        if (wrote <= 0) {
-            reason = wrote < 0 ? std::strerror(errno) : "nothing written";
-            return false;
-        }
-        done += static_cast<std::size_t>(wrote);
-    }
-    return true;
+    return writeChunks(bytes, reason, [](const std::uint8_t* chunk, std::size_t size) {
+        return static_cast<long long>(_write(1, chunk, static_cast<unsigned>(size)));
+    });
 }
 
 // Standard error is left as it is here: a library's own messages, if any, reach it.
