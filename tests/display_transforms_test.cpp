@@ -52,12 +52,12 @@ TEST(DisplayTransforms, EveryRowOfASwatchPicksItsColour)
 TEST(DisplayTransforms, EachPixelRowTakesTheAttributeOfItsCell)
 {
     ScreenImage image;
-    image.attributes[static_cast<std::size_t>(cellAttributeIndex(5, 0))] =
-        0x4A;  // bright red on blue
-    image.attributes[static_cast<std::size_t>(cellAttributeIndex(5, 1))] = 0x3E;  // yellow on white
+    // Bright red on blue above, flashing yellow on white below.
+    image.attributes[static_cast<std::size_t>(cellAttributeIndex(5, 0))] = 0x4A;
+    image.attributes[static_cast<std::size_t>(cellAttributeIndex(5, 1))] = 0xBE;
     for (int y = 0; y < 2 * CellLines; ++y) {
         const AttributeColours expected =
-            y < CellLines ? AttributeColours{2, 1, 1} : AttributeColours{6, 7, 0};
+            y < CellLines ? AttributeColours{2, 1, 1} : AttributeColours{6, 7, 0, 1};
         ASSERT_EQ(attributeColoursAt(image, 5, y), expected) << "pixel row " << y;
     }
     EXPECT_EQ(attributeColoursAt(image, 5, 0).of(true), 2);

@@ -35,7 +35,8 @@ inline void PrintTo(const CellPosition& cell, std::ostream* out)
 
 inline void PrintTo(const AttributeColours& colours, std::ostream* out)
 {
-    *out << "ink " << colours.ink << " paper " << colours.paper << " bright " << colours.bright;
+    *out << "ink " << colours.ink << " paper " << colours.paper << " bright " << colours.bright
+         << " flash " << colours.flash;
 }
 
 inline void PrintTo(const ScreenImage& image, std::ostream* out)
