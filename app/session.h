@@ -8,12 +8,25 @@
 #include "model/edit_history.h"
 #include "model/screen_image.h"
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 
 // Waiting shows the logo until the first click or key; then the ticker runs or stands.
 enum class TickerRunState { Waiting, Running, Stopped };
+
+// What the pointer and keys can do (app/tool.h); the tool of the screen view at start.
+struct Tool;
+extern const Tool SelectTool;
+
+// A button as the pass read it, and which entries of the tool table (bits by index) its
+// press reached, for their release.
+struct ButtonGesture {
+    bool held = false;
+    bool wentDown = false;  // this pass
+    std::uint32_t pressedEntries = 0;
+};
 
 struct Session {
     // Allocated at start-up.
@@ -27,6 +40,9 @@ struct Session {
     TickerRunState tickerRunState = TickerRunState::Waiting;
     Ticker ticker;
 
+    // The tool the left button uses on the screen view.
+    const Tool* currentTool = &SelectTool;
+
     // Built once the command line is read: resetting the driver opens the window system,
     // which a question about the program must neither need nor touch.
     std::optional<Mouse> mouse;
@@ -35,4 +51,6 @@ struct Session {
     int keyCode = 0;
     int pointerX = 0;
     int pointerY = 0;
+    ButtonGesture leftButton;
+    ButtonGesture rightButton;
 };

@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// Tapix, a ZX Spectrum screen editor: start-up, the main loop with its command dispatch,
-// and shutdown.
+// Tapix, a ZX Spectrum screen editor: start-up, the main loop, undo and redo, dropped
+// files, and shutdown; the commands are in commands.cpp.
 #include "app/tapix.h"
 
 #include "app/command_line.h"
+#include "app/commands.h"
 #include "app/session.h"
+#include "app/tool.h"
 
 #include "codecs/input_decoding.h"
 #include "display/cell_rendering.h"
@@ -27,73 +29,13 @@
 
 #include <memory>
 #include <new>
+#include <span>
 #include <string>
 
 namespace {
 
-constexpr int PixelEditWait = 100;
-constexpr int ColourPickWait = 200;
-constexpr int TickerSwitchWait = 300;
-constexpr int PreviewWait = 1000;
-constexpr int SavedStatusWait = 200;
 constexpr int UndoKey = KeyCtrlZ;
 constexpr int RedoKey = KeyCtrlY;
-
-bool pointerIn(const Session& session, const Region& region)
-{
-    return region.holds(session.pointerX, session.pointerY);
-}
-
-// Pixel (b, k) of the selected cell under the pointer in the zoom view.
-int zoomBit(const Session& session)
-{
-    return zoomBitAt(session.pointerX);
-}
-int zoomLine(const Session& session)
-{
-    return zoomLineAt(session.pointerY);
-}
-
-void refreshSelectedCell(const Session& session)
-{
-    const CellPosition cell = session.selectedCell;
-    drawCell(*session.screenImage, cell.column, cell.row, CellDrawMode::Zoom);
-    drawCell(*session.screenImage, cell.column, cell.row, CellDrawMode::Colour);
-    drawSelectionFrame(cell.column, cell.row);
-}
-
-// A save that failed says so on the status line, and with its reason on standard error.
-bool showSaved(const SaveResult& saved)
-{
-    if (!saved.written) {
-        showStatus((saved.fileName + " failed!").c_str());
-        writeErrorLine(
-            ("tapix: cannot save '" + printableFileName(saved.fileName) + "': " + saved.reason)
-                .c_str());
-        return false;
-    }
-    showStatus((saved.fileName + " saved!").c_str());
-    return true;
-}
-
-// Runs the edit on the selected cell and keeps what it changed as a step.
-template <typename Edit> void editSelectedCell(Session& session, EditKind kind, Edit edit)
-{
-    ScreenImage& image = *session.screenImage;
-    const CellPosition cell = session.selectedCell;
-    const CellState before = cellState(image, cell.column, cell.row);
-    edit(image, cell.column, cell.row);
-    session.editHistory.recordCellEdit(kind, cell, before, cellState(image, cell.column, cell.row));
-}
-
-void setPixelUnderPointer(Session& session, int value)
-{
-    const int bit = zoomBit(session);
-    const int line = zoomLine(session);
-    editSelectedCell(session, EditKind::Pixels, [=](ScreenImage& image, int column, int row) {
-        setCellPixel(image, column, row, bit, line, value);
-    });
-}
 
 // The window title names the open screen's file.
 void showScreenName(const std::string& name)
@@ -101,151 +43,6 @@ void showScreenName(const std::string& name)
     const std::string title = name.empty() ? "Tapix" : "Tapix - " + fileBaseName(name);
     setWindowTitle(title.c_str());
 }
-
-// The commands, each run with the pointer and key of the pass.
-
-void switchTicker(Session& session)
-{
-    session.tickerRunState = session.tickerRunState == TickerRunState::Running
-        ? TickerRunState::Stopped
-        : TickerRunState::Running;
-    delayMs(TickerSwitchWait);
-}
-
-void selectCell(Session& session)
-{
-    const ScreenImage& image = *session.screenImage;
-    CellPosition& selected = session.selectedCell;
-    drawCell(image, selected.column, selected.row, CellDrawMode::Colour);
-    selected = cellInScreenView(session.pointerX, session.pointerY);
-    drawSelectionFrame(selected.column, selected.row);
-    drawCell(image, selected.column, selected.row, CellDrawMode::Zoom);
-}
-
-void setZoomPixel(Session& session)
-{
-    setPixelUnderPointer(session, 1);
-    refreshSelectedCell(session);
-    delayMs(PixelEditWait);
-}
-
-void pickColour(Session& session)
-{
-    const int colour = swatchAt(session.pointerY);
-    if (session.pointerX < InkColumnLeft) {
-        editSelectedCell(session, EditKind::Paper, [colour](ScreenImage& image, int column, int row) {
-            setCellPaper(image, column, row, colour);
-        });
-    } else {
-        editSelectedCell(session, EditKind::Ink, [colour](ScreenImage& image, int column, int row) {
-            setCellInk(image, column, row, colour);
-        });
-    }
-    refreshSelectedCell(session);
-    delayMs(ColourPickWait);
-}
-
-void pressBright(Session& session)
-{
-    pressButton(PanelButton::Bright, [&session] {
-        editSelectedCell(session, EditKind::Bright, toggleCellBright);
-        refreshSelectedCell(session);
-        return true;
-    });
-}
-
-void pressInvert(Session& session)
-{
-    pressButton(PanelButton::Invert, [&session] {
-        editSelectedCell(session, EditKind::Invert, invertCell);
-        refreshSelectedCell(session);
-        return true;
-    });
-}
-
-void pressCopy(Session& session)
-{
-    pressButton(PanelButton::Copy, [&session] {
-        session.cellClipboard =
-            cellState(*session.screenImage, session.selectedCell.column, session.selectedCell.row);
-        return true;
-    });
-}
-
-void pressPaste(Session& session)
-{
-    pressButton(PanelButton::Paste, [&session] {
-        const CellClipboard& clipboard = session.cellClipboard;
-        editSelectedCell(session, EditKind::Paste, [&clipboard](ScreenImage& image, int column, int row) {
-            setCellState(image, column, row, clipboard);
-        });
-        refreshSelectedCell(session);
-        return true;
-    });
-}
-
-void pressSave(Session& session)
-{
-    pressButton(PanelButton::Save,
-                [&session] { return showSaved(saveScreenFile(*session.screenImage)); });
-}
-
-void previewBlackWhite(Session& session)
-{
-    showStatus("Temporarily B/W");
-    redrawScreenView(*session.screenImage, CellDrawMode::BlackWhite);
-    delayMs(PreviewWait);
-    showStatus("     Color     ");
-    redrawScreenView(*session.screenImage, CellDrawMode::Colour);
-}
-
-void writeSpriteListing(Session& session)
-{
-    if (showSaved(saveSpriteListing(*session.screenImage))) {
-        delayMs(SavedStatusWait);
-    }
-}
-
-enum class Trigger {
-    ClickOnly,     // no key, the pointer in the region (the left button is held)
-    KeyOrPointer,  // the key, or the pointer in the region whatever the buttons
-    KeyOnly,
-};
-
-struct Command {
-    Trigger trigger;
-    int key;
-    Region region;
-    void (*run)(Session&);
-
-    bool matches(const Session& session) const
-    {
-        const int keyCode = session.keyCode;
-        switch (trigger) {
-        case Trigger::ClickOnly: return keyCode == 0 && pointerIn(session, region);
-        case Trigger::KeyOrPointer: return keyCode == key || pointerIn(session, region);
-        case Trigger::KeyOnly: return keyCode == key;
-        }
-        return false;
-    }
-};
-
-constexpr Region NoRegion{0, 0, 0, 0};
-
-// Tested in this order, each on its own: one pass may run several.
-constexpr Command Commands[] = {
-    {Trigger::ClickOnly, 0, TickerRegion, switchTicker},
-    {Trigger::ClickOnly, 0, ScreenViewRegion, selectCell},
-    {Trigger::ClickOnly, 0, ZoomViewRegion, setZoomPixel},
-    {Trigger::ClickOnly, 0, ColourColumnsRegion, pickColour},
-    {Trigger::KeyOrPointer, 'B', buttonRegion(buttonGeometry(PanelButton::Bright)), pressBright},
-    {Trigger::KeyOrPointer, 'I', buttonRegion(buttonGeometry(PanelButton::Invert)), pressInvert},
-    {Trigger::KeyOrPointer, 'C', buttonRegion(buttonGeometry(PanelButton::Copy)), pressCopy},
-    {Trigger::KeyOrPointer, 'P', buttonRegion(buttonGeometry(PanelButton::Paste)), pressPaste},
-    {Trigger::KeyOrPointer, 'S', buttonRegion(buttonGeometry(PanelButton::Save)), pressSave},
-    {Trigger::KeyOrPointer, 'W', TitleRegion, previewBlackWhite},
-    {Trigger::KeyOnly, 'Z', NoRegion, writeSpriteListing},
-};
 
 // At most one key: 0 when none is waiting or the key was an extended one, ESC as it is,
 // any other code upper-cased.
@@ -263,17 +60,6 @@ int readKeyCode()
         return 0;
     }
     return upperCaseKey(code);
-}
-
-void clearPixelUnderPointer(Session& session)
-{
-    session.mouse->hideCursor();
-    if (pointerIn(session, ZoomViewRegion)) {
-        setPixelUnderPointer(session, 0);
-        refreshSelectedCell(session);
-        delayMs(PixelEditWait);
-    }
-    session.mouse->showCursor();
 }
 
 // How the status line names a step undone or redone.
@@ -367,28 +153,28 @@ bool runPass(Session& session)
     }
     openDroppedFile(session);
     mouse.readState();
-    session.pointerX = mouse.x * 8;
-    session.pointerY = mouse.y * 8;
-    if (!mouse.buttonState(MouseLeft) && !mouse.buttonState(MouseRight)) {
-        session.editHistory.endStroke();
+    session.pointerX = pointerPixel(mouse.x);
+    session.pointerY = pointerPixel(mouse.y);
+    const bool left = mouse.buttonState(MouseLeft) != 0;
+    const bool right = mouse.buttonState(MouseRight) != 0;
+    // With both buttons up the gesture is over: its step is committed.
+    if (!left && !right) {
+        session.editHistory.commit();
     }
+    const std::span<const ToolEntry> table = toolTable();
+    takeButtonState(session, table, PointerButton::Right, right);
+    takeButtonState(session, table, PointerButton::Left, left);
 
-    if (mouse.buttonState(MouseRight)) {
-        clearPixelUnderPointer(session);
+    if (right) {
+        runToolEntries(session, table, PointerButton::Right);
     }
-    if (!mouse.buttonState(MouseLeft) && session.keyCode == 0) {
+    if (!left && session.keyCode == 0) {
         return true;
     }
     if (session.tickerRunState == TickerRunState::Waiting) {
         session.tickerRunState = TickerRunState::Running;
     }
-    mouse.hideCursor();
-    for (const Command& command : Commands) {
-        if (command.matches(session)) {
-            command.run(session);
-        }
-    }
-    mouse.showCursor();
+    runToolEntries(session, table, PointerButton::Left);
     return true;
 }
 

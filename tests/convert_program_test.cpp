@@ -363,7 +363,7 @@ TEST_F(ConvertProgram, StandardOutputNamedAsAFileIsWrittenIntoAndNotReplaced)
 {
     const CommandResult result = convert({"--to", "scr", file("sample.scr"), "/dev/stdout"});
     ASSERT_EQ(result.status, 0) << result.errors;
-    EXPECT_TRUE(result.output == screenFileOf(sampleScreen()));
+    EXPECT_EQ(byteDifference(result.output, screenFileOf(sampleScreen())), "");
 }
 
 // The converter writing into a pipe whose reading end is already closed.

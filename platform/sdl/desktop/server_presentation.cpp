@@ -23,8 +23,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <dlfcn.h>
 #include <memory>
+#include <utility>
 #include <sys/ipc.h>
 #include <sys/shm.h>
 #include <vector>
@@ -38,6 +40,9 @@ constexpr int ChannelShift = 8;
 constexpr std::uint32_t ChannelMask = 0xFF;
 constexpr int ImageBitsPerPixel = 32;
 constexpr XFixed FixedOne = 1 << 16;
+// Smaller uploads go with the requests, which costs less than the shared memory's
+// completion event and needs no wait before the picture is written again.
+constexpr int LargestInlineUpload = 16 * 1024;
 
 template <typename Function>
 bool load(void* library, const char* name, Function& function)
@@ -60,7 +65,10 @@ struct XLibraries {
     decltype(&XCreateGC) createGc = nullptr;
     decltype(&XFreeGC) freeGc = nullptr;
     decltype(&XCopyArea) copyArea = nullptr;
+    decltype(&XPutImage) putImage = nullptr;
     decltype(&XClearArea) clearArea = nullptr;
+    decltype(&XSetForeground) setForeground = nullptr;
+    decltype(&XFillRectangles) fillRectangles = nullptr;
     decltype(&XFlush) flush = nullptr;
     decltype(&XSync) sync = nullptr;
     decltype(&XEventsQueued) eventsQueued = nullptr;
@@ -103,7 +111,9 @@ struct XLibraries {
             load(x11, "XSetWindowBackground", setWindowBackground) &&
             load(x11, "XCreatePixmap", createPixmap) && load(x11, "XFreePixmap", freePixmap) &&
             load(x11, "XCreateGC", createGc) && load(x11, "XFreeGC", freeGc) &&
-            load(x11, "XCopyArea", copyArea) && load(x11, "XClearArea", clearArea) &&
+            load(x11, "XCopyArea", copyArea) && load(x11, "XPutImage", putImage) &&
+            load(x11, "XClearArea", clearArea) && load(x11, "XSetForeground", setForeground) &&
+            load(x11, "XFillRectangles", fillRectangles) &&
             load(x11, "XFlush", flush) && load(x11, "XSync", sync) &&
             load(x11, "XEventsQueued", eventsQueued) &&
             load(x11, "XSetErrorHandler", setErrorHandler) &&
@@ -174,6 +184,11 @@ private:
     void showAll();
     void clearBars();
     void groupRows(const ChangedArea& changed);
+    // The new column of a shifted area, drawn into the window as filled runs of colour.
+    void addColumn(const SourceArea& area);
+    void fillColumns();
+    // Sends the rows whose pixmap copy fell behind, before the pixmap is shown from.
+    void refreshStale();
 
     XLibraries x_;
     SDL_Window* sdlWindow_;
@@ -196,6 +211,10 @@ private:
     std::vector<SourceArea> uploads_;
     std::vector<SourceArea> shows_;
     std::vector<SourceArea> shifts_;
+    // Rows moved and filled in the window only: the pixmap gets them before it is shown from.
+    std::array<bool, ScreenHeight> stale_{};
+    // Runs of the new columns by pixel value, each value once, in order of appearance.
+    std::vector<std::pair<std::uint32_t, std::vector<XRectangle>>> runs_;
 };
 
 std::unique_ptr<ServerPresentation> server;
@@ -263,6 +282,8 @@ bool ServerPresentation::start()
             ((rgb >> ChannelShift) & ChannelMask) << green | (rgb & ChannelMask) << blue;
     }
     presenter_.setPalette(palette);
+    // Whatever the pixmap holds until the first presentation sends the picture.
+    stale_.fill(false);
     presenter_.reportRowChanges(true);
 
     pixmap_ = x_.createPixmap(display_, window_, ScreenWidth, ScreenHeight,
@@ -328,16 +349,29 @@ void ServerPresentation::waitForUpload()
 
 void ServerPresentation::upload(const std::vector<SourceArea>& areas)
 {
-    for (std::size_t i = 0; i < areas.size(); ++i) {
-        const SourceArea& area = areas[i];
-        const bool last = i + 1 == areas.size();
+    const SourceArea* lastShared = nullptr;
+    for (const SourceArea& area : areas) {
+        if (area.width * area.height * static_cast<int>(sizeof(std::uint32_t)) >
+            LargestInlineUpload) {
+            lastShared = &area;
+        }
+    }
+    for (const SourceArea& area : areas) {
+        const auto width = static_cast<unsigned>(area.width);
+        const auto height = static_cast<unsigned>(area.height);
+        if (area.width * area.height * static_cast<int>(sizeof(std::uint32_t)) <=
+            LargestInlineUpload) {
+            x_.putImage(display_, pixmap_, gc_, image_, area.x, area.y, area.x, area.y, width,
+                        height);
+            continue;
+        }
+        const bool last = &area == lastShared;
         if (last) {
             uploadSerial_ = NextRequest(display_);
             uploadPending_ = true;
         }
-        x_.shmPutImage(display_, pixmap_, gc_, image_, area.x, area.y, area.x, area.y,
-                       static_cast<unsigned>(area.width), static_cast<unsigned>(area.height),
-                       last ? True : False);
+        x_.shmPutImage(display_, pixmap_, gc_, image_, area.x, area.y, area.x, area.y, width,
+                       height, last ? True : False);
     }
 }
 
@@ -374,12 +408,17 @@ void ServerPresentation::showAll()
     show(SourceArea{0, 0, ScreenWidth, ScreenHeight});
 }
 
-// Rows one below the other with the same change go into one area.
+// Rows one below the other with the same change go into one area. A shifted area, while
+// nothing covers the window, is moved inside the window and its new column filled there
+// as runs of colour: the picture's pixmap gets those rows only when it is next shown from.
 void ServerPresentation::groupRows(const ChangedArea& changed)
 {
     uploads_.clear();
     shows_.clear();
     shifts_.clear();
+    for (auto& run : runs_) {
+        run.second.clear();
+    }
     const RowChange* start = nullptr;
     int count = 0;
     auto close = [&] {
@@ -387,11 +426,11 @@ void ServerPresentation::groupRows(const ChangedArea& changed)
             return;
         }
         const SourceArea area{start->first, start->row, start->last - start->first + 1, count};
-        uploads_.push_back(area);
-        if (start->shifted && unobscured_) {
+        if (start->shifted && unobscured_ && !showAll_ && area.width >= 2) {
             shifts_.push_back(area);
-            shows_.push_back(SourceArea{start->last, start->row, 1, count});
+            addColumn(area);
         } else {
+            uploads_.push_back(area);
             shows_.push_back(area);
         }
     };
@@ -406,6 +445,62 @@ void ServerPresentation::groupRows(const ChangedArea& changed)
         count = 1;
     }
     close();
+}
+
+void ServerPresentation::addColumn(const SourceArea& area)
+{
+    const int column = area.x + area.width - 1;
+    auto pixelAt = [&](int row) {
+        std::uint32_t pixel = 0;
+        std::memcpy(&pixel,
+                    image_->data + static_cast<std::ptrdiff_t>(row) * image_->bytes_per_line +
+                        static_cast<std::ptrdiff_t>(column) * static_cast<int>(sizeof pixel),
+                    sizeof pixel);
+        return pixel;
+    };
+    for (int row = area.y; row < area.y + area.height;) {
+        const std::uint32_t pixel = pixelAt(row);
+        int end = row + 1;
+        while (end < area.y + area.height && pixelAt(end) == pixel) {
+            ++end;
+        }
+        auto found = std::find_if(runs_.begin(), runs_.end(),
+                                  [pixel](const auto& run) { return run.first == pixel; });
+        if (found == runs_.end()) {
+            runs_.emplace_back(pixel, std::vector<XRectangle>{});
+            found = runs_.end() - 1;
+        }
+        found->second.push_back(XRectangle{static_cast<short>(layout_.x + column * factor_),
+                                           static_cast<short>(layout_.y + row * factor_),
+                                           static_cast<unsigned short>(factor_),
+                                           static_cast<unsigned short>((end - row) * factor_)});
+        row = end;
+    }
+    std::fill(stale_.begin() + area.y, stale_.begin() + area.y + area.height, true);
+}
+
+void ServerPresentation::fillColumns()
+{
+    for (auto& [pixel, rectangles] : runs_) {
+        if (!rectangles.empty()) {
+            x_.setForeground(display_, gc_, pixel);
+            x_.fillRectangles(display_, window_, gc_, rectangles.data(),
+                              static_cast<int>(rectangles.size()));
+        }
+    }
+}
+
+void ServerPresentation::refreshStale()
+{
+    const auto first = std::find(stale_.begin(), stale_.end(), true);
+    if (first == stale_.end()) {
+        return;
+    }
+    const auto last = std::find(stale_.rbegin(), stale_.rend(), true).base();
+    const int top = static_cast<int>(first - stale_.begin());
+    const int bottom = static_cast<int>(last - stale_.begin());
+    upload({SourceArea{0, top, ScreenWidth, bottom - top}});
+    stale_.fill(false);
 }
 
 bool ServerPresentation::present(const Framebuffer& source, const PointerOverlay& pointer)
@@ -443,20 +538,24 @@ bool ServerPresentation::present(const Framebuffer& source, const PointerOverlay
     destination.pitch = image_->bytes_per_line;
     const ChangedArea& changed = presenter_.present(source, pointer, destination);
     groupRows(changed);
-    if (uploads_.empty() && !showAll_) {
+    if (uploads_.empty() && shifts_.empty() && !showAll_) {
         return true;
+    }
+    if (showAll_ || !shows_.empty()) {
+        refreshStale();
     }
     upload(uploads_);
     if (showAll_) {
         showAll();
-    } else {
-        for (const SourceArea& area : shifts_) {
-            x_.copyArea(display_, window_, window_, gc_, layout_.x + (area.x + 1) * factor_,
-                        layout_.y + area.y * factor_,
-                        static_cast<unsigned>((area.width - 1) * factor_),
-                        static_cast<unsigned>(area.height * factor_), layout_.x + area.x * factor_,
-                        layout_.y + area.y * factor_);
-        }
+    }
+    for (const SourceArea& area : shifts_) {
+        x_.copyArea(display_, window_, window_, gc_, layout_.x + (area.x + 1) * factor_,
+                    layout_.y + area.y * factor_, static_cast<unsigned>((area.width - 1) * factor_),
+                    static_cast<unsigned>(area.height * factor_), layout_.x + area.x * factor_,
+                    layout_.y + area.y * factor_);
+    }
+    fillColumns();
+    if (!showAll_) {
         for (const SourceArea& area : shows_) {
             show(area);
         }
@@ -493,6 +592,7 @@ void ServerPresentation::take(const XEvent& event)
     const int bottom =
         std::min((exposed.y + exposed.height - layout_.y + factor_ - 1) / factor_, ScreenHeight);
     if (left < right && top < bottom) {
+        refreshStale();
         show(SourceArea{left, top, right - left, bottom - top});
         x_.flush(display_);
     }
