@@ -366,6 +366,15 @@ TEST_F(FilesTest, OnlyARegularFileIsRegular)
     EXPECT_TRUE(isRegularFile(put("screen.scr", Bytes(3, 0))));
     EXPECT_FALSE(isRegularFile(directory_.path()));
     EXPECT_FALSE(isRegularFile(directory_.file("missing.scr")));
+
+    // A UTF-8 name the service wrote is the same file to every one of its questions.
+    const std::string named = directory_.file("\xD0\xBA\xD0\xB0\xD0\xB4\xD1\x80.png");
+    std::string reason;
+    ASSERT_TRUE(writeOutputFile(named, Bytes(5, 0x89), reason)) << reason;
+    EXPECT_TRUE(isRegularFile(named));
+    std::vector<std::uint8_t> bytes;
+    ASSERT_TRUE(readInputFile(named, 100, bytes, reason)) << reason;
+    EXPECT_EQ(bytes, Bytes(5, 0x89));
 }
 
 }  // namespace
