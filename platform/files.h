@@ -14,8 +14,9 @@
 // '\\' and a drive's ':'. Each files implementation defines it.
 bool isPathSeparator(char c);
 // A path's last part (what follows its last separator); that part's extension without the
-// dot, as written, empty when the part has no dot; and that part without its extension (a
-// part whose only dot comes first, ".tap", is all name).
+// dot, as written, empty when the part has no dot; and that part without its extension,
+// except that a part whose only dot comes first is all name (".tap": extension "tap",
+// stem ".tap", as the kinds and the names made from it always had them).
 std::string fileBaseName(const std::string& path);
 std::string fileExtension(const std::string& path);
 std::string fileStem(const std::string& path);
