@@ -8,7 +8,10 @@
 #include "model/screen_codec.h"
 #include "platform/files.h"
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
+#include <new>
 #include <system_error>
 #include <vector>
 
@@ -61,7 +64,9 @@ bool decodeInputToScreen(std::span<const std::uint8_t> bytes, const std::string&
     return decodeDetectedInput(bytes, name, QuantiseOptions{}, image, reason);
 }
 
-bool loadInputFile(const std::string& fileName, ScreenImage& image, std::string& reason)
+namespace {
+
+bool readAndDecode(const std::string& fileName, ScreenImage& image, std::string& reason)
 {
     // A pipe or device is read as a screen as it always was, never waited on past its
     // 6912th byte; only a regular file may be a picture, snapshot or tape.
@@ -75,4 +80,18 @@ bool loadInputFile(const std::string& fileName, ScreenImage& image, std::string&
         return true;
     }
     return decodeInputToScreen(bytes, fileName, image, reason);
+}
+
+}  // namespace
+
+bool loadInputFile(const std::string& fileName, ScreenImage& image, std::string& reason)
+{
+    // Running out of memory while a large picture is read or fitted fails this one open;
+    // the editor goes on with its work.
+    try {
+        return readAndDecode(fileName, image, reason);
+    } catch (const std::bad_alloc&) {
+        reason = std::strerror(ENOMEM);
+        return false;
+    }
 }

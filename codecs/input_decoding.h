@@ -30,5 +30,6 @@ bool decodeInputToScreen(std::span<const std::uint8_t> bytes, const std::string&
                          ScreenImage& image, std::string& reason);
 
 // The editor's start-up load: the named file read through the files service and decoded
-// as above; false, with the reason, when it cannot be read or converted.
+// as above; false, with the reason, when it cannot be read or converted, also when
+// memory runs out ("Cannot allocate memory").
 bool loadInputFile(const std::string& fileName, ScreenImage& image, std::string& reason);

@@ -8,6 +8,7 @@
 #include "codecs/tape.h"
 #include "model/screen_codec.h"
 #include "platform/files.h"
+#include "platform/signals.h"
 
 #include <array>
 #include <cerrno>
@@ -385,6 +386,8 @@ int convert(const Options& options)
 
 int main(int argc, char* argv[])
 {
+    // A closed output pipe or the file size limit is a write error like any other.
+    ignoreWriteSignals();
     Options options;
     bool help = false;
     bool version = false;

@@ -32,7 +32,7 @@ public:
 
     // Offered by the driver and kept in the class, but not called by the program (so the
     // pointer in graphics mode is the driver's own shape).
-    void setPosition(int x, int y);
+    void setPosition(int newX, int newY);
     ClickKind pressClick(int button);
     ClickKind releaseClick(int button);
     // shape: 16 words of screen mask followed by 16 words of cursor mask.
@@ -64,8 +64,5 @@ struct ButtonFlags {
 };
 ButtonFlags decodeButtonStatus(std::uint16_t status);
 
-// The program's one mouse, in cell units, constructed before main.
-extern Mouse theMouse;
-
 // Shows the pointer and sets the motion ratio to 16 mickeys per 8 pixels.
-void activatePointer();
+void activatePointer(Mouse& mouse);

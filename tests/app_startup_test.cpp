@@ -100,7 +100,7 @@ INSTANTIATE_TEST_SUITE_P(Files, AppStartupGivesUp,
                          ::testing::Values(UnopenableScreen{"Missing", "missing.scr",
                                                             "No such file or directory"},
                                            UnopenableScreen{"Directory", "", "Is a directory"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 TEST_F(AppStartup, AFileNameInAMessageHasItsControlCharactersAndInvalidBytesEscaped)
 {
@@ -166,7 +166,7 @@ constexpr LeaveSignal LeaveSignals[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Signals, AppLeaveSignals, ::testing::ValuesIn(LeaveSignals),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 TEST_F(AppStartup, ArgumentsBeyondTheSecondAreIgnored)
 {
@@ -178,7 +178,7 @@ TEST_F(AppStartup, ArgumentsBeyondTheSecondAreIgnored)
     const std::vector<scripted::Pass> passes{idle()};
     bool tickerTextRead = false;
     scripted::onPassEnd([&](int) {
-        tickerTextRead = std::string(ticker.text) ==
+        tickerTextRead = programSession().ticker.text ==
             "\xB1"
             "ab";
     });
@@ -198,7 +198,7 @@ TEST_F(AppStartup, WithoutArgumentsTheBlankScreenIsShownAndTheDefaultTickerFileR
     std::string tickerText;
     scripted::onPassEnd([&](int) {
         shown = framebufferPixels();
-        tickerText = ticker.text;
+        tickerText = programSession().ticker.text;
     });
 
     runProgram({}, passes);
@@ -222,8 +222,8 @@ TEST_F(AppStartup, WithoutATickerFileTheTickerShowsTheTitle)
     TemporaryDirectory directory;
     CurrentDirectory inside(directory.path());
     const std::vector<scripted::Pass> passes{idle()};
-    const char* tickerText = nullptr;
-    scripted::onPassEnd([&](int) { tickerText = ticker.text; });
+    std::string tickerText;
+    scripted::onPassEnd([&](int) { tickerText = programSession().ticker.text; });
 
     runProgram({}, passes);
 

@@ -35,6 +35,8 @@ TEST_P(CommandLineAnswers, OnStandardOutputWithStatusZeroAndNoWindow)
     EXPECT_EQ(scripted::consoleLines().front(), GetParam().firstLine);
     EXPECT_TRUE(scripted::errorLines().empty());
     EXPECT_TRUE(scripted::videoModes().empty());
+    // Not even the mouse's reset, which would open the window system.
+    EXPECT_TRUE(scripted::driverCalls().empty());
 }
 
 constexpr const char* Usage = "Usage: tapix [OPTION]... [--] [FILE.scr [TICKER.txt]]";
@@ -46,7 +48,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Answered{"LongVersion", {"--version"}, Version},
                       Answered{"ShortVersion", {"-V"}, Version},
                       Answered{"FirstOptionDecides", {"--version", "--help", "--bogus"}, Version}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 TEST_F(CommandLineOptions, HelpNamesEveryKeyAndEveryExitStatus)
 {
@@ -103,7 +105,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FileName{"LoneDash", {"-"}, "-"},
                       FileName{"DoubleDashAfterEndOfOptions", {"--", "--"}, "--"},
                       FileName{"HelpAfterEndOfOptions", {"--", "--help"}, "--help"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 TEST_F(CommandLineOptions, AfterTheScreenFileDashesAreFileNamesAsBefore)
 {

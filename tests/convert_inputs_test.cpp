@@ -276,7 +276,7 @@ INSTANTIATE_TEST_SUITE_P(
                   [] {
                       return tzxOf(tapWithScreenThird());
                   }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 TEST(ConvertScreens, AnyOtherFileIsReadByTheScreenFileRule)
 {
@@ -550,10 +550,10 @@ INSTANTIATE_TEST_SUITE_P(
                  "the tape holds no screen (no code block of 6912 bytes or at 16384)"},
         BadInput{"TzxTooShort", "short.tzx", "ZXTape!\x1A\x01", true,
                  "not a readable tape: libspectrum_tzx_create: not enough data in buffer"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(CutPictures, ConvertRefuses, ::testing::ValuesIn(CutPictures),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 TEST(ConvertExact, RefusesAPictureThatIsNotAScreenListingItsCells)
 {

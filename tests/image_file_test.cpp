@@ -64,7 +64,7 @@ INSTANTIATE_TEST_SUITE_P(
         PictureCase{"Png", "p.png", {"logo:", "-resize", "20%"}, ""},
         PictureCase{"PngPalette", "q.png", {"logo:", "-resize", "10%", "-type", "Palette"}, ""},
         PictureCase{"Bmp", "b.bmp", {"logo:", "-resize", "15%"}, ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 TEST(PictureFilesDamaged, GifsWithAnImpossibleCodeSizeOrNoFrameAreRefused)
 {

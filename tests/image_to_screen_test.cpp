@@ -120,7 +120,7 @@ INSTANTIATE_TEST_SUITE_P(Palettes, ExactReading,
                                            PaletteCase{"D7", 0xD7, 2}, PaletteCase{"BF", 0xBF, 1},
                                            PaletteCase{"Vga", 0, 1},
                                            PaletteCase{"FuseScale4", 0xC0, 4}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 TEST(ExactReadingChoice, InkIsTheRarerColourAndAOneColourCellIsAllPaper)
 {
@@ -247,7 +247,7 @@ TEST_P(Dithering, MixesTheCellsTwoColoursForAFlatColourBetweenThem)
 INSTANTIATE_TEST_SUITE_P(Modes, Dithering,
                          ::testing::Values(DitherCase{"Ordered", Dither::Ordered},
                                            DitherCase{"Diffusion", Dither::Diffusion}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 TEST(Dithering, NoneGivesEachCellOneFlatColourForAFlatPicture)
 {

@@ -245,21 +245,19 @@ const std::vector<OperationCase> OperationCases = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Mouse, MouseOperationTest, ::testing::ValuesIn(OperationCases),
-                         [](const ::testing::TestParamInfo<OperationCase>& info) {
-                             return std::string(info.param.name);
+                         [](const ::testing::TestParamInfo<OperationCase>& caseInfo) {
+                             return std::string(caseInfo.param.name);
                          });
 
-TEST_F(MouseTest, ActivatePointerShowsTheGlobalPointerAndSetsSixteenMickeys)
+TEST_F(MouseTest, ActivatePointerShowsThePointerAndSetsSixteenMickeys)
 {
-    const std::int16_t shownBefore = theMouse.cursorShown;
-    theMouse.cursorShown = 0;
+    Mouse& cells = makeMouse(MouseUnits::Cells);
     const std::size_t before = scripted::driverCalls().size();
 
-    activatePointer();
+    activatePointer(cells);
 
     EXPECT_EQ(sentFrom(before), (std::vector<SentCall>{{1, 0, 0, 0}, {15, 0, 16, 16}}));
-    EXPECT_EQ(theMouse.cursorShown, 1);
-    theMouse.cursorShown = shownBefore;
+    EXPECT_EQ(cells.cursorShown, 1);
 }
 
 // --- Showing and hiding ---------------------------------------------------------------
@@ -316,8 +314,8 @@ INSTANTIATE_TEST_SUITE_P(Mouse, MouseStatusTest,
                                            StatusCase{2, 0, 1, 0}, StatusCase{3, 1, 1, 0},
                                            StatusCase{4, 0, 0, 1}, StatusCase{5, 1, 0, 1},
                                            StatusCase{6, 0, 1, 1}, StatusCase{7, 1, 1, 1}),
-                         [](const ::testing::TestParamInfo<StatusCase>& info) {
-                             return "Status" + std::to_string(info.param.held);
+                         [](const ::testing::TestParamInfo<StatusCase>& caseInfo) {
+                             return "Status" + std::to_string(caseInfo.param.held);
                          });
 
 struct StatusWordCase {
@@ -346,8 +344,8 @@ INSTANTIATE_TEST_SUITE_P(Mouse, MouseStatusWordTest,
                                            StatusWordCase{0x000F, 0, 0, 0},
                                            StatusWordCase{0x8001, 0, 0, 0},
                                            StatusWordCase{0xFFFF, 0, 0, 0}),
-                         [](const ::testing::TestParamInfo<StatusWordCase>& info) {
-                             return "Status" + std::to_string(info.param.status);
+                         [](const ::testing::TestParamInfo<StatusWordCase>& caseInfo) {
+                             return "Status" + std::to_string(caseInfo.param.status);
                          });
 
 struct PositionCase {
@@ -379,8 +377,8 @@ INSTANTIATE_TEST_SUITE_P(
                       PositionCase{"CellsRoundsDown", MouseUnits::Cells, 15, 8, 1, 1},
                       PositionCase{"CellsLimit", MouseUnits::Cells, 5112, 1592, 639, 199},
                       PositionCase{"PixelsUnchanged", MouseUnits::Pixels, 639, 479, 639, 479}),
-    [](const ::testing::TestParamInfo<PositionCase>& info) {
-        return std::string(info.param.name);
+    [](const ::testing::TestParamInfo<PositionCase>& caseInfo) {
+        return std::string(caseInfo.param.name);
     });
 
 TEST_F(MouseTest, ButtonStateReadsTheLastPollUntilTheNextOne)
@@ -510,7 +508,7 @@ INSTANTIATE_TEST_SUITE_P(
                   6,
                   {200},
                   2}),
-    [](const ::testing::TestParamInfo<ClickCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<ClickCase>& caseInfo) { return std::string(caseInfo.param.name); });
 
 TEST_F(MouseTest, ReleaseClickCountsReleasesOfTheGivenButton)
 {

@@ -116,8 +116,8 @@ TEST_P(TextGlyphAtScale, SpaceClearsExactlyItsCell)
 INSTANTIATE_TEST_SUITE_P(TextScales, TextGlyphAtScale,
                          testing::Values(ScaledCell{0, 0, 2}, ScaledCell{17, 33, 1},
                                          ScaledCell{300, 200, 5}),
-                         [](const testing::TestParamInfo<ScaledCell>& info) {
-                             return "Scale" + std::to_string(info.param.scale);
+                         [](const testing::TestParamInfo<ScaledCell>& caseInfo) {
+                             return "Scale" + std::to_string(caseInfo.param.scale);
                          });
 
 TEST_F(TextDrawing, MediumShadeIsACheckerboardWithABlankSixthColumn)

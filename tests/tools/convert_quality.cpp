@@ -118,7 +118,8 @@ std::vector<LabColour> labOf(const LinearImage& image, bool blurred)
                     sum.blue += p.blue;
                     ++count;
                 }
-            lab.push_back(toLab({sum.red / count, sum.green / count, sum.blue / count}));
+            const float n = static_cast<float>(count);
+            lab.push_back(toLab({sum.red / n, sum.green / n, sum.blue / n}));
         }
     return lab;
 }
