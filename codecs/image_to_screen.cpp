@@ -10,6 +10,7 @@
 #include <array>
 #include <limits>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -23,6 +24,8 @@ constexpr std::size_t ListedCellsAtMost = 16;
 constexpr float FlatDistanceSquared = 2.0f * 2.0f;
 // A cell with this many such pixels of one colour shows that colour, in its half.
 constexpr int FlatPixelsAtLeast = 16;
+// Diffusion dithers only this many of a half's 36 pairs, those a cheap score puts first.
+constexpr std::size_t DiffusedPairsAtMost = 8;
 
 using CellBits = std::array<bool, CellPixels>;
 
@@ -357,22 +360,69 @@ struct CellChoice {
     CellBits bits{};
 };
 
-// The best pair of one half; with `required` (a colour number), only pairs holding it.
+struct CandidatePair {
+    float score = 0;
+    int first = 0;
+    int second = 0;
+};
+
+// Every pair of one half, with `required` (a colour number) only those holding it. For
+// diffusion, whose dithering of a pair costs most, only the pairs that come nearest by a
+// cheap score: how near the cell's mean comes to a mixture of the two, and the error of
+// each pixel at the nearer of them.
+std::vector<CandidatePair> candidatePairs(const CellSource& source, Dither dither, float weight,
+                                          int bright, std::optional<int> required)
+{
+    std::vector<CandidatePair> pairs;
+    pairs.reserve(Colours * (Colours + 1) / 2);
+    for (int first = 0; first < Colours; ++first)
+        for (int second = first; second < Colours; ++second)
+            if (!required || first == *required || second == *required)
+                pairs.push_back({0, first, second});
+    if (dither != Dither::Diffusion || pairs.size() <= DiffusedPairsAtMost)
+        return pairs;
+
+    const PaletteColours& palette = searchPalette();
+    std::array<std::array<float, Colours>, CellPixels> distances{};
+    LinearColour sum{};
+    for (std::size_t i = 0; i < CellPixels; ++i) {
+        for (std::size_t c = 0; c < Colours; ++c)
+            distances[i][c] = labDistanceSquared(
+                source.colour[i], palette.lab[static_cast<std::size_t>(paletteIndex(static_cast<int>(c), bright))]);
+        sum = {sum.red + source.linear[i].red, sum.green + source.linear[i].green,
+               sum.blue + source.linear[i].blue};
+    }
+    const LabColour mean = toLab({sum.red / CellPixels, sum.green / CellPixels, sum.blue / CellPixels});
+    for (CandidatePair& pair : pairs) {
+        const auto ia = static_cast<std::size_t>(paletteIndex(pair.first, bright));
+        const auto ib = static_cast<std::size_t>(paletteIndex(pair.second, bright));
+        float nearestMixture = std::numeric_limits<float>::max();
+        for (int k = 0; k <= 9; ++k)
+            nearestMixture = std::min(
+                nearestMixture,
+                labDistanceSquared(mean, palette.mixtures[ia][ib][static_cast<std::size_t>(mixtureStart(9) + k)]));
+        float pixels = 0;
+        for (const auto& d : distances)
+            pixels += std::min(d[static_cast<std::size_t>(pair.first)], d[static_cast<std::size_t>(pair.second)]);
+        pair.score = CellPixels * nearestMixture + weight * pixels;
+    }
+    std::partial_sort(pairs.begin(), pairs.begin() + DiffusedPairsAtMost, pairs.end(),
+                      [](const CandidatePair& p, const CandidatePair& q) { return p.score < q.score; });
+    pairs.resize(DiffusedPairsAtMost);
+    return pairs;
+}
+
 CellChoice bestInHalf(const CellSource& source, Dither dither, float weight, int bright,
                       std::optional<int> required)
 {
     CellChoice best;
-    for (int first = 0; first < Colours; ++first) {
-        for (int second = first; second < Colours; ++second) {
-            if (required && first != *required && second != *required)
-                continue;
-            const auto ia = static_cast<std::size_t>(paletteIndex(first, bright));
-            const auto ib = static_cast<std::size_t>(paletteIndex(second, bright));
-            const CellBits bits = ditherCell(source, dither, ia, ib);
-            const float error = cellError(source, dither, weight, bits, ia, ib);
-            if (error < best.error)
-                best = {error, first, second, bright, bits};
-        }
+    for (const CandidatePair& pair : candidatePairs(source, dither, weight, bright, required)) {
+        const auto ia = static_cast<std::size_t>(paletteIndex(pair.first, bright));
+        const auto ib = static_cast<std::size_t>(paletteIndex(pair.second, bright));
+        const CellBits bits = ditherCell(source, dither, ia, ib);
+        const float error = cellError(source, dither, weight, bits, ia, ib);
+        if (error < best.error)
+            best = {error, pair.first, pair.second, bright, bits};
     }
     return best;
 }
