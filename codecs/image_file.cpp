@@ -254,24 +254,35 @@ bool decodeImageFile(std::span<const std::uint8_t> bytes, InputKind kind, RgbIma
     // libjpeg gives a four-component JPEG as its raw C, M, Y, K bytes in a 32-bit surface
     // (a reader that converts it itself gives three bytes a pixel).
     const bool rawCmyk = jpeg.components == 4 && loaded->format->BytesPerPixel == 4;
-    SDL_Surface* rgba = rawCmyk ? loaded : SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    if (!rawCmyk)
+    // An indexed surface is converted whole (a byte a pixel becomes four); any other one
+    // row by row, so that the picture is never held twice in 32 bits.
+    const bool indexed = loaded->format->palette != nullptr;
+    SDL_Surface* surface = indexed ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0) : loaded;
+    if (indexed)
         SDL_FreeSurface(loaded);
-    if (rgba == nullptr) {
+    if (surface == nullptr) {
         reason = std::string("cannot convert the image: ") + SDL_GetError();
         return false;
     }
 
-    picture.width = rgba->w;
-    picture.height = rgba->h;
-    picture.pixels.resize(static_cast<std::size_t>(rgba->w) * static_cast<std::size_t>(rgba->h) * 3);
-    SDL_LockSurface(rgba);
+    picture.width = surface->w;
+    picture.height = surface->h;
+    picture.pixels.resize(static_cast<std::size_t>(surface->w) * static_cast<std::size_t>(surface->h) * 3);
+    std::vector<std::uint8_t> row(static_cast<std::size_t>(surface->w) * 4);
+    SDL_LockSurface(surface);
     std::size_t out = 0;
-    for (int y = 0; y < rgba->h; ++y) {
-        const auto* row = static_cast<const std::uint8_t*>(rgba->pixels) +
-            static_cast<std::size_t>(y) * static_cast<std::size_t>(rgba->pitch);
-        for (int x = 0; x < rgba->w; ++x) {
-            const std::uint8_t* p = row + static_cast<std::size_t>(x) * 4;
+    bool converted = true;
+    for (int y = 0; y < surface->h && converted; ++y) {
+        const auto* line = static_cast<const std::uint8_t*>(surface->pixels) +
+            static_cast<std::size_t>(y) * static_cast<std::size_t>(surface->pitch);
+        if (rawCmyk || surface->format->format == SDL_PIXELFORMAT_RGBA32)
+            std::memcpy(row.data(), line, row.size());
+        else
+            converted = SDL_ConvertPixels(surface->w, 1, surface->format->format, line, surface->pitch,
+                                          SDL_PIXELFORMAT_RGBA32, row.data(),
+                                          static_cast<int>(row.size())) == 0;
+        for (int x = 0; x < surface->w && converted; ++x) {
+            const std::uint8_t* p = row.data() + static_cast<std::size_t>(x) * 4;
             if (rawCmyk) {
                 // Each channel is what the ink leaves of white, and black's too; Adobe's
                 // files store the inks' complements.
@@ -287,8 +298,12 @@ bool decodeImageFile(std::span<const std::uint8_t> bytes, InputKind kind, RgbIma
                 picture.pixels[out++] = static_cast<std::uint8_t>((p[c] * p[3] + 127) / 255);
         }
     }
-    SDL_UnlockSurface(rgba);
-    SDL_FreeSurface(rgba);
+    SDL_UnlockSurface(surface);
+    SDL_FreeSurface(surface);
+    if (!converted) {
+        reason = std::string("cannot convert the image: ") + SDL_GetError();
+        return false;
+    }
     if (jpeg.orientation != 1)
         picture = upright(picture, jpeg.orientation);
     return true;

@@ -358,7 +358,8 @@ int convert(const Options& options)
     if (!read)
         return failure(inputLabel, "cannot read: " + reason);
     if (input.size() > MaxInputBytes)
-        return failure(inputLabel, "cannot read: larger than 64 MiB");
+        return failure(inputLabel, "cannot read: larger than " +
+                           std::to_string(MaxInputBytes >> 20) + " MiB");
 
     ScreenImage image;
     const bool decoded = options.from

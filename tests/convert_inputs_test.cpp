@@ -617,3 +617,26 @@ TEST(ConvertScreenshots, AnEmulatorsWindowGivesBackTheScreenExactly)
 }
 
 }  // namespace
+
+namespace {
+
+// The largest pictures are capped by their pixels, not by their files' size: 4096x4096
+// in 32 bits is a BMP of 64 MiB and 138 bytes.
+TEST(ConvertLargePictures, AFileOfTheLargestPictureIsRead)
+{
+    TemporaryDirectory directory;
+    const std::string big = directory.file("big.bmp");
+    ASSERT_EQ(runCommand({"convert", "-size", "4096x4096", "xc:#C00000", "-alpha", "on", "-type",
+                          "TrueColorAlpha", big})
+                  .status,
+              0);
+    ASSERT_GT(std::filesystem::file_size(big), std::uintmax_t{64} << 20);
+    const CommandResult result = runCommand({Convert, big, directory.file("out.scr")});
+    ASSERT_EQ(result.status, 0) << result.errors;
+    const std::string screen = readWholeFile(directory.file("out.scr"));
+    ASSERT_EQ(screen.size(), 6912u);
+    // Fitted into 192x192 in the middle: a middle cell is red paper with black ink.
+    EXPECT_EQ(static_cast<std::uint8_t>(screen[6144 + 12 * 32 + 16]), 0x10);
+}
+
+}  // namespace
