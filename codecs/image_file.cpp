@@ -199,7 +199,9 @@ size_t streamWrite(SDL_RWops* context, const void* data, size_t size, size_t cou
 
 int streamClose(SDL_RWops* context)
 {
-    SDL_FreeRW(context);
+    std::string ignored;
+    if (const ImageFunctions* image = prepareImageLibrary(ignored))
+        image->freeStream(context);
     return 0;
 }
 
@@ -237,18 +239,18 @@ bool decodeImageFile(std::span<const std::uint8_t> bytes, InputKind kind, RgbIma
     const ImageFunctions* image = prepareImageLibrary(reason);
     if (image == nullptr)
         return false;
-    SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    SDL_RWops* source = image->streamFromMemory(bytes.data(), static_cast<int>(bytes.size()));
     SDL_Surface* loaded = nullptr;
     if (source != nullptr) {
         const QuietStandardError quiet;
         loaded = loadSurface(*image, source, kind);
     }
     if (source != nullptr)
-        SDL_RWclose(source);
+        image->closeStream(source);
     if (loaded == nullptr) {
-        const char* error = SDL_GetError();
+        const char* error = image->getError();
         reason = std::string("cannot decode the image") + (error[0] != '\0' ? ": " : "") + error;
-        SDL_ClearError();
+        image->clearError();
         return false;
     }
     // libjpeg gives a four-component JPEG as its raw C, M, Y, K bytes in a 32-bit surface
@@ -257,11 +259,11 @@ bool decodeImageFile(std::span<const std::uint8_t> bytes, InputKind kind, RgbIma
     // An indexed surface is converted whole (a byte a pixel becomes four); any other one
     // row by row, so that the picture is never held twice in 32 bits.
     const bool indexed = loaded->format->palette != nullptr;
-    SDL_Surface* surface = indexed ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0) : loaded;
+    SDL_Surface* surface = indexed ? image->convertSurface(loaded, SDL_PIXELFORMAT_RGBA32, 0) : loaded;
     if (indexed)
-        SDL_FreeSurface(loaded);
+        image->freeSurface(loaded);
     if (surface == nullptr) {
-        reason = std::string("cannot convert the image: ") + SDL_GetError();
+        reason = std::string("cannot convert the image: ") + image->getError();
         return false;
     }
 
@@ -269,7 +271,7 @@ bool decodeImageFile(std::span<const std::uint8_t> bytes, InputKind kind, RgbIma
     picture.height = surface->h;
     picture.pixels.resize(static_cast<std::size_t>(surface->w) * static_cast<std::size_t>(surface->h) * 3);
     std::vector<std::uint8_t> row(static_cast<std::size_t>(surface->w) * 4);
-    SDL_LockSurface(surface);
+    image->lockSurface(surface);
     std::size_t out = 0;
     bool converted = true;
     for (int y = 0; y < surface->h && converted; ++y) {
@@ -278,7 +280,7 @@ bool decodeImageFile(std::span<const std::uint8_t> bytes, InputKind kind, RgbIma
         if (rawCmyk || surface->format->format == SDL_PIXELFORMAT_RGBA32)
             std::memcpy(row.data(), line, row.size());
         else
-            converted = SDL_ConvertPixels(surface->w, 1, surface->format->format, line, surface->pitch,
+            converted = image->convertPixels(surface->w, 1, surface->format->format, line, surface->pitch,
                                           SDL_PIXELFORMAT_RGBA32, row.data(),
                                           static_cast<int>(row.size())) == 0;
         for (int x = 0; x < surface->w && converted; ++x) {
@@ -298,10 +300,10 @@ bool decodeImageFile(std::span<const std::uint8_t> bytes, InputKind kind, RgbIma
                 picture.pixels[out++] = static_cast<std::uint8_t>((p[c] * p[3] + 127) / 255);
         }
     }
-    SDL_UnlockSurface(surface);
-    SDL_FreeSurface(surface);
+    image->unlockSurface(surface);
+    image->freeSurface(surface);
     if (!converted) {
-        reason = std::string("cannot convert the image: ") + SDL_GetError();
+        reason = std::string("cannot convert the image: ") + image->getError();
         return false;
     }
     if (jpeg.orientation != 1)
@@ -315,15 +317,15 @@ bool encodePng(const RgbImage& picture, std::vector<std::uint8_t>& bytes, std::s
     const ImageFunctions* image = prepareImageLibrary(reason);
     if (image == nullptr)
         return false;
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+    SDL_Surface* surface = image->surfaceFrom(
         const_cast<std::uint8_t*>(picture.pixels.data()), picture.width, picture.height, 24,
         picture.width * 3, SDL_PIXELFORMAT_RGB24);
     if (surface == nullptr) {
-        reason = std::string("cannot make the picture: ") + SDL_GetError();
+        reason = std::string("cannot make the picture: ") + image->getError();
         return false;
     }
     VectorStream stream{&bytes, 0};
-    SDL_RWops* sink = SDL_AllocRW();
+    SDL_RWops* sink = image->allocateStream();
     bool written = false;
     if (sink != nullptr) {
         sink->size = streamSize;
@@ -335,7 +337,7 @@ bool encodePng(const RgbImage& picture, std::vector<std::uint8_t>& bytes, std::s
         written = image->savePng(surface, sink, 1) == 0;
     }
     if (!written)
-        reason = std::string("cannot encode the PNG: ") + SDL_GetError();
-    SDL_FreeSurface(surface);
+        reason = std::string("cannot encode the PNG: ") + image->getError();
+    image->freeSurface(surface);
     return written;
 }

@@ -640,3 +640,20 @@ TEST(ConvertLargePictures, AFileOfTheLargestPictureIsRead)
 }
 
 }  // namespace
+
+#ifdef TAPIX_CONVERT_LOADS_LIBRARIES
+namespace {
+
+// The picture and Spectrum file libraries (and SDL, which SDL2_image brings) are loaded
+// when a file needs them: the program itself needs only the C and C++ libraries.
+TEST(ConvertStartUp, NeedsNoPictureOrSpectrumLibraryToStart)
+{
+    const CommandResult needed = runCommand({"readelf", "-d", Convert});
+    ASSERT_EQ(needed.status, 0) << needed.errors;
+    for (const char* library : {"libSDL2", "libSDL2_image", "libspectrum"})
+        EXPECT_EQ(needed.output.find(std::string("[") + library), std::string::npos) << library;
+    EXPECT_EQ(runCommand({Convert, "--version"}).status, 0);
+}
+
+}  // namespace
+#endif
