@@ -2,6 +2,7 @@
 // Snapshots and tapes built here from their published layouts, pictures and screens of
 // every length, and the inputs that cannot be converted.
 #include "support/command_run.h"
+#include "support/posix_only.h"
 #include "support/sample_screen.h"
 #include "support/temporary_directory.h"
 
@@ -358,6 +359,7 @@ TEST(ConvertSnapshots, AZ80WhoseRegistersLookLikeAJpegIsStillASnapshot)
     EXPECT_TRUE(image == sampleScreen());
 }
 
+#if TAPIX_POSIX_MACHINERY
 // Snapshots and tapes piped in carry no name: their content tells them from a screen.
 TEST(ConvertStandardInput, TellsSnapshotsAndTapesFromAScreenByTheirContent)
 {
@@ -381,6 +383,7 @@ TEST(ConvertStandardInput, TellsSnapshotsAndTapesFromAScreenByTheirContent)
         EXPECT_EQ(result.errors, "") << c.name;
     }
 }
+#endif
 
 // A tape screen cut short still converts, the missing bytes read as a short screen file
 // reads, and says so.
@@ -421,6 +424,7 @@ struct BadInput {
     std::string contents;
     bool create;
     const char* why;
+    std::string (*make)() = nullptr;  // makes the contents when the test runs
 };
 
 std::string textOf(const Bytes& bytes)
@@ -436,7 +440,7 @@ TEST_P(ConvertRefuses, WithStatusOneAndALineAndNoOutput)
     const std::string input =
         GetParam().fileName[0] == '\0' ? directory.path() : directory.file(GetParam().fileName);
     if (GetParam().create)
-        writeWholeFile(input, GetParam().contents);
+        writeWholeFile(input, GetParam().make != nullptr ? GetParam().make() : GetParam().contents);
 
     const CommandResult result = runCommand({Convert, input, directory.file("out.png")});
 
@@ -494,24 +498,26 @@ std::string damagedRleBmp()
 
 constexpr const char* CutShort = "cut short: its data ends early (--partial reads what there is)";
 
+#if TAPIX_POSIX_MACHINERY
 const BadInput CutPictures[] = {
-    {"HalfAJpeg", "half.jpg", firstHalf(madePicture("w.jpg")), true, CutShort},
-    {"JpegPromisingMore", "more.jpg", jpegPromisingMore(), true, CutShort},
-    {"HalfAGif", "half.gif", firstHalf(madePicture("w.gif")), true, CutShort},
-    {"RleBmpRunningPastItsRow", "run.bmp", damagedRleBmp(), true, CutShort},
+    {"HalfAJpeg", "half.jpg", "", true, CutShort, [] { return firstHalf(madePicture("w.jpg")); }},
+    {"JpegPromisingMore", "more.jpg", "", true, CutShort, jpegPromisingMore},
+    {"HalfAGif", "half.gif", "", true, CutShort, [] { return firstHalf(madePicture("w.gif")); }},
+    {"RleBmpRunningPastItsRow", "run.bmp", "", true, CutShort, damagedRleBmp},
 };
 
 TEST(ConvertPartial, ReadsWhatThereIsOfACutPicture)
 {
     for (const BadInput& cut : CutPictures) {
         TemporaryDirectory directory;
-        writeWholeFile(directory.file(cut.fileName), cut.contents);
+        writeWholeFile(directory.file(cut.fileName), cut.make());
         const CommandResult result = runCommand(
             {Convert, "--partial", directory.file(cut.fileName), directory.file("out.scr")});
         EXPECT_EQ(result.status, 0) << cut.name << result.errors;
         EXPECT_EQ(readWholeFile(directory.file("out.scr")).size(), 6912u) << cut.name;
     }
 }
+#endif
 
 INSTANTIATE_TEST_SUITE_P(
     Inputs, ConvertRefuses,
@@ -552,8 +558,10 @@ INSTANTIATE_TEST_SUITE_P(
                  "not a readable tape: libspectrum_tzx_create: not enough data in buffer"}),
     [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
+#if TAPIX_POSIX_MACHINERY
 INSTANTIATE_TEST_SUITE_P(CutPictures, ConvertRefuses, ::testing::ValuesIn(CutPictures),
                          [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
+#endif
 
 TEST(ConvertExact, RefusesAPictureThatIsNotAScreenListingItsCells)
 {
@@ -579,6 +587,7 @@ TEST(ConvertExact, RefusesAPictureThatIsNotAScreenListingItsCells)
 
 }  // namespace
 
+#if TAPIX_POSIX_MACHINERY
 namespace {
 
 TEST(ConvertScreenshots, AnEmulatorsWindowGivesBackTheScreenExactly)
@@ -640,6 +649,7 @@ TEST(ConvertLargePictures, AFileOfTheLargestPictureIsRead)
 }
 
 }  // namespace
+#endif
 
 #ifdef TAPIX_CONVERT_LOADS_LIBRARIES
 namespace {
