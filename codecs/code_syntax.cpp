@@ -131,7 +131,10 @@ std::string cArray(std::span<const std::uint8_t> bytes, const std::string& ident
     for (std::size_t i = 0; i < bytes.size(); ++i) {
         if (i % perLine == 0)
             text += "   ";
-        text += " " + number(bytes[i], style.base == NumberBase::Dec ? NumberBase::Dec : NumberBase::Hex, dialect) + ",";
+        // Appended piece by piece: GCC 12 at -O2 sees an overlap in " " + string that is none.
+        text += ' ';
+        text += number(bytes[i], style.base == NumberBase::Dec ? NumberBase::Dec : NumberBase::Hex, dialect);
+        text += ',';
         if (i % perLine == perLine - 1 || i + 1 == bytes.size())
             text += "\n";
     }

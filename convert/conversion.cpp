@@ -125,7 +125,7 @@ bool readScreen(const std::string& path, const ConvertOptions& options, ScreenIm
         return false;
     }
     if (input.size() > MaxInputBytes) {
-        reason = "cannot read: larger than 64 MiB";
+        reason = "cannot read: larger than " + std::to_string(MaxInputBytes >> 20) + " MiB";
         return false;
     }
     return options.from

@@ -132,6 +132,12 @@ TEST(PictureFilesJpeg, CmykIsReadInTheColoursImageMagickShows)
     expectNearlyImageMagicks(path, "-colorspace sRGB", "CMYK");
 }
 
+TEST(PictureFilesJpeg, YcckIsReadInTheColoursImageMagickShows)
+{
+    expectNearlyImageMagicks(std::string(TAPIX_SOURCE_DIR) + "/tests/data/photos/ycck.jpg",
+                             "-colorspace sRGB", "YCCK");
+}
+
 // An APP1 segment holding only the orientation tag, put after the start-of-image marker.
 std::string withOrientation(const std::string& jpeg, int orientation)
 {
