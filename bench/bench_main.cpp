@@ -17,6 +17,8 @@ constexpr double PresentationBudget = 2.0;
 constexpr double TickerPassBudget = 16.0;
 // Redrawing the screen view writes each of its pixels once, in rows of a cell row at a time.
 constexpr double ScreenViewBudget = 4.0;
+// A dithered conversion may cost three conversions without dithering.
+constexpr double DitherBudget = 3.0;
 
 }  // namespace
 
@@ -36,6 +38,8 @@ int main(int argc, char* argv[])
         {"BM_PresentTickerStrip/x8", PresentationBudget},
         {"BM_TickerPass/x8", TickerPassBudget},
         {"BM_RedrawScreenViewColour", ScreenViewBudget},
+        {"BM_ConvertPicture/ordered", DitherBudget, "nodither"},
+        {"BM_ConvertPicture/diffusion", DitherBudget, "nodither"},
     });
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();

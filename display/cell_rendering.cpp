@@ -19,24 +19,23 @@
 
 namespace {
 
-constexpr int PixelsPerByte = 8;
-constexpr std::uint8_t LeftPixelMask = 0x80;
 constexpr int FrameFirstColour = PcBlue;
 constexpr int FrameSecondColour = PcYellow;
 constexpr int BlackWhiteInk = PcBlack;
 constexpr int BlackWhitePaper = PcWhite;
 
 constexpr int ColourMask = FramebufferColours - 1;
-constexpr int ViewLineBytes = PixelsPerByte * ScreenViewScale;  // one cell line, 16 pixels
+constexpr int ViewLineBytes = CellWidth * ScreenViewScale;  // one cell line, 16 pixels
 constexpr int MaskWords = 2;
 constexpr std::size_t MaskWordBytes = sizeof(std::uint64_t);
+constexpr int PatternCount = 256;
 
 // Each pattern bit as ScreenViewScale bytes, 0xFF where it is set, leftmost pixel first.
 constexpr auto ViewLineMasks = [] {
-    std::array<std::array<std::uint8_t, ViewLineBytes>, 256> masks{};
-    for (int pattern = 0; pattern < 256; ++pattern) {
+    std::array<std::array<std::uint8_t, ViewLineBytes>, PatternCount> masks{};
+    for (int pattern = 0; pattern < PatternCount; ++pattern) {
         for (int pixel = 0; pixel < ViewLineBytes; ++pixel) {
-            const bool set = (pattern & (LeftPixelMask >> (pixel / ScreenViewScale))) != 0;
+            const bool set = (pattern & pixelMask(pixel / ScreenViewScale)) != 0;
             masks[static_cast<std::size_t>(pattern)][static_cast<std::size_t>(pixel)] =
                 set ? 0xFF : 0;
         }
@@ -99,35 +98,33 @@ private:
     std::uint8_t* pixels_ = nullptr;
 };
 
-CellColours screenViewColours(std::uint8_t attribute, CellDrawMode mode)
+CellColours screenViewColours(const CellState& cell, CellDrawMode mode)
 {
     if (mode == CellDrawMode::BlackWhite) {
         return {BlackWhiteInk, BlackWhitePaper};
     }
-    return lookColours(attribute);
+    return lookColours(decodeAttribute(cell.attribute));
 }
 
-// Cells 0 .. Columns - 1 from firstColumn on of a cell row in the screen view.
+// Cells 0 .. Columns - 1 from firstColumn on of a cell row in the screen view, at once.
 template <int Columns>
 void drawViewCells(const ScreenImage& image, int firstColumn, int row, CellDrawMode mode)
 {
     static ViewImage<Columns, CellLines> cells;
     for (int column = 0; column < Columns; ++column) {
-        const CellColours colours = screenViewColours(
-            image.attributes[cellAttributeIndex(firstColumn + column, row)], mode);
+        const CellState cell = cellState(image, firstColumn + column, row);
+        const CellColours colours = screenViewColours(cell, mode);
         for (int line = 0; line < CellLines; ++line) {
-            cells.writeLine(column, line,
-                            image.bitmap[cellLineIndex(firstColumn + column, row, line)],
-                            colours);
+            cells.writeLine(column, line, cell.pattern[static_cast<std::size_t>(line)], colours);
         }
     }
-    cells.put(ScreenViewLeft + firstColumn * CellViewSize, ScreenViewTop + row * CellViewSize);
+    cells.put(cellViewLeft(firstColumn), cellViewTop(row));
 }
 
 void drawZoomPixel(int bit, int line)
 {
-    const int x = ZoomViewLeft + ZoomScale * bit;
-    const int y = ZoomViewTop + ZoomScale * line;
+    const int x = zoomPixelLeft(bit);
+    const int y = zoomPixelTop(line);
     drawRectangle(RectangleFilled, x, y, x + ZoomScale - 1, y + ZoomScale - 1);
 }
 
@@ -158,14 +155,14 @@ void drawCell(const ScreenImage& image, int column, int row, CellDrawMode mode)
         }
         return;
     }
-    const std::uint8_t attribute = image.attributes[cellAttributeIndex(column, row)];
-    drawColourColumns(attributeBright(attribute), attributeInk(attribute),
-                      attributePaper(attribute));
+    const CellState cell = cellState(image, column, row);
+    const AttributeColours attribute = decodeAttribute(cell.attribute);
+    drawColourColumns(attribute.bright, attribute.ink, attribute.paper);
     const CellColours colours = lookColours(attribute);
     for (int line = 0; line < CellLines; ++line) {
-        const std::uint8_t pattern = image.bitmap[cellLineIndex(column, row, line)];
-        for (int bit = 0; bit < PixelsPerByte; ++bit) {
-            const bool set = (pattern & (LeftPixelMask >> bit)) != 0;
+        const std::uint8_t pattern = cell.pattern[static_cast<std::size_t>(line)];
+        for (int bit = 0; bit < CellWidth; ++bit) {
+            const bool set = (pattern & pixelMask(bit)) != 0;
             setFramebufferColour(set ? colours.ink : colours.paper);
             drawZoomPixel(bit, line);
         }
@@ -174,8 +171,8 @@ void drawCell(const ScreenImage& image, int column, int row, CellDrawMode mode)
 
 void drawCellGrid(int column, int row)
 {
-    const int left = ScreenViewLeft + column * CellViewSize;
-    const int top = ScreenViewTop + row * CellViewSize;
+    const int left = cellViewLeft(column);
+    const int top = cellViewTop(row);
     for (int d = 0; d < CellViewSize; d += GridDotSpacing) {
         if (row > 0) {
             setGridDot(left + d, top, (column * CellViewSize + d) / GridDotSpacing);
@@ -197,8 +194,8 @@ void drawGrid()
 
 void drawSelectionFrame(int column, int row)
 {
-    const int left = ScreenViewLeft + column * CellViewSize;
-    const int top = ScreenViewTop + row * CellViewSize;
+    const int left = cellViewLeft(column);
+    const int top = cellViewTop(row);
     const int right = left + CellViewSize - 1;
     const int bottom = top + CellViewSize - 1;
     for (int d = 0; d < CellViewSize; d += 2) {
@@ -228,11 +225,11 @@ void drawLoadedScreenView(const ScreenImage& image)
     static ViewImage<ScreenColumns, 1> line;
     for (int y = 0; y < ScreenPixelHeight; ++y) {
         for (int column = 0; column < ScreenColumns; ++column) {
-            const CellColours colours =
-                lookColours(image.attributes[cellAttributeIndex(column, y / CellLines)]);
-            line.writeLine(column, 0, image.bitmap[y * BitmapRowBytes + column], colours);
+            const CellColours colours = lookColours(attributeColoursAt(image, column, y));
+            line.writeLine(column, 0, image.bitmap[static_cast<std::size_t>(y * BitmapRowBytes + column)],
+                           colours);
         }
-        line.put(ScreenViewLeft, ScreenViewTop + ScreenViewScale * y);
+        line.put(ScreenViewLeft, screenViewY(y));
     }
     if (screenLook().grid) {
         drawGrid();
