@@ -4,12 +4,15 @@
 #include "app/tapix.h"
 
 #include "app/command_line.h"
+#include "app/drawing_tools.h"
 
 #include "codecs/input_decoding.h"
 #include "display/cell_rendering.h"
 #include "display/colour_columns.h"
 #include "display/control_panel.h"
 #include "display/display_layout.h"
+#include "display/help_page.h"
+#include "display/screen_look.h"
 #include "display/text.h"
 #include "display/ticker.h"
 #include "display/title.h"
@@ -20,9 +23,12 @@
 #include "platform/console.h"
 #include "platform/graphics_surface.h"
 #include "platform/keyboard.h"
+#include "platform/signals.h"
 #include "platform/timing.h"
 #include "platform/window.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <new>
 #include <string>
@@ -43,20 +49,63 @@ constexpr int SavedStatusWait = 200;
 constexpr int UndoKey = KeyCtrlZ;
 constexpr int RedoKey = KeyCtrlY;
 
-struct Cell {
-    int column = 0;
-    int row = 0;
-};
+using Cell = CellPosition;
+
+// The unsaved-work prompt waits this long for the second ESC or close request.
+constexpr std::int64_t QuitAnswerMs = 3000;
+// FLASH swaps ink and paper every 16 frames of 50 Hz.
+constexpr std::int64_t FlashPhaseMs = 320;
+
+// The PC scan codes of the extended keys that do something.
+constexpr int KeyF1 = 59;
+constexpr int KeyF2 = 60;
+constexpr int KeyF9 = 67;
+constexpr int KeyF10 = 68;
+constexpr int KeyF11 = 133;
+constexpr int KeyF12 = 134;
+constexpr int KeyShiftF12 = 136;
+constexpr int KeyUp = 72;
+constexpr int KeyDown = 80;
+constexpr int KeyLeft = 75;
+constexpr int KeyRight = 77;
 
 // The loop's state.
 TickerRunState tickerRunState = TickerRunState::Waiting;
 Cell selectedCell;
 int keyCode = 0;
+// The pass's key as typed (not upper-cased), and an extended key's scan code (else 0).
+int typedCode = 0;
+int extendedCode = 0;
 int pointerX = 0;
 int pointerY = 0;
 EditHistory editHistory;
 // The file the open screen came from; empty for the blank screen.
 std::string openScreenName;
+// The screen as last saved with S, or as opened: unsaved work is what differs from it.
+std::unique_ptr<ScreenImage> savedImage;
+// When the unsaved-work prompt was shown; -1 when it is not waiting for an answer.
+std::int64_t quitAskedAt = -1;
+std::unique_ptr<DrawingTools> tools;
+bool helpShown = false;
+// A click closed the help page: the buttons are ignored until they are up again.
+bool helpClosedByClick = false;
+std::int64_t flashPhaseAt = 0;
+
+ToolTarget toolTarget()
+{
+    return {*screenImage, editHistory, selectedCell};
+}
+
+bool unsavedWork()
+{
+    return !(*screenImage == *savedImage);
+}
+
+bool anyCellFlashes()
+{
+    return std::any_of(screenImage->attributes.begin(), screenImage->attributes.end(),
+                       [](std::uint8_t attribute) { return (attribute & AttributeFlash) != 0; });
+}
 
 bool pointerIn(const Region& region)
 {
@@ -148,6 +197,12 @@ void setZoomPixel()
 void pickColour()
 {
     const int colour = (pointerY - ColourColumnsRegion.top) / SwatchHeight;
+    if (tools->tool() == ToolKind::Paint) {
+        tools->pickBrushColour(pointerX < InkColumnLeft, colour);
+        tools->showBrush(toolTarget());
+        delayMs(ColourPickWait);
+        return;
+    }
     if (pointerX < InkColumnLeft) {
         editSelectedCell(EditKind::Paper, [colour](ScreenImage& image, int column, int row) {
             setCellPaper(image, column, row, colour);
@@ -164,6 +219,11 @@ void pickColour()
 void pressBright()
 {
     pressButton(PanelButton::Bright, [] {
+        if (tools->tool() == ToolKind::Paint) {
+            tools->cycleBrushBright();
+            tools->showBrush(toolTarget());
+            return true;
+        }
         editSelectedCell(EditKind::Bright, toggleCellBright);
         refreshSelectedCell();
         return true;
@@ -200,7 +260,13 @@ void pressPaste()
 
 void pressSave()
 {
-    pressButton(PanelButton::Save, [] { return showSaved(saveScreenFile(*screenImage)); });
+    pressButton(PanelButton::Save, [] {
+        if (!showSaved(saveScreenFile(*screenImage))) {
+            return false;
+        }
+        *savedImage = *screenImage;
+        return true;
+    });
 }
 
 void previewBlackWhite()
@@ -264,6 +330,8 @@ constexpr Command Commands[] = {
 void readKeyCode()
 {
     keyCode = 0;
+    typedCode = 0;
+    extendedCode = 0;
     if (!keyWaiting()) {
         return;
     }
@@ -271,10 +339,11 @@ void readKeyCode()
     if (code == ExtendedKeyPrefix) {
         // Its scan code must not act as a letter.
         if (keyWaiting()) {
-            readKey();
+            extendedCode = readKey();
         }
         return;
     }
+    typedCode = code;
     keyCode = upperCaseKey(code);
 }
 
@@ -300,6 +369,13 @@ const char* stepName(EditKind kind)
     case EditKind::Invert: return "INVERT";
     case EditKind::Paste: return "PASTE";
     case EditKind::Screen: return "Drop";
+    case EditKind::Pen: return "Pen";
+    case EditKind::Line: return "Line";
+    case EditKind::Box: return "Box";
+    case EditKind::Ellipse: return "Ellipse";
+    case EditKind::Fill: return "Fill";
+    case EditKind::Text: return "Text";
+    case EditKind::Paint: return "Paint";
     }
     return "";
 }
@@ -347,6 +423,7 @@ void openDroppedFile()
     if (loadInputFile(fileName, opened, reason)) {
         editHistory.recordScreenEdit(*screenImage, openScreenName, opened, fileName);
         *screenImage = opened;
+        *savedImage = opened;
         openScreenName = fileName;
         showScreenName();
         drawLoadedScreenView(*screenImage);
@@ -359,32 +436,231 @@ void openDroppedFile()
     theMouse.showCursor();
 }
 
+// The selected cell moved by the cursor keys, stopping at the edges.
+void moveSelection(int key)
+{
+    Cell cell = selectedCell;
+    switch (key) {
+    case KeyUp: cell.row = std::max(cell.row - 1, 0); break;
+    case KeyDown: cell.row = std::min(cell.row + 1, ScreenRows - 1); break;
+    case KeyLeft: cell.column = std::max(cell.column - 1, 0); break;
+    case KeyRight: cell.column = std::min(cell.column + 1, ScreenColumns - 1); break;
+    default: return;
+    }
+    drawCell(*screenImage, selectedCell.column, selectedCell.row, CellDrawMode::Colour);
+    selectedCell = cell;
+    drawSelectionFrame(selectedCell.column, selectedCell.row);
+    drawCell(*screenImage, selectedCell.column, selectedCell.row, CellDrawMode::Zoom);
+    tools->placeTextCursor(selectedCell);
+}
+
+void redrawWholeView()
+{
+    redrawScreenView(*screenImage, CellDrawMode::Colour);
+    refreshSelectedCell();
+}
+
+void changeLook(void (*change)(ScreenLook&))
+{
+    ScreenLook look = screenLook();
+    change(look);
+    setScreenLook(look);
+}
+
+// What the function and cursor keys do; none of them starts the ticker or runs a command.
+void runExtendedKey(int key)
+{
+    theMouse.hideCursor();
+    if (key == KeyF1) {
+        drawHelpPage();
+        helpShown = true;
+    } else if (key >= KeyF2 && key <= KeyF9) {
+        tools->choose(static_cast<ToolKind>(key - KeyF2), toolTarget());
+    } else if (key == KeyF10) {
+        changeLook([](ScreenLook& look) { look.grid = !look.grid; });
+        if (screenLook().grid) {
+            drawGrid();
+            drawSelectionFrame(selectedCell.column, selectedCell.row);
+        } else {
+            redrawWholeView();
+        }
+    } else if (key == KeyF11) {
+        changeLook([](ScreenLook& look) { look.spectrumColours = !look.spectrumColours; });
+        redrawWholeView();
+    } else if (key == KeyF12) {
+        changeLook([](ScreenLook& look) {
+            look.flashShown = !look.flashShown;
+            look.flashSwapped = false;
+        });
+        flashPhaseAt = monotonicMs();
+        redrawWholeView();
+    } else if (key == KeyShiftF12) {
+        tools->cycleBrushFlash();
+        tools->showBrush(toolTarget());
+        if (tools->tool() != ToolKind::Paint) {
+            showStatus(tools->brushText().c_str());
+        }
+    } else {
+        moveSelection(key);
+    }
+    theMouse.showCursor();
+}
+
+// Flashing cells swap ink and paper every phase while FLASH is shown.
+void stepFlash()
+{
+    if (!screenLook().flashShown || !anyCellFlashes() ||
+        monotonicMs() - flashPhaseAt < FlashPhaseMs) {
+        return;
+    }
+    flashPhaseAt = monotonicMs();
+    changeLook([](ScreenLook& look) { look.flashSwapped = !look.flashSwapped; });
+    theMouse.hideCursor();
+    for (int row = 0; row < ScreenRows; ++row) {
+        for (int column = 0; column < ScreenColumns; ++column) {
+            if ((screenImage
+                     ->attributes[static_cast<std::size_t>(cellAttributeIndex(column, row))] &
+                 AttributeFlash) != 0) {
+                drawCell(*screenImage, column, row, CellDrawMode::Colour);
+            }
+        }
+    }
+    refreshSelectedCell();
+    theMouse.showCursor();
+}
+
+// A leave signal: unsaved work goes into the next numbered screen file first.
+void saveBeforeLeaving()
+{
+    if (!unsavedWork()) {
+        return;
+    }
+    const SaveResult saved = saveScreenFile(*screenImage);
+    if (saved.written) {
+        writeErrorLine(("tapix: unsaved work saved as '" + printableFileName(saved.fileName) +
+                        "' before leaving on " + signalName(leaveSignal()))
+                           .c_str());
+    } else {
+        writeErrorLine(("tapix: cannot save unsaved work as '" + printableFileName(saved.fileName) +
+                        "': " + saved.reason)
+                           .c_str());
+    }
+}
+
+// ESC or a close request: false when the program is to end. With unsaved work the first
+// asks, and only a second within the answer's time ends it.
+bool answerEscape()
+{
+    if (leaveSignal() != 0) {
+        saveBeforeLeaving();
+        return false;
+    }
+    if (tools->tool() == ToolKind::Text && !tools->drawing()) {
+        theMouse.hideCursor();
+        tools->choose(ToolKind::Select, toolTarget());
+        theMouse.showCursor();
+        return true;
+    }
+    const std::int64_t now = monotonicMs();
+    if (!unsavedWork() || (quitAskedAt >= 0 && now - quitAskedAt <= QuitAnswerMs)) {
+        return false;
+    }
+    quitAskedAt = now;
+    theMouse.hideCursor();
+    showStatus("ESC again: quit");
+    theMouse.showCursor();
+    return true;
+}
+
+void cancelQuitPrompt()
+{
+    quitAskedAt = -1;
+    theMouse.hideCursor();
+    showStatus("");
+    theMouse.showCursor();
+}
+
+void closeHelpPage()
+{
+    helpShown = false;
+    theMouse.hideCursor();
+    redrawWholeView();
+    theMouse.showCursor();
+}
+
 // One pass of the main loop; false when ESC asks to leave.
 bool runPass()
 {
     if (tickerRunState == TickerRunState::Running) {
         tickerStep();
     }
+    stepFlash();
     readKeyCode();
-    if (keyCode == KeyEscape) {
-        return false;
+    if (keyCode == KeyEscape && leaveSignal() != 0) {
+        return answerEscape();
     }
-    if (keyCode == UndoKey || keyCode == RedoKey) {
+    if (helpShown) {
+        // Any key or click closes the page and does nothing else.
+        theMouse.readState();
+        const bool click = theMouse.buttonState(MouseLeft) || theMouse.buttonState(MouseRight);
+        if (keyCode != 0 || extendedCode != 0 || click) {
+            helpClosedByClick = click;
+            closeHelpPage();
+        }
+        return true;
+    }
+    if (keyCode == KeyEscape) {
+        return answerEscape();
+    }
+    theMouse.readState();
+    const bool left = theMouse.buttonState(MouseLeft) != 0;
+    const bool right = theMouse.buttonState(MouseRight) != 0;
+    if (quitAskedAt >= 0 &&
+        (keyCode != 0 || extendedCode != 0 || left || right ||
+         monotonicMs() - quitAskedAt > QuitAnswerMs)) {
+        cancelQuitPrompt();
+    }
+    if (helpClosedByClick) {
+        if (left || right) {
+            return true;
+        }
+        helpClosedByClick = false;
+    }
+    if (extendedCode != 0) {
+        runExtendedKey(extendedCode);
+    }
+    if (typedCode != 0 && tools->tool() == ToolKind::Text && !tools->drawing()) {
+        theMouse.hideCursor();
+        const bool typed = tools->typeKey(toolTarget(), typedCode);
+        theMouse.showCursor();
+        if (typed) {
+            keyCode = 0;  // keys type: no command, no button
+        }
+    }
+    if ((keyCode == UndoKey || keyCode == RedoKey) && !tools->drawing()) {
         stepThroughHistory(keyCode == UndoKey);
         keyCode = 0;  // runs no button and does not start the ticker
     }
-    openDroppedFile();
-    theMouse.readState();
+    if (!tools->drawing()) {
+        openDroppedFile();
+    }
     pointerX = theMouse.x * 8;
     pointerY = theMouse.y * 8;
-    if (!theMouse.buttonState(MouseLeft) && !theMouse.buttonState(MouseRight)) {
+    if (!left && !right) {
         editHistory.endStroke();
     }
 
-    if (theMouse.buttonState(MouseRight)) {
+    theMouse.hideCursor();
+    const bool toolTook = tools->takePointer(
+        toolTarget(), {theMouse.pixelX, theMouse.pixelY, left, right, shiftHeld()});
+    theMouse.showCursor();
+    if (toolTook) {
+        return true;
+    }
+    if (right) {
         clearPixelUnderPointer();
     }
-    if (!theMouse.buttonState(MouseLeft) && keyCode == 0) {
+    if (!left && keyCode == 0) {
         return true;
     }
     if (tickerRunState == TickerRunState::Waiting) {
@@ -403,7 +679,8 @@ bool runPass()
 void mainLoop()
 {
     while (runPass()) {
-        pacePass(tickerRunState != TickerRunState::Running);
+        const bool flashing = screenLook().flashShown && anyCellFlashes();
+        pacePass(tickerRunState != TickerRunState::Running && !flashing);
     }
 }
 
@@ -432,6 +709,7 @@ int tapixMain(int argc, char* argv[])
         reportStartupFailure("not enough memory for the screen image");
         return StatusGaveUp;
     }
+    setScreenLook({});
     setVideoMode(VideoModeGraphics);
     setColour(0);
     drawRectangle(RectangleFilled, 0, 0, 639, 479);
@@ -459,6 +737,12 @@ int tapixMain(int argc, char* argv[])
     tickerRunState = TickerRunState::Waiting;
     selectedCell = {};
     editHistory = {};
+    savedImage = std::make_unique<ScreenImage>(*screenImage);
+    quitAskedAt = -1;
+    tools = std::make_unique<DrawingTools>();
+    helpShown = false;
+    helpClosedByClick = false;
+    flashPhaseAt = 0;
     openScreenName = argc > 1 ? argv[1] : "";
     showScreenName();
 

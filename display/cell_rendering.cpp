@@ -61,8 +61,12 @@ void drawCell(const ScreenImage& image, int column, int row, CellDrawMode mode)
 {
     const std::uint8_t attribute = image.attributes[cellAttributeIndex(column, row)];
     if (mode == CellDrawMode::Zoom) {
-        drawColourColumns(attributeBright(attribute), attributeInk(attribute),
-                          attributePaper(attribute));
+        if (screenLook().brushColumns) {
+            drawBrushColumns(screenLook().brush);
+        } else {
+            drawColourColumns(attributeBright(attribute), attributeInk(attribute),
+                              attributePaper(attribute));
+        }
     }
     CellColours colours = lookColours(attribute);
     if (mode == CellDrawMode::BlackWhite) {

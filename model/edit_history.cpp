@@ -67,6 +67,27 @@ void EditHistory::recordCellEdit(EditKind kind, EditedCell cell, const CellState
     strokeOpen_ = kind == EditKind::Pixels;
 }
 
+void EditHistory::recordGesture(EditKind kind, const ScreenImage& before, const ScreenImage& after,
+                                const ChangedCells& cells)
+{
+    endStroke();
+    bool started = false;
+    cells.forEach([&](int column, int row) {
+        const CellState was = cellState(before, column, row);
+        const CellState now = cellState(after, column, row);
+        if (was == now) {
+            return;
+        }
+        if (!started) {
+            startStep(kind);
+            started = true;
+        }
+        const std::uint16_t number = cellNumber({column, row});
+        steps_.back().lastCell = number;
+        changes_.push_back({number, was, now});
+    });
+}
+
 void EditHistory::recordScreenEdit(const ScreenImage& before, const std::string& nameBefore,
                                    const ScreenImage& after, const std::string& nameAfter)
 {

@@ -3,6 +3,7 @@
 // and attribute before and after), or the whole screen for a screen that was opened.
 #pragma once
 
+#include "model/changed_cells.h"
 #include "model/screen_image.h"
 
 #include <array>
@@ -23,7 +24,23 @@ CellState cellState(const ScreenImage& image, int column, int row);
 void setCellState(ScreenImage& image, int column, int row, const CellState& state);
 
 // What a step did, for the status line.
-enum class EditKind : std::uint8_t { Pixels, Paper, Ink, Bright, Invert, Paste, Screen };
+enum class EditKind : std::uint8_t {
+    Pixels,
+    Paper,
+    Ink,
+    Bright,
+    Invert,
+    Paste,
+    Screen,
+    // The drawing tools' gestures.
+    Pen,
+    Line,
+    Box,
+    Ellipse,
+    Fill,
+    Text,
+    Paint,
+};
 
 struct EditedCell {
     int column = 0;
@@ -49,6 +66,11 @@ public:
     // nothing makes no step; the first change drops the steps that could be redone.
     void recordCellEdit(EditKind kind, EditedCell cell, const CellState& before,
                         const CellState& after);
+    // One gesture as one step: each of the cells that differ between before and after, in
+    // the order given, the last of them the step's last cell. A gesture that changed
+    // nothing makes no step.
+    void recordGesture(EditKind kind, const ScreenImage& before, const ScreenImage& after,
+                       const ChangedCells& cells);
     // The whole screen replaced, with the names of the screens open before and after.
     void recordScreenEdit(const ScreenImage& before, const std::string& nameBefore,
                           const ScreenImage& after, const std::string& nameAfter);

@@ -14,11 +14,6 @@ namespace {
 constexpr int PixelsPerByte = 8;
 constexpr std::uint8_t LeftPixelMask = 0x80;
 
-int sign(int value)
-{
-    return (value > 0) - (value < 0);
-}
-
 bool onScreen(PixelPoint point)
 {
     return point.x >= 0 && point.x < ScreenPixelWidth && point.y >= 0 &&
@@ -129,27 +124,7 @@ void plotPixel(ScreenImage& image, PixelPoint point, const PixelPen& pen, Change
 void drawLine(ScreenImage& image, PixelPoint from, PixelPoint to, const PixelPen& pen,
               ChangedCells& changed)
 {
-    const int dx = std::abs(to.x - from.x);
-    const int sx = sign(to.x - from.x);
-    const int dy = -std::abs(to.y - from.y);
-    const int sy = sign(to.y - from.y);
-    int err = dx + dy;
-    PixelPoint point = from;
-    for (;;) {
-        plotPixel(image, point, pen, changed);
-        if (point == to) {
-            return;
-        }
-        const int e2 = 2 * err;
-        if (e2 >= dy) {
-            err += dy;
-            point.x += sx;
-        }
-        if (e2 <= dx) {
-            err += dx;
-            point.y += sy;
-        }
-    }
+    forEachLinePoint(from, to, [&](PixelPoint point) { plotPixel(image, point, pen, changed); });
 }
 
 void drawBox(ScreenImage& image, PixelPoint corner, PixelPoint opposite, bool filled,

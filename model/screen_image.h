@@ -39,6 +39,14 @@ constexpr int attributeBright(std::uint8_t attribute)
     return (attribute & AttributeBright) >> AttributeBrightShift;
 }
 
+// A cell: column 0..31, row 0..23.
+struct CellPosition {
+    int column = 0;
+    int row = 0;
+
+    bool operator==(const CellPosition&) const = default;
+};
+
 struct ScreenImage {
     // Pixel rows 0..191 top to bottom, 32 bytes each; bit 7 is the leftmost pixel.
     std::array<std::uint8_t, BitmapBytes> bitmap{};

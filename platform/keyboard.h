@@ -15,5 +15,7 @@ bool keyWaiting();
 // Waits for the next key and returns its character code. Extended keys
 // (cursor, function keys) give 0, and their scan code on the next call.
 int readKey();
+// Whether a Shift key is held now.
+bool shiftHeld();
 // a..z become A..Z; every other code is returned unchanged.
 int upperCaseKey(int code);

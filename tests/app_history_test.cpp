@@ -25,7 +25,6 @@ namespace {
 constexpr int CtrlY = 25;
 constexpr int CtrlZ = 26;
 
-
 // The status line, from its text's first pixel to the display's edge.
 constexpr int StatusLeft = 539, StatusTop = 464, StatusRight = 639, StatusBottom = 470;
 constexpr int Grey = 7;
@@ -112,13 +111,30 @@ protected:
     void SetUp() override { startFreshProcess(); }
 
     // Plays the passes (ESC follows) and keeps each pass's image, framebuffer and status.
+    // The closing ESC asks first when there is unsaved work, so the framebuffer is then
+    // put back as the last pass of the script left it, for the checks that follow.
     int play(std::vector<scripted::Pass> passes, std::vector<std::string> arguments = {})
     {
-        scripted::onPassEnd([this](int pass) {
+        const int scripted = static_cast<int>(passes.size());
+        Frame lastScripted;
+        scripted::onPassEnd([this, scripted, &lastScripted](int pass) {
             images[pass] = *screenImage;
             frames[pass] = framebufferPixels();
+            if (pass == scripted - 1) {
+                lastScripted = frames[pass];
+            }
         });
-        return runProgram(arguments, std::move(passes));
+        const int status = runProgram(arguments, std::move(passes));
+        scripted::onPassEnd(nullptr);
+        if (!lastScripted.empty()) {
+            for (int y = 0; y < ScreenHeight; ++y) {
+                for (int x = 0; x < ScreenWidth; ++x) {
+                    framebuffer().pixels[y][x] =
+                        lastScripted[static_cast<std::size_t>(y * ScreenWidth + x)];
+                }
+            }
+        }
+        return status;
     }
 
     int shownAt(int pass, int x, int y) { return frames.at(pass)[y * ScreenWidth + x]; }
