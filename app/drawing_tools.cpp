@@ -245,6 +245,8 @@ PixelPoint spectrumPixelAt(int x, int y)
 
 DrawingTools::DrawingTools() = default;
 DrawingTools::~DrawingTools() = default;
+DrawingTools::DrawingTools(DrawingTools&&) noexcept = default;
+DrawingTools& DrawingTools::operator=(DrawingTools&&) noexcept = default;
 
 std::string DrawingTools::statusText() const
 {

@@ -35,8 +35,8 @@ class DrawingTools {
 public:
     DrawingTools();
     ~DrawingTools();
-    DrawingTools(const DrawingTools&) = delete;
-    DrawingTools& operator=(const DrawingTools&) = delete;
+    DrawingTools(DrawingTools&&) noexcept;
+    DrawingTools& operator=(DrawingTools&&) noexcept;
 
     ToolKind tool() const { return tool_; }
     // The tool's name as the status line shows it (Paint with the brush).

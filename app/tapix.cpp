@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// Tapix, a ZX Spectrum screen editor: start-up, the main loop with its command dispatch,
-// and shutdown.
+// Tapix, a ZX Spectrum screen editor: start-up, the main loop, undo and redo, dropped
+// files, and shutdown; the commands are in commands.cpp.
 #include "app/tapix.h"
 
 #include "app/command_line.h"
+#include "app/commands.h"
 #include "app/drawing_tools.h"
+#include "app/session.h"
+#include "app/tool.h"
 
 #include "codecs/input_decoding.h"
 #include "display/cell_rendering.h"
@@ -31,25 +34,13 @@
 #include <cstdint>
 #include <memory>
 #include <new>
+#include <span>
 #include <string>
-
-std::unique_ptr<ScreenImage> screenImage;
-CellClipboard cellClipboard;
 
 namespace {
 
-// Waiting shows the logo until the first click or key; then the ticker runs or stands.
-enum class TickerRunState { Waiting, Running, Stopped };
-
-constexpr int PixelEditWait = 100;
-constexpr int ColourPickWait = 200;
-constexpr int TickerSwitchWait = 300;
-constexpr int PreviewWait = 1000;
-constexpr int SavedStatusWait = 200;
 constexpr int UndoKey = KeyCtrlZ;
 constexpr int RedoKey = KeyCtrlY;
-
-using Cell = CellPosition;
 
 // The unsaved-work prompt waits this long for the second ESC or close request.
 constexpr std::int64_t QuitAnswerMs = 3000;
@@ -69,293 +60,48 @@ constexpr int KeyDown = 80;
 constexpr int KeyLeft = 75;
 constexpr int KeyRight = 77;
 
-// The loop's state.
-TickerRunState tickerRunState = TickerRunState::Waiting;
-Cell selectedCell;
-int keyCode = 0;
-// The pass's key as typed (not upper-cased), and an extended key's scan code (else 0).
-int typedCode = 0;
-int extendedCode = 0;
-int pointerX = 0;
-int pointerY = 0;
-EditHistory editHistory;
-// The file the open screen came from; empty for the blank screen.
-std::string openScreenName;
-// The screen as last saved with S, or as opened: unsaved work is what differs from it.
-std::unique_ptr<ScreenImage> savedImage;
-// When the unsaved-work prompt was shown; -1 when it is not waiting for an answer.
-std::int64_t quitAskedAt = -1;
-std::unique_ptr<DrawingTools> tools;
-bool helpShown = false;
-// A click closed the help page: the buttons are ignored until they are up again.
-bool helpClosedByClick = false;
-std::int64_t flashPhaseAt = 0;
-
-ToolTarget toolTarget()
+bool unsavedWork(const Session& session)
 {
-    return {*screenImage, editHistory, selectedCell};
+    return !(*session.screenImage == *session.savedImage);
 }
 
-bool unsavedWork()
+bool anyCellFlashes(const Session& session)
 {
-    return !(*screenImage == *savedImage);
-}
-
-bool anyCellFlashes()
-{
-    return std::any_of(screenImage->attributes.begin(), screenImage->attributes.end(),
+    const auto& attributes = session.screenImage->attributes;
+    return std::any_of(attributes.begin(), attributes.end(),
                        [](std::uint8_t attribute) { return (attribute & AttributeFlash) != 0; });
 }
 
-bool pointerIn(const Region& region)
-{
-    return region.holds(pointerX, pointerY);
-}
-
-// Pixel (b, k) of the selected cell under the pointer in the zoom view.
-int zoomBit()
-{
-    return (pointerX - ZoomViewLeft) / ZoomScale;
-}
-int zoomLine()
-{
-    return (pointerY - ZoomViewTop) / ZoomScale;
-}
-
-void refreshSelectedCell()
-{
-    drawCell(*screenImage, selectedCell.column, selectedCell.row, CellDrawMode::Zoom);
-    drawCell(*screenImage, selectedCell.column, selectedCell.row, CellDrawMode::Colour);
-    drawSelectionFrame(selectedCell.column, selectedCell.row);
-}
-
-// A save that failed says so on the status line, and with its reason on standard error.
-bool showSaved(const SaveResult& saved)
-{
-    if (!saved.written) {
-        showStatus((saved.fileName + " failed!").c_str());
-        writeErrorLine(
-            ("tapix: cannot save '" + printableFileName(saved.fileName) + "': " + saved.reason)
-                .c_str());
-        return false;
-    }
-    showStatus((saved.fileName + " saved!").c_str());
-    return true;
-}
-
-// Runs the edit on the selected cell and keeps what it changed as a step.
-template <typename Edit> void editSelectedCell(EditKind kind, Edit edit)
-{
-    const EditedCell cell{selectedCell.column, selectedCell.row};
-    const CellState before = cellState(*screenImage, cell.column, cell.row);
-    edit(*screenImage, cell.column, cell.row);
-    editHistory.recordCellEdit(kind, cell, before, cellState(*screenImage, cell.column, cell.row));
-}
-
-void setPixelUnderPointer(int value)
-{
-    editSelectedCell(EditKind::Pixels, [value](ScreenImage& image, int column, int row) {
-        setCellPixel(image, column, row, zoomBit(), zoomLine(), value);
-    });
-}
-
 // The window title names the open screen's file.
-void showScreenName()
+void showScreenName(const std::string& name)
 {
-    const std::size_t slash = openScreenName.rfind('/');
-    const std::string title = openScreenName.empty()
+    const std::size_t slash = name.rfind('/');
+    const std::string title = name.empty()
         ? "Tapix"
-        : "Tapix - " + openScreenName.substr(slash == std::string::npos ? 0 : slash + 1);
+        : "Tapix - " + name.substr(slash == std::string::npos ? 0 : slash + 1);
     setWindowTitle(title.c_str());
 }
 
-// The commands, each run with the pointer and key of the pass.
-
-void switchTicker()
+// At most one key into the session: keyCode 0 when none is waiting or the key was an
+// extended one (its scan code then in extendedCode, never acting as a letter), ESC as it
+// is, any other code upper-cased; typedCode as it was typed.
+void readKeyCode(Session& session)
 {
-    tickerRunState = tickerRunState == TickerRunState::Running ? TickerRunState::Stopped
-                                                               : TickerRunState::Running;
-    delayMs(TickerSwitchWait);
-}
-
-void selectCell()
-{
-    drawCell(*screenImage, selectedCell.column, selectedCell.row, CellDrawMode::Colour);
-    selectedCell = {(pointerX - ScreenViewLeft) / CellViewSize,
-                    (pointerY - ScreenViewTop) / CellViewSize};
-    drawSelectionFrame(selectedCell.column, selectedCell.row);
-    drawCell(*screenImage, selectedCell.column, selectedCell.row, CellDrawMode::Zoom);
-}
-
-void setZoomPixel()
-{
-    setPixelUnderPointer(1);
-    refreshSelectedCell();
-    delayMs(PixelEditWait);
-}
-
-void pickColour()
-{
-    const int colour = (pointerY - ColourColumnsRegion.top) / SwatchHeight;
-    if (tools->tool() == ToolKind::Paint) {
-        tools->pickBrushColour(pointerX < InkColumnLeft, colour);
-        tools->showBrush(toolTarget());
-        delayMs(ColourPickWait);
-        return;
-    }
-    if (pointerX < InkColumnLeft) {
-        editSelectedCell(EditKind::Paper, [colour](ScreenImage& image, int column, int row) {
-            setCellPaper(image, column, row, colour);
-        });
-    } else {
-        editSelectedCell(EditKind::Ink, [colour](ScreenImage& image, int column, int row) {
-            setCellInk(image, column, row, colour);
-        });
-    }
-    refreshSelectedCell();
-    delayMs(ColourPickWait);
-}
-
-void pressBright()
-{
-    pressButton(PanelButton::Bright, [] {
-        if (tools->tool() == ToolKind::Paint) {
-            tools->cycleBrushBright();
-            tools->showBrush(toolTarget());
-            return true;
-        }
-        editSelectedCell(EditKind::Bright, toggleCellBright);
-        refreshSelectedCell();
-        return true;
-    });
-}
-
-void pressInvert()
-{
-    pressButton(PanelButton::Invert, [] {
-        editSelectedCell(EditKind::Invert, invertCell);
-        refreshSelectedCell();
-        return true;
-    });
-}
-
-void pressCopy()
-{
-    pressButton(PanelButton::Copy, [] {
-        copyCell(*screenImage, selectedCell.column, selectedCell.row, cellClipboard);
-        return true;
-    });
-}
-
-void pressPaste()
-{
-    pressButton(PanelButton::Paste, [] {
-        editSelectedCell(EditKind::Paste, [](ScreenImage& image, int column, int row) {
-            pasteCell(image, column, row, cellClipboard);
-        });
-        refreshSelectedCell();
-        return true;
-    });
-}
-
-void pressSave()
-{
-    pressButton(PanelButton::Save, [] {
-        if (!showSaved(saveScreenFile(*screenImage))) {
-            return false;
-        }
-        *savedImage = *screenImage;
-        return true;
-    });
-}
-
-void previewBlackWhite()
-{
-    showStatus("Temporarily B/W");
-    redrawScreenView(*screenImage, CellDrawMode::BlackWhite);
-    delayMs(PreviewWait);
-    showStatus("     Color     ");
-    redrawScreenView(*screenImage, CellDrawMode::Colour);
-}
-
-void writeSpriteListing()
-{
-    if (showSaved(saveSpriteListing(*screenImage))) {
-        delayMs(SavedStatusWait);
-    }
-}
-
-enum class Trigger {
-    ClickOnly,     // no key, the pointer in the region (the left button is held)
-    KeyOrPointer,  // the key, or the pointer in the region whatever the buttons
-    KeyOnly,
-};
-
-struct Command {
-    Trigger trigger;
-    int key;
-    Region region;
-    void (*run)();
-
-    bool matches() const
-    {
-        switch (trigger) {
-        case Trigger::ClickOnly: return keyCode == 0 && pointerIn(region);
-        case Trigger::KeyOrPointer: return keyCode == key || pointerIn(region);
-        case Trigger::KeyOnly: return keyCode == key;
-        }
-        return false;
-    }
-};
-
-constexpr Region NoRegion{0, 0, 0, 0};
-
-// Tested in this order, each on its own: one pass may run several.
-constexpr Command Commands[] = {
-    {Trigger::ClickOnly, 0, TickerRegion, switchTicker},
-    {Trigger::ClickOnly, 0, ScreenViewRegion, selectCell},
-    {Trigger::ClickOnly, 0, ZoomViewRegion, setZoomPixel},
-    {Trigger::ClickOnly, 0, ColourColumnsRegion, pickColour},
-    {Trigger::KeyOrPointer, 'B', buttonRegion(buttonGeometry(PanelButton::Bright)), pressBright},
-    {Trigger::KeyOrPointer, 'I', buttonRegion(buttonGeometry(PanelButton::Invert)), pressInvert},
-    {Trigger::KeyOrPointer, 'C', buttonRegion(buttonGeometry(PanelButton::Copy)), pressCopy},
-    {Trigger::KeyOrPointer, 'P', buttonRegion(buttonGeometry(PanelButton::Paste)), pressPaste},
-    {Trigger::KeyOrPointer, 'S', buttonRegion(buttonGeometry(PanelButton::Save)), pressSave},
-    {Trigger::KeyOrPointer, 'W', TitleRegion, previewBlackWhite},
-    {Trigger::KeyOnly, 'Z', NoRegion, writeSpriteListing},
-};
-
-// Reads at most one key into keyCode: 0 when none is waiting or the key was an extended
-// one, ESC as it is, any other code upper-cased.
-void readKeyCode()
-{
-    keyCode = 0;
-    typedCode = 0;
-    extendedCode = 0;
+    session.keyCode = 0;
+    session.typedCode = 0;
+    session.extendedCode = 0;
     if (!keyWaiting()) {
         return;
     }
     const int code = readKey();
     if (code == ExtendedKeyPrefix) {
-        // Its scan code must not act as a letter.
         if (keyWaiting()) {
-            extendedCode = readKey();
+            session.extendedCode = readKey();
         }
         return;
     }
-    typedCode = code;
-    keyCode = upperCaseKey(code);
-}
-
-void clearPixelUnderPointer()
-{
-    theMouse.hideCursor();
-    if (pointerIn(ZoomViewRegion)) {
-        setPixelUnderPointer(0);
-        refreshSelectedCell();
-        delayMs(PixelEditWait);
-    }
-    theMouse.showCursor();
+    session.typedCode = code;
+    session.keyCode = upperCaseKey(code);
 }
 
 // How the status line names a step undone or redone.
@@ -382,64 +128,68 @@ const char* stepName(EditKind kind)
 
 // Ctrl+Z undoes, Ctrl+Y redoes: the window shows the image as the step left it (undone
 // or done again), with the step's cell selected; a whole screen keeps the selection.
-void stepThroughHistory(bool undo)
+void stepThroughHistory(Session& session, bool undo)
 {
-    theMouse.hideCursor();
+    Mouse& mouse = *session.mouse;
+    ScreenImage& image = *session.screenImage;
+    mouse.hideCursor();
     AppliedStep applied;
-    if (!(undo ? editHistory.undo(*screenImage, applied)
-               : editHistory.redo(*screenImage, applied))) {
+    if (!(undo ? session.editHistory.undo(image, applied)
+               : session.editHistory.redo(image, applied))) {
         showStatus(undo ? "Nothing to undo" : "Nothing to redo");
-        theMouse.showCursor();
+        mouse.showCursor();
         return;
     }
     if (applied.kind == EditKind::Screen) {
-        openScreenName = applied.screenName;
-        showScreenName();
-        redrawScreenView(*screenImage, CellDrawMode::Colour);
+        session.openScreenName = applied.screenName;
+        showScreenName(session.openScreenName);
+        redrawScreenView(image, CellDrawMode::Colour);
     } else {
         // The old selection loses its frame; every changed cell shows what it holds now.
-        drawCell(*screenImage, selectedCell.column, selectedCell.row, CellDrawMode::Colour);
+        drawCell(image, session.selectedCell.column, session.selectedCell.row,
+                 CellDrawMode::Colour);
         for (const EditedCell& cell : applied.cells) {
-            drawCell(*screenImage, cell.column, cell.row, CellDrawMode::Colour);
+            drawCell(image, cell.column, cell.row, CellDrawMode::Colour);
         }
-        selectedCell = {applied.lastCell.column, applied.lastCell.row};
+        session.selectedCell = {applied.lastCell.column, applied.lastCell.row};
     }
-    refreshSelectedCell();
+    refreshSelectedCell(session);
     showStatus((std::string(stepName(applied.kind)) + (undo ? " undone!" : " redone!")).c_str());
-    theMouse.showCursor();
+    mouse.showCursor();
 }
 
 // A file dropped on the window opens as the command line's does, as one step; one that
 // cannot be read changes nothing.
-void openDroppedFile()
+void openDroppedFile(Session& session)
 {
     std::string fileName;
     if (!takeDroppedFile(fileName)) {
         return;
     }
-    theMouse.hideCursor();
+    session.mouse->hideCursor();
     ScreenImage opened;
     std::string reason;
     if (loadInputFile(fileName, opened, reason)) {
-        editHistory.recordScreenEdit(*screenImage, openScreenName, opened, fileName);
-        *screenImage = opened;
-        *savedImage = opened;
-        openScreenName = fileName;
-        showScreenName();
-        drawLoadedScreenView(*screenImage);
-        refreshSelectedCell();
+        session.editHistory.recordScreenEdit(*session.screenImage, session.openScreenName, opened,
+                                             fileName);
+        *session.screenImage = opened;
+        *session.savedImage = opened;
+        session.openScreenName = fileName;
+        showScreenName(session.openScreenName);
+        drawLoadedScreenView(*session.screenImage);
+        refreshSelectedCell(session);
     } else {
         writeErrorLine(
             ("tapix: cannot open '" + printableFileName(fileName) + "': " + reason).c_str());
         showStatus("Can't open file");
     }
-    theMouse.showCursor();
+    session.mouse->showCursor();
 }
 
 // The selected cell moved by the cursor keys, stopping at the edges.
-void moveSelection(int key)
+void moveSelection(Session& session, int key)
 {
-    Cell cell = selectedCell;
+    Cell cell = session.selectedCell;
     switch (key) {
     case KeyUp: cell.row = std::max(cell.row - 1, 0); break;
     case KeyDown: cell.row = std::min(cell.row + 1, ScreenRows - 1); break;
@@ -447,17 +197,19 @@ void moveSelection(int key)
     case KeyRight: cell.column = std::min(cell.column + 1, ScreenColumns - 1); break;
     default: return;
     }
-    drawCell(*screenImage, selectedCell.column, selectedCell.row, CellDrawMode::Colour);
-    selectedCell = cell;
-    drawSelectionFrame(selectedCell.column, selectedCell.row);
-    drawCell(*screenImage, selectedCell.column, selectedCell.row, CellDrawMode::Zoom);
-    tools->placeTextCursor(selectedCell);
+    const ScreenImage& image = *session.screenImage;
+    Cell& selected = session.selectedCell;
+    drawCell(image, selected.column, selected.row, CellDrawMode::Colour);
+    selected = cell;
+    drawSelectionFrame(selected.column, selected.row);
+    drawCell(image, selected.column, selected.row, CellDrawMode::Zoom);
+    session.drawing.placeTextCursor(selected);
 }
 
-void redrawWholeView()
+void redrawWholeView(const Session& session)
 {
-    redrawScreenView(*screenImage, CellDrawMode::Colour);
-    refreshSelectedCell();
+    redrawScreenView(*session.screenImage, CellDrawMode::Colour);
+    refreshSelectedCell(session);
 }
 
 void changeLook(void (*change)(ScreenLook&))
@@ -468,74 +220,74 @@ void changeLook(void (*change)(ScreenLook&))
 }
 
 // What the function and cursor keys do; none of them starts the ticker or runs a command.
-void runExtendedKey(int key)
+void runExtendedKey(Session& session, int key)
 {
-    theMouse.hideCursor();
+    session.mouse->hideCursor();
     if (key == KeyF1) {
         drawHelpPage();
-        helpShown = true;
+        session.helpShown = true;
     } else if (key >= KeyF2 && key <= KeyF9) {
-        tools->choose(static_cast<ToolKind>(key - KeyF2), toolTarget());
+        session.drawing.choose(static_cast<ToolKind>(key - KeyF2), toolTarget(session));
     } else if (key == KeyF10) {
         changeLook([](ScreenLook& look) { look.grid = !look.grid; });
         if (screenLook().grid) {
             drawGrid();
-            drawSelectionFrame(selectedCell.column, selectedCell.row);
+            drawSelectionFrame(session.selectedCell.column, session.selectedCell.row);
         } else {
-            redrawWholeView();
+            redrawWholeView(session);
         }
     } else if (key == KeyF11) {
         changeLook([](ScreenLook& look) { look.spectrumColours = !look.spectrumColours; });
-        redrawWholeView();
+        redrawWholeView(session);
     } else if (key == KeyF12) {
         changeLook([](ScreenLook& look) {
             look.flashShown = !look.flashShown;
             look.flashSwapped = false;
         });
-        flashPhaseAt = monotonicMs();
-        redrawWholeView();
+        session.flashPhaseAt = monotonicMs();
+        redrawWholeView(session);
     } else if (key == KeyShiftF12) {
-        tools->cycleBrushFlash();
-        tools->showBrush(toolTarget());
-        if (tools->tool() != ToolKind::Paint) {
-            showStatus(tools->brushText().c_str());
+        session.drawing.cycleBrushFlash();
+        session.drawing.showBrush(toolTarget(session));
+        if (session.drawing.tool() != ToolKind::Paint) {
+            showStatus(session.drawing.brushText().c_str());
         }
     } else {
-        moveSelection(key);
+        moveSelection(session, key);
     }
-    theMouse.showCursor();
+    session.mouse->showCursor();
 }
 
 // Flashing cells swap ink and paper every phase while FLASH is shown.
-void stepFlash()
+void stepFlash(Session& session)
 {
-    if (!screenLook().flashShown || !anyCellFlashes() ||
-        monotonicMs() - flashPhaseAt < FlashPhaseMs) {
+    if (!screenLook().flashShown || !anyCellFlashes(session) ||
+        monotonicMs() - session.flashPhaseAt < FlashPhaseMs) {
         return;
     }
-    flashPhaseAt = monotonicMs();
+    session.flashPhaseAt = monotonicMs();
     changeLook([](ScreenLook& look) { look.flashSwapped = !look.flashSwapped; });
-    theMouse.hideCursor();
+    session.mouse->hideCursor();
+    const ScreenImage& image = *session.screenImage;
     for (int row = 0; row < ScreenRows; ++row) {
         for (int column = 0; column < ScreenColumns; ++column) {
-            if ((screenImage
-                     ->attributes[static_cast<std::size_t>(cellAttributeIndex(column, row))] &
+            if ((image.attributes[static_cast<std::size_t>(cellAttributeIndex(column, row))] &
                  AttributeFlash) != 0) {
-                drawCell(*screenImage, column, row, CellDrawMode::Colour);
+                drawCell(image, column, row, CellDrawMode::Colour);
             }
         }
     }
-    refreshSelectedCell();
-    theMouse.showCursor();
+    refreshSelectedCell(session);
+    session.mouse->showCursor();
 }
 
 // A leave signal: unsaved work goes into the next numbered screen file first.
-void saveBeforeLeaving()
+void saveBeforeLeaving(const Session& session)
 {
-    if (!unsavedWork()) {
+    if (!unsavedWork(session)) {
         return;
     }
-    const SaveResult saved = saveScreenFile(*screenImage);
+    const SaveResult saved = saveScreenFile(*session.screenImage);
     if (saved.written) {
         writeErrorLine(("tapix: unsaved work saved as '" + printableFileName(saved.fileName) +
                         "' before leaving on " + signalName(leaveSignal()))
@@ -549,138 +301,140 @@ void saveBeforeLeaving()
 
 // ESC or a close request: false when the program is to end. With unsaved work the first
 // asks, and only a second within the answer's time ends it.
-bool answerEscape()
+bool answerEscape(Session& session)
 {
     if (leaveSignal() != 0) {
-        saveBeforeLeaving();
+        saveBeforeLeaving(session);
         return false;
     }
-    if (tools->tool() == ToolKind::Text && !tools->drawing()) {
-        theMouse.hideCursor();
-        tools->choose(ToolKind::Select, toolTarget());
-        theMouse.showCursor();
+    if (session.drawing.tool() == ToolKind::Text && !session.drawing.drawing()) {
+        session.mouse->hideCursor();
+        session.drawing.choose(ToolKind::Select, toolTarget(session));
+        session.mouse->showCursor();
         return true;
     }
     const std::int64_t now = monotonicMs();
-    if (!unsavedWork() || (quitAskedAt >= 0 && now - quitAskedAt <= QuitAnswerMs)) {
+    if (!unsavedWork(session) ||
+        (session.quitAskedAt >= 0 && now - session.quitAskedAt <= QuitAnswerMs)) {
         return false;
     }
-    quitAskedAt = now;
-    theMouse.hideCursor();
+    session.quitAskedAt = now;
+    session.mouse->hideCursor();
     showStatus("ESC again: quit");
-    theMouse.showCursor();
+    session.mouse->showCursor();
     return true;
 }
 
-void cancelQuitPrompt()
+void cancelQuitPrompt(Session& session)
 {
-    quitAskedAt = -1;
-    theMouse.hideCursor();
+    session.quitAskedAt = -1;
+    session.mouse->hideCursor();
     showStatus("");
-    theMouse.showCursor();
+    session.mouse->showCursor();
 }
 
-void closeHelpPage()
+void closeHelpPage(Session& session)
 {
-    helpShown = false;
-    theMouse.hideCursor();
-    redrawWholeView();
-    theMouse.showCursor();
+    session.helpShown = false;
+    session.mouse->hideCursor();
+    redrawWholeView(session);
+    session.mouse->showCursor();
 }
 
 // One pass of the main loop; false when ESC asks to leave.
-bool runPass()
+bool runPass(Session& session)
 {
-    if (tickerRunState == TickerRunState::Running) {
-        tickerStep();
+    Mouse& mouse = *session.mouse;
+    if (session.tickerRunState == TickerRunState::Running) {
+        tickerStep(session.ticker);
     }
-    stepFlash();
-    readKeyCode();
-    if (keyCode == KeyEscape && leaveSignal() != 0) {
-        return answerEscape();
+    stepFlash(session);
+    readKeyCode(session);
+    if (session.keyCode == KeyEscape && leaveSignal() != 0) {
+        return answerEscape(session);
     }
-    if (helpShown) {
+    if (session.helpShown) {
         // Any key or click closes the page and does nothing else.
-        theMouse.readState();
-        const bool click = theMouse.buttonState(MouseLeft) || theMouse.buttonState(MouseRight);
-        if (keyCode != 0 || extendedCode != 0 || click) {
-            helpClosedByClick = click;
-            closeHelpPage();
+        mouse.readState();
+        const bool click = mouse.buttonState(MouseLeft) || mouse.buttonState(MouseRight);
+        if (session.keyCode != 0 || session.extendedCode != 0 || click) {
+            session.helpClosedByClick = click;
+            closeHelpPage(session);
         }
         return true;
     }
-    if (keyCode == KeyEscape) {
-        return answerEscape();
+    if (session.keyCode == KeyEscape) {
+        return answerEscape(session);
     }
-    theMouse.readState();
-    const bool left = theMouse.buttonState(MouseLeft) != 0;
-    const bool right = theMouse.buttonState(MouseRight) != 0;
-    if (quitAskedAt >= 0 &&
-        (keyCode != 0 || extendedCode != 0 || left || right ||
-         monotonicMs() - quitAskedAt > QuitAnswerMs)) {
-        cancelQuitPrompt();
+    mouse.readState();
+    const bool left = mouse.buttonState(MouseLeft) != 0;
+    const bool right = mouse.buttonState(MouseRight) != 0;
+    if (session.quitAskedAt >= 0 &&
+        (session.keyCode != 0 || session.extendedCode != 0 || left || right ||
+         monotonicMs() - session.quitAskedAt > QuitAnswerMs)) {
+        cancelQuitPrompt(session);
     }
-    if (helpClosedByClick) {
+    if (session.helpClosedByClick) {
         if (left || right) {
             return true;
         }
-        helpClosedByClick = false;
+        session.helpClosedByClick = false;
     }
-    if (extendedCode != 0) {
-        runExtendedKey(extendedCode);
+    DrawingTools& drawing = session.drawing;
+    if (session.extendedCode != 0) {
+        runExtendedKey(session, session.extendedCode);
     }
-    if (typedCode != 0 && tools->tool() == ToolKind::Text && !tools->drawing()) {
-        theMouse.hideCursor();
-        const bool typed = tools->typeKey(toolTarget(), typedCode);
-        theMouse.showCursor();
+    if (session.typedCode != 0 && drawing.tool() == ToolKind::Text && !drawing.drawing()) {
+        mouse.hideCursor();
+        const bool typed = drawing.typeKey(toolTarget(session), session.typedCode);
+        mouse.showCursor();
         if (typed) {
-            keyCode = 0;  // keys type: no command, no button
+            session.keyCode = 0;  // keys type: no command, no button
         }
     }
-    if ((keyCode == UndoKey || keyCode == RedoKey) && !tools->drawing()) {
-        stepThroughHistory(keyCode == UndoKey);
-        keyCode = 0;  // runs no button and does not start the ticker
+    if ((session.keyCode == UndoKey || session.keyCode == RedoKey) && !drawing.drawing()) {
+        stepThroughHistory(session, session.keyCode == UndoKey);
+        session.keyCode = 0;  // runs no button and does not start the ticker
     }
-    if (!tools->drawing()) {
-        openDroppedFile();
+    if (!drawing.drawing()) {
+        openDroppedFile(session);
     }
-    pointerX = theMouse.x * 8;
-    pointerY = theMouse.y * 8;
+    session.pointerX = pointerPixel(mouse.x);
+    session.pointerY = pointerPixel(mouse.y);
+    // With both buttons up the gesture is over: its step is committed.
     if (!left && !right) {
-        editHistory.endStroke();
+        session.editHistory.commit();
     }
+    const std::span<const ToolEntry> table = toolTable();
+    takeButtonState(session, table, PointerButton::Right, right);
+    takeButtonState(session, table, PointerButton::Left, left);
 
-    theMouse.hideCursor();
-    const bool toolTook = tools->takePointer(
-        toolTarget(), {theMouse.pixelX, theMouse.pixelY, left, right, shiftHeld()});
-    theMouse.showCursor();
-    if (toolTook) {
+    // A drawing tool takes the pointer on the screen view, both buttons, before the table.
+    mouse.hideCursor();
+    const bool drawn = drawing.takePointer(toolTarget(session),
+                                           {mouse.pixelX, mouse.pixelY, left, right, shiftHeld()});
+    mouse.showCursor();
+    if (drawn) {
         return true;
     }
     if (right) {
-        clearPixelUnderPointer();
+        runToolEntries(session, table, PointerButton::Right);
     }
-    if (!left && keyCode == 0) {
+    if (!left && session.keyCode == 0) {
         return true;
     }
-    if (tickerRunState == TickerRunState::Waiting) {
-        tickerRunState = TickerRunState::Running;
+    if (session.tickerRunState == TickerRunState::Waiting) {
+        session.tickerRunState = TickerRunState::Running;
     }
-    theMouse.hideCursor();
-    for (const Command& command : Commands) {
-        if (command.matches()) {
-            command.run();
-        }
-    }
-    theMouse.showCursor();
+    runToolEntries(session, table, PointerButton::Left);
     return true;
 }
 
-void mainLoop()
+void mainLoop(Session& session)
 {
-    while (runPass()) {
-        const bool flashing = screenLook().flashShown && anyCellFlashes();
-        pacePass(tickerRunState != TickerRunState::Running && !flashing);
+    while (runPass(session)) {
+        const bool flashing = screenLook().flashShown && anyCellFlashes(session);
+        pacePass(session.tickerRunState != TickerRunState::Running && !flashing);
     }
 }
 
@@ -693,6 +447,12 @@ void reportStartupFailure(const std::string& reason)
 
 int tapixMain(int argc, char* argv[])
 {
+    Session session;
+    return tapixMain(argc, argv, session);
+}
+
+int tapixMain(int argc, char* argv[], Session& session)
+{
     CommandLine commandLine = readCommandLine(argc, argv);
     if (commandLine.request != CommandLineRequest::Run) {
         return answerCommandLine(commandLine);
@@ -704,8 +464,11 @@ int tapixMain(int argc, char* argv[])
     constexpr int StatusEscape = 1;
     constexpr int StatusGaveUp = 2;
 
-    screenImage.reset(new (std::nothrow) ScreenImage);
-    if (!screenImage) {
+    // Without a driver this says so and ends the program.
+    session.mouse.emplace(MouseUnits::Cells);
+    session.screenImage.reset(new (std::nothrow) ScreenImage);
+    ScreenImage* const screenImage = session.screenImage.get();
+    if (screenImage == nullptr) {
         reportStartupFailure("not enough memory for the screen image");
         return StatusGaveUp;
     }
@@ -731,24 +494,17 @@ int tapixMain(int argc, char* argv[])
     drawControlPanel();
     drawLogo();
     drawColourColumns(0, 0, 7);
-    activatePointer();
-    ticker.text = loadTickerText(argc > 2 ? argv[2] : nullptr);
-    prepareTicker();
-    tickerRunState = TickerRunState::Waiting;
-    selectedCell = {};
-    editHistory = {};
-    savedImage = std::make_unique<ScreenImage>(*screenImage);
-    quitAskedAt = -1;
-    tools = std::make_unique<DrawingTools>();
-    helpShown = false;
-    helpClosedByClick = false;
-    flashPhaseAt = 0;
-    openScreenName = argc > 1 ? argv[1] : "";
-    showScreenName();
+    activatePointer(*session.mouse);
+    session.ticker.text = loadTickerText(argc > 2 ? argv[2] : nullptr);
+    prepareTicker(session.ticker);
+    session.openScreenName = argc > 1 ? argv[1] : "";
+    showScreenName(session.openScreenName);
+    session.savedImage = std::make_unique<ScreenImage>(*screenImage);
 
-    mainLoop();
+    mainLoop(session);
+    setScreenLook({});
 
-    releaseTicker();
+    releaseTicker(session.ticker);
     setVideoMode(VideoModeStartup);
     return StatusEscape;
 }

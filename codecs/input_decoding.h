@@ -14,7 +14,8 @@
 inline constexpr std::size_t MaxInputBytes = 64u << 20;
 
 // Decodes bytes of a known kind; a screen by the short and long file rule. False, with the
-// reason, when an image, snapshot or tape cannot be read or converted.
+// reason, when an image, snapshot or tape cannot be read or converted; true with a
+// warning in `reason` (else empty) when it converts but lacks part of a screen.
 bool decodeInput(std::span<const std::uint8_t> bytes, InputKind kind,
                  const QuantiseOptions& options, ScreenImage& image, std::string& reason);
 
@@ -29,5 +30,6 @@ bool decodeInputToScreen(std::span<const std::uint8_t> bytes, const std::string&
                          ScreenImage& image, std::string& reason);
 
 // The editor's start-up load: the named file read through the files service and decoded
-// as above; false, with the reason, when it cannot be read or converted.
+// as above; false, with the reason, when it cannot be read or converted, also when
+// memory runs out ("Cannot allocate memory").
 bool loadInputFile(const std::string& fileName, ScreenImage& image, std::string& reason);

@@ -31,9 +31,12 @@ bool readTextFile(const std::string& name, std::size_t maxBytes, std::vector<std
 bool writeNewFile(std::span<const std::uint8_t> bytes, const std::function<std::string()>& nextName,
                   std::string& name, std::string& reason);
 
-// Writes the bytes under a temporary name beside the named file, flushes them to disk and
-// only then renames the file to its name, replacing an earlier file of that name, and
-// flushes the folder. False, with the reason, and nothing left behind otherwise.
+// Writes the bytes to a file without a name (or a short locked temporary name) beside the
+// named file, flushes them to disk and only then names it, replacing an earlier regular
+// file of that name (its mode kept), and flushes the folder. A FIFO or device is written
+// into as it is, a symbolic link is followed, and a file with other hard links is written
+// in place once a complete copy is safe. False, with the reason, and nothing left behind
+// otherwise.
 bool writeOutputFile(const std::string& name, std::span<const std::uint8_t> bytes,
                      std::string& reason);
 

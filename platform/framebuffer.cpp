@@ -158,12 +158,12 @@ std::uint8_t combine(std::uint8_t under, std::uint8_t image, int action)
     }
 }
 
+alignas(CacheLineSize) Framebuffer theFramebuffer;
+
 }  // namespace
 
 Framebuffer& framebuffer()
 {
-    // Function-local: static objects elsewhere may draw before main.
-    alignas(CacheLineSize) static Framebuffer theFramebuffer;
     return theFramebuffer;
 }
 

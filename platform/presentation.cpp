@@ -343,6 +343,7 @@ const ChangedArea& Presenter::present(const Framebuffer& source, const PointerOv
                                       const Destination& destination)
 {
     changed_.rows.clear();
+    changed_.rowChanges.clear();
     if (destination.pixels == nullptr || destination.width <= 0 || destination.height <= 0) {
         return changed_;
     }
@@ -436,6 +437,12 @@ void Presenter::presentRow(const Framebuffer& source, int sourceRow, const Desti
     int last = ScreenWidth - 1;
     if (!whole && !differingColumns(indexes, shown, first, last)) {
         return;
+    }
+    if (reportRowChanges_) {
+        const auto kept = static_cast<std::size_t>(last - first);
+        const bool shifted =
+            !whole && kept > 0 && std::memcmp(indexes + first, shown + first + 1, kept) == 0;
+        changed_.rowChanges.push_back(RowChange{sourceRow, first, last, shifted});
     }
     std::memcpy(shown + first, indexes + first, static_cast<std::size_t>(last - first + 1));
 

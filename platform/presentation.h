@@ -69,12 +69,26 @@ struct RowSpan {
     int count = 0;
 };
 
+// One source row as a presentation wrote it: columns first .. last. Shifted when columns
+// first .. last - 1 show what first + 1 .. last showed before, so that only column last is
+// new (the running ticker): a window system can move the rest on its side.
+struct RowChange {
+    int row = 0;
+    int first = 0;
+    int last = 0;
+    bool shifted = false;
+
+    bool operator==(const RowChange&) const = default;
+};
+
 // What one presentation wrote: the columns x .. x + width - 1 of each row span (the
-// columns of every changed row together).
+// columns of every changed row together), and each source row's own change when asked for
+// (`Presenter::reportRowChanges`).
 struct ChangedArea {
     int x = 0;
     int width = 0;
     std::vector<RowSpan> rows;
+    std::vector<RowChange> rowChanges;
 };
 
 // The destination's colours, and for the smallest factors those of two source pixels at
@@ -104,6 +118,8 @@ public:
     void setPalette(const std::array<std::uint32_t, FramebufferColours>& palette);
     // The next presentation redraws the whole destination, bars included.
     void invalidate();
+    // From now on each presentation also lists the source rows it wrote, one by one.
+    void reportRowChanges(bool report) { reportRowChanges_ = report; }
 
     // Writes into the destination the pixels that changed since the last presentation:
     // of the source rows marked dirty, and of the rows under the pointer where it was and
@@ -137,6 +153,7 @@ private:
     PictureLayout layout_{};
     Destination lastDestination_{};
     bool redrawAll_ = true;
+    bool reportRowChanges_ = false;
     // The first picture column of each source column and the first picture row of each
     // source row, one entry more each, so that one's pixels end where the next one's begin.
     std::array<int, ScreenWidth + 1> columnStart_{};

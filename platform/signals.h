@@ -6,6 +6,9 @@
 // wait in progress is over; SIGPIPE and SIGXFSZ are ignored, so that a closed standard
 // output or the file size limit fails a write instead of ending the program.
 void installSignalHandlers();
+// Only SIGPIPE and SIGXFSZ ignored, for a program that leaves on the other signals the
+// ordinary way.
+void ignoreWriteSignals();
 // The signal that asked the program to leave; 0 while none has.
 int leaveSignal();
 // Blocks until a signal asks the program to leave (at once if one already has), for a

@@ -2,8 +2,10 @@
 // Undo and redo through the real main loop on the scripted backend: random edits taken
 // back and done again image by image and pixel for pixel, strokes as single steps, the
 // keys that run nothing else, the status texts, and screens dropped on the window.
+#include "support/command_run.h"
 #include "support/dotted_text.h"
 #include "support/pointer_positions.h"
+#include "support/posix_only.h"
 #include "support/program_runner.h"
 #include "support/temporary_directory.h"
 
@@ -15,10 +17,17 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <map>
 #include <random>
 #include <string>
 #include <vector>
+#if TAPIX_POSIX_MACHINERY
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -64,11 +73,11 @@ scripted::Pass zoomPixel(std::uint16_t buttons, int bit, int line)
 
 std::uint8_t attribute(int column, int row)
 {
-    return screenImage->attributes[row * 32 + column];
+    return programSession().screenImage->attributes[row * 32 + column];
 }
 std::uint8_t patternLine(int column, int row, int line)
 {
-    return screenImage->bitmap[row * 256 + line * 32 + column];
+    return programSession().screenImage->bitmap[row * 256 + line * 32 + column];
 }
 
 Frame withoutStatusLine(Frame frame)
@@ -118,7 +127,7 @@ protected:
         const int scripted = static_cast<int>(passes.size());
         Frame lastScripted;
         scripted::onPassEnd([this, scripted, &lastScripted](int pass) {
-            images[pass] = *screenImage;
+            images[pass] = *programSession().screenImage;
             frames[pass] = framebufferPixels();
             if (pass == scripted - 1) {
                 lastScripted = frames[pass];
@@ -220,7 +229,7 @@ TEST_F(AppHistory, RandomEditsAreUndoneStepByStepBackToTheFirstImageAndWindowThe
     bool nothingToUndoShown = false;
     const int lastUndo = lastEdit + steps + 1;
     scripted::onPassEnd([&](int pass) {
-        images[pass] = *screenImage;
+        images[pass] = *programSession().screenImage;
         frames[pass] = framebufferPixels();
         if (pass == lastUndo) {
             nothingToUndoShown = statusReads("Nothing to undo");
@@ -276,6 +285,31 @@ TEST_F(AppHistory, AStrokeDraggedOntoAnotherCellIsOneStepThatSelectsTheLastCell)
     EXPECT_EQ(shownAt(8, 34, 34), 7);    // and blank
     EXPECT_EQ(shownAt(8, 192, 192), 7);  // cell (12, 11) no longer framed
     EXPECT_EQ(shownAt(8, 528, 32), 7);   // the zoom view shows the blank cell
+}
+
+TEST_F(AppHistory, AStrokeOverThirtyTwoCellsIsUndoneAndRedoneByOneKeyEach)
+{
+    // With the button held all along, each cell of the top row is selected in the screen
+    // view and one of its pixels drawn in the zoom view.
+    std::vector<scripted::Pass> passes;
+    for (int column = 0; column < 32; ++column) {
+        passes.push_back(leftAt(16 * column, 16));
+        passes.push_back(zoomPixel(LeftButton, column % 8, column / 8));
+    }
+    passes.push_back(release());
+    const int drawn = static_cast<int>(passes.size()) - 1;
+    passes.insert(passes.end(), {undoKey(), redoKey()});
+
+    play(passes);
+
+    for (int column = 0; column < 32; ++column) {
+        EXPECT_EQ(images.at(drawn).bitmap[(column / 8) * 32 + column], 0x80 >> (column % 8))
+            << "column " << column;
+    }
+    const ScreenImage blank = images.at(0);
+    EXPECT_TRUE(images.at(drawn + 1) == blank);
+    EXPECT_TRUE(images.at(drawn + 2) == images.at(drawn));
+    EXPECT_TRUE(statusReads("Pixels redone!"));
 }
 
 struct KeyOnACommand {
@@ -399,6 +433,32 @@ TEST_F(AppHistory, ADroppedScreenOpensAsAtStartUpAndIsOneStep)
     EXPECT_EQ(scripted::windowTitles(), std::vector<std::string>{"Tapix - varied.scr"});
 }
 
+TEST_F(AppHistory, SeveralFilesDroppedAtOnceOpenOnePerPassInTheirOrderEachAsAStep)
+{
+    writeWholeFile("one.scr", std::string(6144, '\x11') + std::string(768, '\x01'));
+    writeWholeFile("two.scr", std::string(6144, '\x22') + std::string(768, '\x02'));
+    scripted::Pass drop = release();
+    drop.drops = {"one.scr", "missing.scr", "two.scr"};
+
+    play({drop, release(), release(), undoKey(), undoKey(), undoKey()});
+
+    EXPECT_EQ(images.at(0).bitmap[0], 0x11);
+    EXPECT_EQ(images.at(1).bitmap[0], 0x11);  // the unreadable file changes nothing
+    EXPECT_EQ(images.at(2).bitmap[0], 0x22);
+    EXPECT_EQ(images.at(2).attributes[767], 0x02);
+    EXPECT_EQ(images.at(3).bitmap[0], 0x11);  // each undone by a key of its own
+    EXPECT_EQ(images.at(4).bitmap[0], 0x00);
+    EXPECT_EQ(images.at(4).attributes[0], 0x38);
+    EXPECT_TRUE(statusReads("Nothing to undo"));
+    EXPECT_EQ(
+        scripted::errorLines(),
+        std::vector<std::string>{"tapix: cannot open 'missing.scr': No such file or directory"});
+    EXPECT_EQ(scripted::windowTitles(),
+              (std::vector<std::string>{"Tapix", "Tapix - one.scr", "Tapix - two.scr",
+                                        "Tapix - one.scr", "Tapix"}));
+    EXPECT_EQ(scripted::dropsWaiting(), 0u);
+}
+
 TEST_F(AppHistory, AShortDroppedFileReadsItsMissingBytesAsFF)
 {
     writeWholeFile("short.scr", std::string(6144, '\x81'));
@@ -462,6 +522,55 @@ TEST_F(AppHistory, AnUnreadableDropSaysSoOnTheStatusLine)
 
     EXPECT_TRUE(statusReads("Can't open file"));
 }
+
+#if TAPIX_POSIX_MACHINERY
+// Runs body in a child process whose address space may grow by at most `room` bytes
+// beyond what it holds already (as under ulimit -v); the child's status, 0 for success.
+int underMemoryLimit(rlim_t room, const std::function<bool()>& body)
+{
+    const pid_t child = fork();
+    if (child == 0) {
+        std::ifstream statm("/proc/self/statm");
+        rlim_t pages = 0;
+        statm >> pages;
+        const rlim_t limit = pages * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + room;
+        const rlimit bound{limit, limit};
+        _exit(setrlimit(RLIMIT_AS, &bound) == 0 && body() ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+TEST_F(AppHistory, APictureTooLargeForTheMemoryLeftEndsStartUpWithTwoOrLeavesTheEditorAsItWas)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer reserves more address space than any limit allows";
+#endif
+    // Read in 64 MiB, fitted in some 260 MiB more.
+    ASSERT_EQ(
+        runCommand({"convert", "-size", "4096x4096", "gradient:red-blue", "large.png"}).status, 0);
+    constexpr rlim_t Room = 160u << 20;
+    const std::string line = "tapix: cannot open 'large.png': Cannot allocate memory";
+
+    EXPECT_EQ(underMemoryLimit(Room,
+                               [&line] {
+                                   return runProgram({"large.png"}) == 2 &&
+                                       scripted::errorLines() == std::vector<std::string>{line};
+                               }),
+              0);
+    EXPECT_EQ(underMemoryLimit(Room,
+                               [this, &line] {
+                                   play(tickerStoppedThen({zoomPixel(LeftButton, 3, 3), release(),
+                                                           dropOf("large.png")}));
+                                   return images.at(4) == images.at(3) &&
+                                       patternLine(0, 0, 3) == 0x10 &&
+                                       scripted::errorLines() == std::vector<std::string>{line} &&
+                                       statusReads("Can't open file");
+                               }),
+              0);
+}
+#endif
 
 TEST_F(AppHistory, TheTitleNamesTheScreenGivenOnTheCommandLine)
 {

@@ -62,7 +62,7 @@ bool pixel(const ScreenImage& image, int x, int y)
 }
 std::uint8_t attribute(int column, int row)
 {
-    return screenImage->attributes[static_cast<std::size_t>(row * 32 + column)];
+    return programSession().screenImage->attributes[static_cast<std::size_t>(row * 32 + column)];
 }
 int setPixelCount(const ScreenImage& image)
 {
@@ -96,7 +96,7 @@ protected:
     int play(std::vector<scripted::Pass> passes, std::vector<std::string> arguments = {})
     {
         scripted::onPassEnd([this](int pass) {
-            images[pass] = *screenImage;
+            images[pass] = *programSession().screenImage;
             frames[pass] = framebufferPixels();
         });
         const int status = runProgram(arguments, std::move(passes));
@@ -169,7 +169,7 @@ TEST_F(AppTools, TheOtherButtonCancelsAShapeAndLeavesTheScreenAsItWas)
           at(30, 30, LeftButton | RightButton), at(40, 40, RightButton), at(40, 40), harmless(),
           key(UndoKey)});
 
-    EXPECT_EQ(setPixelCount(*screenImage), 0);
+    EXPECT_EQ(setPixelCount(*programSession().screenImage), 0);
     // The preview's pixel (15, 15) shown while held, then paper again.
     EXPECT_EQ(shown(2, 30, 46), 0);
     EXPECT_EQ(shown(5, 30, 46), 7);
@@ -305,9 +305,9 @@ TEST_F(AppTools, WithEveryFieldKeptTheToolsChangePixelsOnly)
     play({key(functionKey(5)), at(0, 0, LeftButton), at(255, 191, LeftButton),
           at(255, 191, 0, true)});
 
-    EXPECT_EQ(setPixelCount(*screenImage), 256 * 192);
+    EXPECT_EQ(setPixelCount(*programSession().screenImage), 256 * 192);
     for (int i = 0; i < AttributeBytes; ++i) {
-        ASSERT_EQ(screenImage->attributes[static_cast<std::size_t>(i)], 0x38);
+        ASSERT_EQ(programSession().screenImage->attributes[static_cast<std::size_t>(i)], 0x38);
     }
 }
 
@@ -413,7 +413,7 @@ TEST_F(AppTools, CursorKeysMoveTheSelectedCellAndStopAtTheEdges)
     passes.push_back(key('I'));
     play(passes);
 
-    EXPECT_EQ(screenImage->bitmap[cellLineIndex(31, 1, 0)], 0xFF);
+    EXPECT_EQ(programSession().screenImage->bitmap[cellLineIndex(31, 1, 0)], 0xFF);
 }
 
 TEST_F(AppTools, ShiftF12CyclesTheBrushFlash)

@@ -3,6 +3,7 @@
 // programs (ImageMagick, pasmo, the C compiler, Fuse's tzxlist), round trips, and the
 // status, line and absence of output of every failure.
 #include "support/command_run.h"
+#include "support/posix_only.h"
 #include "support/sample_screen.h"
 #include "support/temporary_directory.h"
 
@@ -16,6 +17,10 @@
 #include <filesystem>
 #include <string>
 #include <vector>
+#if TAPIX_POSIX_MACHINERY
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -347,6 +352,62 @@ TEST_F(ConvertProgram, TapeAndArrayOnStandardOutputAreNamedScreen)
     ASSERT_EQ(array.status, 0);
     EXPECT_EQ(array.output.rfind("const unsigned char screen[6912] = {", 0), 0u);
 }
+
+#if TAPIX_POSIX_MACHINERY
+TEST_F(ConvertProgram, StandardOutputNamedAsAFileIsWrittenIntoAndNotReplaced)
+{
+    const CommandResult result = convert({"--to", "scr", file("sample.scr"), "/dev/stdout"});
+    ASSERT_EQ(result.status, 0) << result.errors;
+    EXPECT_TRUE(result.output == screenFileOf(sampleScreen()));
+}
+
+// The converter writing into a pipe whose reading end is already closed.
+CommandResult convertIntoClosedPipe(const std::vector<std::string>& arguments)
+{
+    int output[2];
+    int errors[2];
+    if (pipe(output) != 0 || pipe(errors) != 0) {
+        return {};
+    }
+    close(output[0]);
+    const pid_t child = fork();
+    if (child == 0) {
+        dup2(output[1], STDOUT_FILENO);
+        dup2(errors[1], STDERR_FILENO);
+        std::vector<char*> argv;
+        for (const std::string& argument : arguments) {
+            argv.push_back(const_cast<char*>(argument.c_str()));
+        }
+        argv.push_back(nullptr);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    close(output[1]);
+    close(errors[1]);
+    CommandResult result;
+    char chunk[4096];
+    for (ssize_t got; (got = read(errors[0], chunk, sizeof chunk)) > 0;) {
+        result.errors.append(chunk, static_cast<std::size_t>(got));
+    }
+    close(errors[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return result;
+}
+
+TEST_F(ConvertProgram, AClosedOutputPipeEndsWithStatusOneAndALine)
+{
+    for (const char* output : {"-", "/dev/stdout"}) {
+        SCOPED_TRACE(output);
+        const CommandResult result =
+            convertIntoClosedPipe({Convert, "--to", "scr", file("sample.scr"), output});
+        EXPECT_EQ(result.status, 1);
+        const std::string label = output == std::string("-") ? "standard output" : "/dev/stdout";
+        EXPECT_EQ(result.errors, "tapix-convert: '" + label + "': cannot write: Broken pipe\n");
+    }
+}
+#endif
 
 // --- Help, version and usage errors ---
 

@@ -3,16 +3,28 @@
 // read's refusals, and whole-or-nothing output files.
 #include "platform/files.h"
 
+#include "support/posix_only.h"
 #include "support/screen_bytes.h"
 #include "support/temporary_directory.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
+#if TAPIX_POSIX_MACHINERY
+#include "platform/posix/posix_files.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -141,5 +153,177 @@ TEST_F(FilesTest, AnOutputFileInAMissingFolderFailsWithItsReasonAndLeavesNothing
     EXPECT_EQ(reason, "No such file or directory");
     EXPECT_TRUE(entries().empty());
 }
+
+#if TAPIX_POSIX_MACHINERY
+
+struct stat statusOf(const std::string& path)
+{
+    struct stat status { };
+    EXPECT_EQ(lstat(path.c_str(), &status), 0) << path;
+    return status;
+}
+
+// What a FIFO was given, read by a reader of its own while the output is written.
+class FifoReader {
+public:
+    explicit FifoReader(const std::string& path)
+        : reader_([this, path] { received_ = readWholeFile(path); })
+    { }
+    std::string received()
+    {
+        reader_.join();
+        return received_;
+    }
+
+private:
+    std::string received_;
+    std::thread reader_;
+};
+
+TEST_F(FilesTest, AnOutputOntoAFifoOrADeviceWritesIntoItAsItIs)
+{
+    const Bytes bytes = numberedBytes(6912);
+    const std::string fifo = directory_.file("fifo");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    FifoReader reader(fifo);
+    std::string reason;
+
+    ASSERT_TRUE(writeOutputFile(fifo, bytes, reason)) << reason;
+
+    const std::string received = reader.received();
+    EXPECT_EQ(Bytes(received.begin(), received.end()), bytes);
+    EXPECT_TRUE(S_ISFIFO(statusOf(fifo).st_mode));
+    // A device of its own (the null device's numbers) rather than the machine's.
+    const std::string device = directory_.file("null");
+    if (mknod(device.c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0) {
+        GTEST_SKIP() << "making a device needs a privilege";
+    }
+    ASSERT_TRUE(writeOutputFile(device, bytes, reason)) << reason;
+    EXPECT_TRUE(S_ISCHR(statusOf(device).st_mode));
+    EXPECT_EQ(entries().size(), 2u);
+}
+
+TEST_F(FilesTest, AnOutputThroughASymbolicLinkReplacesItsTargetAndKeepsTheLink)
+{
+    const Bytes bytes = numberedBytes(100);
+    ASSERT_EQ(std::filesystem::create_directory(directory_.file("pictures")), true);
+    put("pictures/target.scr", numberedBytes(7));
+    struct Case {
+        const char* link;
+        const char* leadsTo;
+        const char* written;
+    };
+    const Case cases[] = {
+        {"relative", "pictures/target.scr", "pictures/target.scr"},
+        {"pictures/inside", "target.scr", "pictures/target.scr"},
+        {"chained", "relative", "pictures/target.scr"},
+        {"dangling", "pictures/new.scr", "pictures/new.scr"},
+    };
+    for (const Case& link : cases) {
+        SCOPED_TRACE(link.link);
+        const std::string path = directory_.file(link.link);
+        ASSERT_EQ(symlink(link.leadsTo, path.c_str()), 0);
+        std::string reason;
+
+        ASSERT_TRUE(writeOutputFile(path, bytes, reason)) << reason;
+
+        EXPECT_TRUE(S_ISLNK(statusOf(path).st_mode));
+        const std::string written = readWholeFile(directory_.file(link.written));
+        EXPECT_EQ(Bytes(written.begin(), written.end()), bytes);
+    }
+    const std::string loop = directory_.file("loop");
+    ASSERT_EQ(symlink("loop", loop.c_str()), 0);
+    std::string reason;
+    EXPECT_FALSE(writeOutputFile(loop, bytes, reason));
+    EXPECT_EQ(reason, "Too many levels of symbolic links");
+}
+
+TEST_F(FilesTest, AReplacedFileKeepsItsModeAndItsOtherHardLinks)
+{
+    const Bytes bytes = numberedBytes(6912);
+    const std::string path = put("private.png", numberedBytes(3));
+    ASSERT_EQ(chmod(path.c_str(), 0600), 0);
+    const std::string shared = put("shared.png", numberedBytes(20000));
+    const std::string other = directory_.file("other-link.png");
+    ASSERT_EQ(link(shared.c_str(), other.c_str()), 0);
+    std::string reason;
+
+    ASSERT_TRUE(writeOutputFile(path, bytes, reason)) << reason;
+    ASSERT_TRUE(writeOutputFile(shared, bytes, reason)) << reason;
+
+    EXPECT_EQ(statusOf(path).st_mode & 07777, 0600u);
+    EXPECT_EQ(statusOf(shared).st_ino, statusOf(other).st_ino);
+    EXPECT_EQ(statusOf(shared).st_nlink, 2u);
+    const std::string seen = readWholeFile(other);
+    EXPECT_EQ(Bytes(seen.begin(), seen.end()), bytes);
+    EXPECT_EQ(entries().size(), 3u);
+}
+
+TEST_F(FilesTest, AnOutputNameOfTheLongestLengthAllowedIsWritten)
+{
+    const std::string path = directory_.file(std::string(251, 'n') + ".png");
+    std::string reason;
+
+    ASSERT_TRUE(writeOutputFile(path, numberedBytes(10), reason)) << reason;
+
+    EXPECT_EQ(entries().size(), 1u);
+}
+
+// File systems without unnamed files: temporary names, locked while written.
+class FilesWithoutUnnamedFiles : public FilesTest {
+protected:
+    void SetUp() override
+    {
+        FilesTest::SetUp();
+        unnamedFilesAllowed = false;
+    }
+    void TearDown() override { unnamedFilesAllowed = true; }
+};
+
+TEST_F(FilesWithoutUnnamedFiles, ASaveRemovesTheTemporariesNoRunningCopyHolds)
+{
+    const std::string stale = put(".tapix-Ab12Cd", numberedBytes(5));
+    const std::string held = put(".tapix-Zz99Yy", numberedBytes(5));
+    const std::string mine = put(".tapix-notours", numberedBytes(5));
+    const int holder = open(held.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(holder, 0);
+    ASSERT_EQ(flock(holder, LOCK_EX | LOCK_NB), 0);
+    const Bytes bytes = numberedBytes(6912);
+    std::string reason;
+
+    ASSERT_TRUE(writeOutputFile(directory_.file("out.scr"), bytes, reason)) << reason;
+
+    close(holder);
+    std::vector<std::string> left = entries();
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{".tapix-Zz99Yy", ".tapix-notours", "out.scr"}));
+    const std::string written = readWholeFile(directory_.file("out.scr"));
+    EXPECT_EQ(Bytes(written.begin(), written.end()), bytes);
+}
+
+TEST_F(FilesWithoutUnnamedFiles, NumberedSavesAndReplacedFilesLeaveOnlyTheirNames)
+{
+    CurrentDirectory inside(directory_.path());
+    put("0001.scr", numberedBytes(1));
+    const std::string earlier = put("out.scr", numberedBytes(3));
+    ASSERT_EQ(chmod(earlier.c_str(), 0640), 0);
+    std::string reason;
+    int next = 0;
+    std::string name;
+
+    ASSERT_TRUE(writeNewFile(
+        numberedBytes(6912), [&next] { return "000" + std::to_string(++next) + ".scr"; }, name,
+        reason))
+        << reason;
+    ASSERT_TRUE(writeOutputFile("out.scr", numberedBytes(6912), reason)) << reason;
+
+    EXPECT_EQ(name, "0002.scr");
+    EXPECT_EQ(statusOf("out.scr").st_mode & 07777, 0640u);
+    std::vector<std::string> left = entries();
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"0001.scr", "0002.scr", "out.scr"}));
+}
+
+#endif
 
 }  // namespace

@@ -41,6 +41,11 @@ void installSignalHandlers()
     for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
         sigaction(signal, &leave, nullptr);
     }
+    ignoreWriteSignals();
+}
+
+void ignoreWriteSignals()
+{
     struct sigaction ignore { };
     ignore.sa_handler = SIG_IGN;
     sigemptyset(&ignore.sa_mask);

@@ -5,6 +5,7 @@
 // its name.
 #include "platform/web/web_files.h"
 #include "platform/files.h"
+#include "platform/new_file.h"
 
 #include <emscripten.h>
 
@@ -62,17 +63,37 @@ bool readTextFile(const std::string& name, std::size_t maxBytes, std::vector<std
     return readInputFile(name, maxBytes, bytes, reason);
 }
 
-bool writeNewFile(std::span<const std::uint8_t> bytes, const std::function<std::string()>& nextName,
-                  std::string& name, std::string&)
-{
-    // The page keeps every numbered copy: a name it has already is passed over.
-    name = nextName();
-    while (store().contains(name)) {
-        name = nextName();
+namespace {
+
+// The page keeps every numbered copy in its store and offers each as a download.
+class WebUnnamedFile final : public UnnamedFile {
+public:
+    std::vector<std::uint8_t> bytes;
+
+    Naming giveName(const std::string& name, std::string& reason) override
+    {
+        if (store().contains(name)) {
+            reason = std::strerror(EEXIST);
+            return Naming::Taken;
+        }
+        store()[name] = bytes;
+        downloadFile(name.c_str(), bytes.data(), bytes.size());
+        return Naming::Named;
     }
-    store()[name].assign(bytes.begin(), bytes.end());
-    downloadFile(name.c_str(), bytes.data(), bytes.size());
-    return true;
+};
+
+}  // namespace
+
+std::unique_ptr<UnnamedFile> prepareUnnamedFile(std::span<const std::uint8_t> bytes, std::string&)
+{
+    auto prepared = std::make_unique<WebUnnamedFile>();
+    prepared->bytes.assign(bytes.begin(), bytes.end());
+    return prepared;
+}
+
+bool nameInUse(const std::string& name)
+{
+    return store().contains(name);
 }
 
 bool writeOutputFile(const std::string& name, std::span<const std::uint8_t> bytes, std::string&)

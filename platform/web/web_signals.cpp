@@ -4,6 +4,8 @@
 
 void installSignalHandlers() { }
 
+void ignoreWriteSignals() { }
+
 int leaveSignal()
 {
     return 0;

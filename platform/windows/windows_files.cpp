@@ -2,6 +2,7 @@
 // The files service on Windows: wide-character calls with UTF-8 names inside, binary
 // reads, and output files flushed to disk before they get their names.
 #include "platform/files.h"
+#include "platform/new_file.h"
 #include "platform/windows/windows_text.h"
 
 #include <windows.h>
@@ -15,7 +16,6 @@ namespace {
 constexpr DWORD ReadChunkBytes = 65536;
 constexpr DWORD ShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 constexpr int TemporaryNameTries = 100;
-constexpr int MaximumNameTries = 0x10000;
 
 // The same words as on POSIX systems, so messages read alike everywhere.
 std::string reasonOf(DWORD error)
@@ -129,11 +129,6 @@ bool writePrepared(const std::wstring& name, std::span<const std::uint8_t> bytes
     return written;
 }
 
-bool nameInUse(const std::string& name)
-{
-    return GetFileAttributesW(wideFromUtf8(name).c_str()) != INVALID_FILE_ATTRIBUTES;
-}
-
 }  // namespace
 
 bool readInputFile(const std::string& name, std::size_t maxBytes, std::vector<std::uint8_t>& bytes,
@@ -179,40 +174,52 @@ bool readTextFile(const std::string& name, std::size_t maxBytes, std::vector<std
     return regular;
 }
 
-bool writeNewFile(std::span<const std::uint8_t> bytes, const std::function<std::string()>& nextName,
-                  std::string& name, std::string& reason)
-{
-    // Names in use are passed over at once, so that a save that fails names the number it
-    // would have had; only the move below takes a name.
-    name = nextName();
-    for (int tries = 1; tries < MaximumNameTries && nameInUse(name); ++tries) {
-        name = nextName();
-    }
+namespace {
+
+// Flushed under a temporary name; the move without MOVEFILE_REPLACE_EXISTING fails on a
+// name that anything has, also one another process took since it was checked.
+class WindowsUnnamedFile final : public UnnamedFile {
+public:
     std::wstring temporaryName;
+
+    ~WindowsUnnamedFile() override
+    {
+        if (!temporaryName.empty()) {
+            DeleteFileW(temporaryName.c_str());
+        }
+    }
+
+    Naming giveName(const std::string& name, std::string& reason) override
+    {
+        if (MoveFileExW(temporaryName.c_str(), wideFromUtf8(name).c_str(), MOVEFILE_WRITE_THROUGH) != 0) {
+            temporaryName.clear();
+            return Naming::Named;
+        }
+        const DWORD error = GetLastError();
+        reason = reasonOf(error);
+        return error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS ? Naming::Taken
+                                                                           : Naming::Failed;
+    }
+};
+
+}  // namespace
+
+std::unique_ptr<UnnamedFile> prepareUnnamedFile(std::span<const std::uint8_t> bytes,
+                                                std::string& reason)
+{
+    auto prepared = std::make_unique<WindowsUnnamedFile>();
     DWORD error = ERROR_SUCCESS;
-    if (!writePrepared(L".tapix", bytes, temporaryName, error)) {
+    if (!writePrepared(L".tapix", bytes, prepared->temporaryName, error)) {
+        prepared->temporaryName.clear();
         reason = reasonOf(error);
-        return false;
+        return nullptr;
     }
-    // Without MOVEFILE_REPLACE_EXISTING the move fails on a name that anything has, also
-    // one another process took since the check above.
-    bool named = false;
-    for (int tries = 0; tries < MaximumNameTries; ++tries) {
-        if (tries > 0) {
-            name = nextName();
-        }
-        named = MoveFileExW(temporaryName.c_str(), wideFromUtf8(name).c_str(),
-                            MOVEFILE_WRITE_THROUGH) != 0;
-        error = named ? ERROR_SUCCESS : GetLastError();
-        if (named || (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS)) {
-            break;
-        }
-    }
-    if (!named) {
-        DeleteFileW(temporaryName.c_str());
-        reason = reasonOf(error);
-    }
-    return named;
+    return prepared;
+}
+
+bool nameInUse(const std::string& name)
+{
+    return GetFileAttributesW(wideFromUtf8(name).c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
 bool writeOutputFile(const std::string& name, std::span<const std::uint8_t> bytes,

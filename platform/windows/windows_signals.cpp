@@ -57,6 +57,9 @@ void installSignalHandlers()
     }
 }
 
+// A closed pipe and a full disk fail the write itself here.
+void ignoreWriteSignals() { }
+
 int leaveSignal()
 {
     return pendingSignal;

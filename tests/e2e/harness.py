@@ -11,6 +11,7 @@ import time
 TAPIX = os.environ.get("TAPIX_BINARY", "build/tapix")
 SCRIPTED_RUN = os.environ.get("TAPIX_SCRIPTED_RUN", "build/tests/scripted_run")
 CLOSE_WINDOW = os.environ.get("TAPIX_CLOSE_WINDOW", "build/tests/close_window")
+XKB_GROUP = os.environ.get("TAPIX_XKB_GROUP", "build/tests/xkb_group")
 
 SCREEN_WIDTH = 640
 SCREEN_HEIGHT = 480
@@ -23,13 +24,15 @@ RGB_TO_INDEX = {rgb: index for index, rgb in enumerate(PALETTE)}
 
 
 class XServer:
-    """An Xvfb of its own on a free display number."""
+    """An Xvfb of its own on the display number it finds free (never one named here).
+    -noreset: by default the server resets whenever its last client leaves, and a program
+    that connects during the reset (just after an xdotool call) is refused."""
 
     def __init__(self, width=1280, height=1024, depth=24):
         read_end, write_end = os.pipe()
         self.process = subprocess.Popen(
             ["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{width}x{height}x{depth}",
-             "-nolisten", "tcp"],
+             "-nolisten", "tcp", "-noreset"],
             pass_fds=[write_end], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write_end)
         with os.fdopen(read_end) as announced:
@@ -47,6 +50,14 @@ class XServer:
     def run(self, *command, check=True):
         return subprocess.run(list(command), env=self.environment, check=check,
                               capture_output=True, text=True, timeout=60)
+
+    def layout(self, layouts, variants="", group=1):
+        """Sets the keyboard layouts (setxkbmap's "us,ru") and locks group (1-based), before
+        the program under test starts, so that xdotool finds every key it types on the map
+        and never remaps a spare key for one moment."""
+        self.run("setxkbmap", "-layout", layouts, "-variant", variants, "-option", "")
+        if group != 1:
+            self.run(os.path.abspath(XKB_GROUP), str(group - 1))
 
     def screenshot(self, window=None, rows=None):
         """The root window (or one window) as rows of 0xRRGGBB values; with rows = (first,

@@ -212,8 +212,9 @@ class Keys(unittest.TestCase):
         self.assertEqual(os.listdir(tapix.directory), [])
 
     def test_a_letter_outside_ascii_runs_the_button_under_the_pointer(self):
-        for name in ("Cyrillic_ka", "sterling", "eacute"):
+        for name, layout in (("Cyrillic_ka", "ru"), ("sterling", "gb"), ("eacute", "fr")):
             with self.subTest(name):
+                self.server.layout(layout)
                 tapix = self.start()
                 tapix.move(*SAVE_BUTTON)
                 time.sleep(0.2)
