@@ -176,6 +176,18 @@ try {
       (same ? "" : ` (${found.length} pixels differ, first ${JSON.stringify(found.slice(0, 3))})`));
   }
 
+  // The function keys reach the program, not the browser: F5 reloads nothing, and the
+  // page is still the same session afterwards.
+  await page.evaluate(() => { window.tapixSameSession = true; });
+  await page.mouse.move(...at(Harmless));
+  for (const key of ["F3", "F5"]) {
+    await page.keyboard.press(key);
+    await new Promise((resolve) => setTimeout(resolve, 300));
+  }
+  const sameSession = await page.evaluate(() => window.tapixSameSession === true &&
+    window.tapixExitStatus === undefined);
+  check(sameSession, "F3 and F5 choose tools and leave the page as it was (no reload)");
+
   const saved = path.join(downloads, "0001.scr");
   await waitFor(() => fs.existsSync(saved), 5000);
   check(fs.existsSync(saved) && fs.readFileSync(saved).equals(fs.readFileSync(path.join(scripted, "0001.scr"))),
