@@ -1,7 +1,8 @@
 # SPDX-License-Identifier: GPL-2.0-or-later
 """The real tapix.exe under Wine in a virtual X server: start, select a cell, set a pixel,
 draw a line with the Line tool, save, list the sprites, ESC. The window must equal the
-scripted run of the same steps pixel for pixel, the files must equal the scripted run's byte for byte, and the exit status is 1.
+scripted run of the same steps pixel for pixel, the files must equal the scripted run's
+byte for byte, and the exit status is 1.
    TAPIX_EXE=... TAPIX_SCRIPTED_RUN=... python3 -m unittest test_wine_smoke"""
 
 import os
