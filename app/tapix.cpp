@@ -384,13 +384,15 @@ bool runPass(Session& session)
     if (session.extendedCode != 0) {
         runExtendedKey(session, session.extendedCode);
     }
-    if (session.typedCode != 0 && drawing.tool() == ToolKind::Text && !drawing.drawing()) {
-        mouse.hideCursor();
-        const bool typed = drawing.typeKey(toolTarget(session), session.typedCode);
-        mouse.showCursor();
-        if (typed) {
-            session.keyCode = 0;  // keys type: no command, no button
+    // In Text keys type: they run no command and no button; only undo and redo stay.
+    const bool historyKey = session.keyCode == UndoKey || session.keyCode == RedoKey;
+    if (session.typedCode != 0 && drawing.tool() == ToolKind::Text && !historyKey) {
+        if (!drawing.drawing()) {
+            mouse.hideCursor();
+            drawing.typeKey(toolTarget(session), session.typedCode);
+            mouse.showCursor();
         }
+        session.keyCode = 0;
     }
     if ((session.keyCode == UndoKey || session.keyCode == RedoKey) && !drawing.drawing()) {
         stepThroughHistory(session, session.keyCode == UndoKey);
@@ -415,6 +417,10 @@ bool runPass(Session& session)
                                            {mouse.pixelX, mouse.pixelY, left, right, shiftHeld()});
     mouse.showCursor();
     if (drawn) {
+        // The first click starts the ticker, whichever tool it draws with.
+        if (left && session.tickerRunState == TickerRunState::Waiting) {
+            session.tickerRunState = TickerRunState::Running;
+        }
         return true;
     }
     if (right) {

@@ -237,15 +237,18 @@ TEST_F(AppTools, TextTypesGlyphsMovesBackAndDownAndEscapeLeavesIt)
     EXPECT_TRUE(statusReads(frames.at(10), "INVERT undone!"));
 }
 
-TEST_F(AppTools, EachTypedCharacterIsAStep)
+TEST_F(AppTools, EachTypedCharacterIsAStepAndNoKeyRunsAButtonInText)
 {
-    play({key(functionKey(8)), at(0, 0, LeftButton), at(0, 0), key('A'), key('B'), key(UndoKey)});
+    // Tab, which types nothing, with the pointer on INVERT: no INVERT either.
+    play({key(functionKey(8)), at(0, 0, LeftButton), at(0, 0), key('A'), key('B'),
+          keyAt(9, 560, 340), key(UndoKey)});
 
-    EXPECT_NE(images.at(5).bitmap[cellLineIndex(0, 0, 1)], 0x00);
+    EXPECT_EQ(images.at(5), images.at(4));
+    EXPECT_NE(images.at(6).bitmap[cellLineIndex(0, 0, 1)], 0x00);
     for (int line = 0; line < 8; ++line) {
-        EXPECT_EQ(images.at(5).bitmap[cellLineIndex(1, 0, line)], 0x00);
+        EXPECT_EQ(images.at(6).bitmap[cellLineIndex(1, 0, line)], 0x00);
     }
-    EXPECT_TRUE(statusReads(frames.at(5), "Text undone!"));
+    EXPECT_TRUE(statusReads(frames.at(6), "Text undone!"));
 }
 
 // The ink column's swatch for colour c, and the paper column's.
