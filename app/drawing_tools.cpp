@@ -169,38 +169,25 @@ struct DrawingTools::Tool {
 
 namespace {
 
-void linePreview(Step& step)
+// The shapes' hooks, one pair for each kind.
+template <ToolKind Kind> void previewOf(Step& step)
 {
-    shapePreview(step, ToolKind::Line);
+    shapePreview(step, Kind);
 }
-void lineRelease(Step& step)
+template <ToolKind Kind> void releaseOf(Step& step)
 {
-    shapeRelease(step, ToolKind::Line);
-}
-void boxPreview(Step& step)
-{
-    shapePreview(step, ToolKind::Box);
-}
-void boxRelease(Step& step)
-{
-    shapeRelease(step, ToolKind::Box);
-}
-void ellipsePreview(Step& step)
-{
-    shapePreview(step, ToolKind::Ellipse);
-}
-void ellipseRelease(Step& step)
-{
-    shapeRelease(step, ToolKind::Ellipse);
+    shapeRelease(step, Kind);
 }
 
 constexpr std::array<DrawingTools::Tool, 8> Tools = {{
     {ToolKind::Select, "Select", EditKind::Pixels, false, nothing, nothing, nothing},
     {ToolKind::Pen, "Pen", EditKind::Pen, false, penPress, penDrag, nothing},
-    {ToolKind::Line, "Line", EditKind::Line, true, linePreview, linePreview, lineRelease},
-    {ToolKind::Box, "Box", EditKind::Box, true, boxPreview, boxPreview, boxRelease},
-    {ToolKind::Ellipse, "Ellipse", EditKind::Ellipse, true, ellipsePreview, ellipsePreview,
-     ellipseRelease},
+    {ToolKind::Line, "Line", EditKind::Line, true, previewOf<ToolKind::Line>,
+     previewOf<ToolKind::Line>, releaseOf<ToolKind::Line>},
+    {ToolKind::Box, "Box", EditKind::Box, true, previewOf<ToolKind::Box>, previewOf<ToolKind::Box>,
+     releaseOf<ToolKind::Box>},
+    {ToolKind::Ellipse, "Ellipse", EditKind::Ellipse, true, previewOf<ToolKind::Ellipse>,
+     previewOf<ToolKind::Ellipse>, releaseOf<ToolKind::Ellipse>},
     {ToolKind::Fill, "Fill", EditKind::Fill, false, fillPress, nothing, nothing},
     {ToolKind::Text, "Text", EditKind::Text, false, textPress, nothing, nothing},
     {ToolKind::Paint, "Paint", EditKind::Paint, false, paintPress, paintDrag, nothing},

@@ -47,18 +47,17 @@ constexpr std::int64_t QuitAnswerMs = 3000;
 // FLASH swaps ink and paper every 16 frames of 50 Hz.
 constexpr std::int64_t FlashPhaseMs = 320;
 
-// The PC scan codes of the extended keys that do something.
-constexpr int KeyF1 = 59;
-constexpr int KeyF2 = 60;
-constexpr int KeyF9 = 67;
-constexpr int KeyF10 = 68;
-constexpr int KeyF11 = 133;
-constexpr int KeyF12 = 134;
-constexpr int KeyShiftF12 = 136;
-constexpr int KeyUp = 72;
-constexpr int KeyDown = 80;
-constexpr int KeyLeft = 75;
-constexpr int KeyRight = 77;
+constexpr int KeyF1 = ScanCodeF1;
+constexpr int KeyF2 = ScanCodeF1 + 1;
+constexpr int KeyF9 = ScanCodeF1 + 8;
+constexpr int KeyF10 = ScanCodeF1 + 9;
+constexpr int KeyF11 = ScanCodeF11;
+constexpr int KeyF12 = ScanCodeF12;
+constexpr int KeyShiftF12 = ScanCodeShiftF12;
+constexpr int KeyUp = ScanCodeUp;
+constexpr int KeyDown = ScanCodeDown;
+constexpr int KeyLeft = ScanCodeLeft;
+constexpr int KeyRight = ScanCodeRight;
 
 bool unsavedWork(const Session& session)
 {
