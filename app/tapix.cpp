@@ -380,7 +380,8 @@ bool runPass(Session& session)
         session.helpClosedByClick = false;
     }
     DrawingTools& drawing = session.drawing;
-    if (session.extendedCode != 0) {
+    // Not while a tool draws: the gesture ends first.
+    if (session.extendedCode != 0 && !drawing.drawing()) {
         runExtendedKey(session, session.extendedCode);
     }
     // In Text keys type: they run no command and no button; only undo and redo stay.
