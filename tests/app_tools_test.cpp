@@ -163,6 +163,19 @@ TEST_F(AppTools, ALineIsPreviewedWhileHeldAndDrawnAtTheRelease)
     EXPECT_TRUE(statusReads(frames.at(4), "Line undone!"));
 }
 
+TEST_F(AppTools, APreviewShowsTheColoursTheCellsWouldTakeAndTheImageKeepsItsOwn)
+{
+    // The brush's paper red; a box held from cell (2, 2) to cell (4, 2).
+    play({key(functionKey(9)), leftAt(540, 160 + 16 * 2 + 4), harmless(), key(functionKey(5)),
+          at(16, 16, LeftButton), at(39, 23, LeftButton), at(39, 23)});
+
+    // While held: cell (3, 2)'s paper shows red (PC 4) at (3 * 16 + 6, 16 + 2 * 16 + 6);
+    // the image still has white paper there.
+    EXPECT_EQ(shown(5, 54, 54), 4);
+    EXPECT_EQ(images.at(5).attributes[2 * 32 + 3], 0x38);
+    EXPECT_EQ(images.at(6).attributes[2 * 32 + 3], 0x10);
+}
+
 TEST_F(AppTools, TheOtherButtonCancelsAShapeAndLeavesTheScreenAsItWas)
 {
     play({key(functionKey(4)), at(0, 0, LeftButton), at(30, 30, LeftButton),
