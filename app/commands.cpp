@@ -15,7 +15,6 @@
 #include "platform/console.h"
 #include "platform/timing.h"
 
-#include <iterator>
 #include <string>
 
 namespace {
@@ -182,7 +181,7 @@ void pressPaste(Session& session)
 void pressSave(Session& session)
 {
     pressButton(PanelButton::Save, [&session] {
-        if (!showSaved(saveScreenFile(*session.screenImage))) {
+        if (!showSaved(saveScreenFile(*session.screenImage, session.fileCounter))) {
             return false;
         }
         *session.savedImage = *session.screenImage;
@@ -201,7 +200,7 @@ void previewBlackWhite(Session& session)
 
 void writeSpriteListing(Session& session)
 {
-    if (showSaved(saveSpriteListing(*session.screenImage))) {
+    if (showSaved(saveSpriteListing(*session.screenImage, session.fileCounter))) {
         delayMs(SavedStatusWait);
     }
 }
@@ -248,8 +247,6 @@ constexpr ToolEntry ToolTable[] = {
     {Trigger::KeyOrPointer, Left, 'W', TitleRegion, &BlackWhitePreview},
     {Trigger::Key, Left, 'Z', NoRegion, &SpriteListing},
 };
-
-static_assert(std::size(ToolTable) <= MaximumToolEntries);
 
 }  // namespace
 

@@ -129,7 +129,7 @@ const char* stepName(EditKind kind)
 // or done again), with the step's cell selected; a whole screen keeps the selection.
 void stepThroughHistory(Session& session, bool undo)
 {
-    Mouse& mouse = *session.mouse;
+    Mouse& mouse = *session.theMouse;
     ScreenImage& image = *session.screenImage;
     mouse.hideCursor();
     AppliedStep applied;
@@ -165,7 +165,7 @@ void openDroppedFile(Session& session)
     if (!takeDroppedFile(fileName)) {
         return;
     }
-    session.mouse->hideCursor();
+    session.theMouse->hideCursor();
     ScreenImage opened;
     std::string reason;
     if (loadInputFile(fileName, opened, reason)) {
@@ -182,7 +182,7 @@ void openDroppedFile(Session& session)
             ("tapix: cannot open '" + printableFileName(fileName) + "': " + reason).c_str());
         showStatus("Can't open file");
     }
-    session.mouse->showCursor();
+    session.theMouse->showCursor();
 }
 
 // The selected cell moved by the cursor keys, stopping at the edges.
@@ -221,7 +221,7 @@ void changeLook(void (*change)(ScreenLook&))
 // What the function and cursor keys do; none of them starts the ticker or runs a command.
 void runExtendedKey(Session& session, int key)
 {
-    session.mouse->hideCursor();
+    session.theMouse->hideCursor();
     if (key == KeyF1) {
         drawHelpPage();
         session.helpShown = true;
@@ -254,7 +254,7 @@ void runExtendedKey(Session& session, int key)
     } else {
         moveSelection(session, key);
     }
-    session.mouse->showCursor();
+    session.theMouse->showCursor();
 }
 
 // Flashing cells swap ink and paper every phase while FLASH is shown.
@@ -266,7 +266,7 @@ void stepFlash(Session& session)
     }
     session.flashPhaseAt = monotonicMs();
     changeLook([](ScreenLook& look) { look.flashSwapped = !look.flashSwapped; });
-    session.mouse->hideCursor();
+    session.theMouse->hideCursor();
     const ScreenImage& image = *session.screenImage;
     for (int row = 0; row < ScreenRows; ++row) {
         for (int column = 0; column < ScreenColumns; ++column) {
@@ -277,16 +277,16 @@ void stepFlash(Session& session)
         }
     }
     refreshSelectedCell(session);
-    session.mouse->showCursor();
+    session.theMouse->showCursor();
 }
 
 // A leave signal: unsaved work goes into the next numbered screen file first.
-void saveBeforeLeaving(const Session& session)
+void saveBeforeLeaving(Session& session)
 {
     if (!unsavedWork(session)) {
         return;
     }
-    const SaveResult saved = saveScreenFile(*session.screenImage);
+    const SaveResult saved = saveScreenFile(*session.screenImage, session.fileCounter);
     if (saved.written) {
         writeErrorLine(("tapix: unsaved work saved as '" + printableFileName(saved.fileName) +
                         "' before leaving on " + signalName(leaveSignal()))
@@ -307,9 +307,9 @@ bool answerEscape(Session& session)
         return false;
     }
     if (session.drawing.tool() == ToolKind::Text && !session.drawing.drawing()) {
-        session.mouse->hideCursor();
+        session.theMouse->hideCursor();
         session.drawing.choose(ToolKind::Select, toolTarget(session));
-        session.mouse->showCursor();
+        session.theMouse->showCursor();
         return true;
     }
     const std::int64_t now = monotonicMs();
@@ -318,32 +318,32 @@ bool answerEscape(Session& session)
         return false;
     }
     session.quitAskedAt = now;
-    session.mouse->hideCursor();
+    session.theMouse->hideCursor();
     showStatus("ESC again: quit");
-    session.mouse->showCursor();
+    session.theMouse->showCursor();
     return true;
 }
 
 void cancelQuitPrompt(Session& session)
 {
     session.quitAskedAt = -1;
-    session.mouse->hideCursor();
+    session.theMouse->hideCursor();
     showStatus("");
-    session.mouse->showCursor();
+    session.theMouse->showCursor();
 }
 
 void closeHelpPage(Session& session)
 {
     session.helpShown = false;
-    session.mouse->hideCursor();
+    session.theMouse->hideCursor();
     redrawWholeView(session);
-    session.mouse->showCursor();
+    session.theMouse->showCursor();
 }
 
 // One pass of the main loop; false when ESC asks to leave.
 bool runPass(Session& session)
 {
-    Mouse& mouse = *session.mouse;
+    Mouse& mouse = *session.theMouse;
     if (session.tickerRunState == TickerRunState::Running) {
         tickerStep(session.ticker);
     }
@@ -408,8 +408,8 @@ bool runPass(Session& session)
         session.editHistory.commit();
     }
     const std::span<const ToolEntry> table = toolTable();
-    takeButtonState(session, table, PointerButton::Right, right);
-    takeButtonState(session, table, PointerButton::Left, left);
+    takeButtonState(session, PointerButton::Right, right);
+    takeButtonState(session, PointerButton::Left, left);
 
     // A drawing tool takes the pointer on the screen view, both buttons, before the table.
     mouse.hideCursor();
@@ -471,7 +471,7 @@ int tapixMain(int argc, char* argv[], Session& session)
     constexpr int StatusGaveUp = 2;
 
     // Without a driver this says so and ends the program.
-    session.mouse.emplace(MouseUnits::Cells);
+    session.theMouse.emplace(MouseUnits::Cells);
     session.screenImage.reset(new (std::nothrow) ScreenImage);
     ScreenImage* const screenImage = session.screenImage.get();
     if (screenImage == nullptr) {
@@ -500,7 +500,7 @@ int tapixMain(int argc, char* argv[], Session& session)
     drawControlPanel();
     drawLogo();
     drawColourColumns(0, 0, 7);
-    activatePointer(*session.mouse);
+    activatePointer(*session.theMouse);
     session.ticker.text = loadTickerText(argc > 2 ? argv[2] : nullptr);
     prepareTicker(session.ticker);
     session.openScreenName = argc > 1 ? argv[1] : "";
