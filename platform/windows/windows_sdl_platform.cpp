@@ -14,9 +14,9 @@ namespace sdl {
 
 bool startVideoDriver()
 {
+    // F10 and Alt open no system menu: SDL's window procedure answers SC_KEYMENU itself,
+    // so both reach the program as keys.
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "windows");
-    // F10 and Alt are the program's keys: no system menu opens on them.
-    SDL_SetHint("SDL_WINDOWS_ENABLE_MENU_MNEMONICS", "0");
     return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
 }
 
