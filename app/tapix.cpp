@@ -24,6 +24,7 @@
 #include "model/screen_file.h"
 #include "model/screen_image.h"
 #include "platform/console.h"
+#include "platform/files.h"
 #include "platform/graphics_surface.h"
 #include "platform/keyboard.h"
 #include "platform/signals.h"
@@ -74,10 +75,7 @@ bool anyCellFlashes(const Session& session)
 // The window title names the open screen's file.
 void showScreenName(const std::string& name)
 {
-    const std::size_t slash = name.rfind('/');
-    const std::string title = name.empty()
-        ? "Tapix"
-        : "Tapix - " + name.substr(slash == std::string::npos ? 0 : slash + 1);
+    const std::string title = name.empty() ? "Tapix" : "Tapix - " + fileBaseName(name);
     setWindowTitle(title.c_str());
 }
 
@@ -147,10 +145,10 @@ void stepThroughHistory(Session& session, bool undo)
         // The old selection loses its frame; every changed cell shows what it holds now.
         drawCell(image, session.selectedCell.column, session.selectedCell.row,
                  CellDrawMode::Colour);
-        for (const EditedCell& cell : applied.cells) {
+        for (const CellPosition& cell : applied.cells) {
             drawCell(image, cell.column, cell.row, CellDrawMode::Colour);
         }
-        session.selectedCell = {applied.lastCell.column, applied.lastCell.row};
+        session.selectedCell = applied.lastCell;
     }
     refreshSelectedCell(session);
     showStatus((std::string(stepName(applied.kind)) + (undo ? " undone!" : " redone!")).c_str());
@@ -188,7 +186,7 @@ void openDroppedFile(Session& session)
 // The selected cell moved by the cursor keys, stopping at the edges.
 void moveSelection(Session& session, int key)
 {
-    Cell cell = session.selectedCell;
+    CellPosition cell = session.selectedCell;
     switch (key) {
     case KeyUp: cell.row = std::max(cell.row - 1, 0); break;
     case KeyDown: cell.row = std::min(cell.row + 1, ScreenRows - 1); break;
@@ -197,7 +195,7 @@ void moveSelection(Session& session, int key)
     default: return;
     }
     const ScreenImage& image = *session.screenImage;
-    Cell& selected = session.selectedCell;
+    CellPosition& selected = session.selectedCell;
     drawCell(image, selected.column, selected.row, CellDrawMode::Colour);
     selected = cell;
     drawSelectionFrame(selected.column, selected.row);
@@ -481,7 +479,7 @@ int tapixMain(int argc, char* argv[], Session& session)
     setScreenLook({});
     setVideoMode(VideoModeGraphics);
     setColour(0);
-    drawRectangle(RectangleFilled, 0, 0, 639, 479);
+    drawRectangle(RectangleFilled, 0, 0, ScreenWidth - 1, ScreenHeight - 1);
     setColour(7);
     drawText(TitleX, TitleY, titleText, 1);
 
