@@ -48,8 +48,8 @@ void plotRun(ScreenImage& image, int x, int y, int count, const PixelPen& pen,
     while (first <= last) {
         const int byteEnd = std::min(last, first | (CellWidth - 1));
         const int bits = byteEnd - first + 1;
-        const auto mask = static_cast<std::uint8_t>(
-            (0xFF >> (CellWidth - bits)) << (CellWidth - 1 - byteEnd % CellWidth));
+        const auto mask = static_cast<std::uint8_t>((0xFF >> (CellWidth - bits))
+                                                    << (CellWidth - 1 - byteEnd % CellWidth));
         std::uint8_t& byte = image.bitmap[byteIndex({first, y})];
         const auto drawn = static_cast<std::uint8_t>(pen.set ? byte | mask : byte & ~mask);
         if (drawn != byte) {
