@@ -2,6 +2,8 @@
 // Each assembler's label, directive and number forms, and the C array.
 #include "codecs/code_syntax.h"
 
+#include "platform/files.h"
+
 #include <algorithm>
 #include <iterator>
 #include <cctype>
@@ -156,8 +158,5 @@ std::string codeIdentifierOf(const std::string& name)
 
 std::string codeIdentifierOfFile(const std::string& fileName)
 {
-    std::string base = fileName.substr(fileName.find_last_of('/') + 1);
-    if (const std::size_t dot = base.find_last_of('.'); dot != std::string::npos && dot > 0)
-        base.resize(dot);
-    return codeIdentifierOf(base);
+    return codeIdentifierOf(fileStem(fileName));
 }

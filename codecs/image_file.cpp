@@ -5,14 +5,13 @@
 #include "codecs/gif_file.h"
 #include "codecs/image_library.h"
 #include "codecs/picture_structure.h"
+#include "platform/files.h"
 
 #include <SDL.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace {
 
@@ -126,35 +125,6 @@ SDL_Surface* loadSurface(const ImageFunctions& image, SDL_RWops* source, InputKi
     }
 }
 
-// libpng prints its own messages on standard error before SDL_image reports the failure;
-// the programs promise one line of their own, so the library's are sent nowhere.
-class QuietStandardError {
-public:
-    QuietStandardError()
-    {
-        std::fflush(stderr);
-        const int nowhere = open("/dev/null", O_WRONLY);
-        saved_ = nowhere >= 0 ? dup(STDERR_FILENO) : -1;
-        if (saved_ >= 0)
-            dup2(nowhere, STDERR_FILENO);
-        if (nowhere >= 0)
-            close(nowhere);
-    }
-    ~QuietStandardError()
-    {
-        if (saved_ >= 0) {
-            std::fflush(stderr);
-            dup2(saved_, STDERR_FILENO);
-            close(saved_);
-        }
-    }
-    QuietStandardError(const QuietStandardError&) = delete;
-    QuietStandardError& operator=(const QuietStandardError&) = delete;
-
-private:
-    int saved_ = -1;
-};
-
 // A growing byte vector as an SDL stream, for the PNG writer.
 struct VectorStream {
     std::vector<std::uint8_t>* bytes = nullptr;
@@ -242,8 +212,9 @@ bool decodeImageFile(std::span<const std::uint8_t> bytes, InputKind kind, RgbIma
     SDL_RWops* source = image->streamFromMemory(bytes.data(), static_cast<int>(bytes.size()));
     SDL_Surface* loaded = nullptr;
     if (source != nullptr) {
-        const QuietStandardError quiet;
-        loaded = loadSurface(*image, source, kind);
+        // libpng prints its own messages before SDL_image reports the failure; the
+        // programs promise one line of their own.
+        withoutStandardError([&] { loaded = loadSurface(*image, source, kind); });
     }
     if (source != nullptr)
         image->closeStream(source);

@@ -14,7 +14,9 @@
 
 namespace {
 
-constexpr int CellSize = 8;
+// The cells are square.
+static_assert(CellWidth == CellLines);
+constexpr int CellSize = CellWidth;
 constexpr int CellPixels = CellSize * CellSize;
 constexpr int Colours = 8;
 // The other half wins over the preferred one only with at most this share of its error.
@@ -65,7 +67,7 @@ void writeCell(ScreenImage& image, int column, int row, int first, int second, i
         for (int x = 0; x < CellSize; ++x) {
             const bool isSecond = secondAt[static_cast<std::size_t>(line * CellSize + x)];
             if (twoColours && isSecond == inkIsSecond)
-                bits |= static_cast<std::uint8_t>(0x80 >> x);
+                bits |= pixelMask(x);
         }
         image.bitmap[static_cast<std::size_t>(cellLineIndex(column, row, line))] = bits;
     }

@@ -41,13 +41,6 @@ struct QuantiseOptions {
     float pixelErrorWeight = PixelErrorWeight;
 };
 
-struct CellPosition {
-    int column = 0;
-    int row = 0;
-
-    bool operator==(const CellPosition&) const = default;
-};
-
 // True when the picture is 256x192 times a whole factor, made of factor x factor blocks,
 // and every cell holds at most two colours of one known palette that one attribute can
 // give (the bright choice allowing); the screen then draws the same picture. Otherwise

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // Snapshots and tapes built here from their published layouts, pictures and screens of
 // every length, and the inputs that cannot be converted.
+#include "support/byte_difference.h"
 #include "support/command_run.h"
 #include "support/posix_only.h"
 #include "support/sample_screen.h"
+#include "support/screen_printing.h"
 #include "support/temporary_directory.h"
 
 #include "codecs/input_decoding.h"
@@ -242,7 +244,7 @@ TEST_P(ConvertInputs, GiveTheScreenAt16384)
     std::string reason;
 
     ASSERT_TRUE(decodeInputToScreen(bytes, GetParam().fileName, image, reason)) << reason;
-    EXPECT_TRUE(image == sampleScreen());
+    EXPECT_EQ(image, sampleScreen());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -314,7 +316,7 @@ TEST(ConvertScreens, AnyOtherFileIsReadByTheScreenFileRule)
         std::string reason;
         ASSERT_TRUE(decodeInputToScreen(c.bytes, c.name, image, reason)) << c.name << reason;
         const ScreenFileData encoded = encodeScreen(image);
-        EXPECT_TRUE(Bytes(encoded.begin(), encoded.end()) == c.screen) << c.name;
+        EXPECT_EQ(byteDifference(encoded, c.screen), "") << c.name;
     }
 }
 
@@ -350,7 +352,7 @@ TEST(ConvertSnapshots, A128KSnapshotShowsTheScreenItsPagingPortSelects)
         std::string reason;
         ASSERT_TRUE(decodeInputToScreen(sna128(c.port), "game.sna", image, reason)) << reason;
         const ScreenFileData encoded = encodeScreen(image);
-        EXPECT_TRUE(Bytes(encoded.begin(), encoded.end()) == c.screen) << int{c.port};
+        EXPECT_EQ(byteDifference(encoded, c.screen), "") << int{c.port};
     }
 }
 
@@ -365,7 +367,7 @@ TEST(ConvertSnapshots, AZ80WhoseRegistersLookLikeAJpegIsStillASnapshot)
     ScreenImage image;
     std::string reason;
     ASSERT_TRUE(decodeInputToScreen(z80, "game.z80", image, reason)) << reason;
-    EXPECT_TRUE(image == sampleScreen());
+    EXPECT_EQ(image, sampleScreen());
 }
 
 #if TAPIX_POSIX_MACHINERY
@@ -388,7 +390,7 @@ TEST(ConvertStandardInput, TellsSnapshotsAndTapesFromAScreenByTheirContent)
         const CommandResult result = runCommand({Convert, "--to", "scr", "-", "-"},
                                                 std::string(c.bytes.begin(), c.bytes.end()));
         ASSERT_EQ(result.status, 0) << c.name << result.errors;
-        EXPECT_TRUE(result.output == screenFileOf(sampleScreen())) << c.name;
+        EXPECT_EQ(byteDifference(result.output, screenFileOf(sampleScreen())), "") << c.name;
         EXPECT_EQ(result.errors, "") << c.name;
     }
 }
@@ -421,7 +423,9 @@ TEST(ConvertTapes, AShortScreenBlockConvertsWithAWarning)
         EXPECT_EQ(result.errors, "tapix-convert: '" + tape + "': warning: " + c.warning + "\n")
             << c.name;
         ScreenImage expected = decodeScreen(Bytes(screen.begin(), screen.begin() + static_cast<long>(c.kept)));
-        EXPECT_TRUE(readWholeFile(directory.file("out.scr")) == screenFileOf(expected)) << c.name;
+        EXPECT_EQ(byteDifference(readWholeFile(directory.file("out.scr")), screenFileOf(expected)),
+                  "")
+            << c.name;
     }
 }
 
@@ -635,7 +639,7 @@ TEST(ConvertScreenshots, AnEmulatorsWindowGivesBackTheScreenExactly)
         command.insert(command.end(), {directory.file("shot.png"), directory.file("out.scr")});
         const CommandResult result = runCommand(command);
         ASSERT_EQ(result.status, 0) << w.border << result.errors;
-        EXPECT_TRUE(readWholeFile(directory.file("out.scr")) == screen) << w.border;
+        EXPECT_EQ(byteDifference(readWholeFile(directory.file("out.scr")), screen), "") << w.border;
     }
 }
 

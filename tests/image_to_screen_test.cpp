@@ -2,7 +2,9 @@
 // The picture-to-screen conversion: the exact reading of pictures of screens in every
 // palette in use, the choice of ink, paper and bright, fitting, dithering and the bright
 // options.
+#include "support/byte_difference.h"
 #include "support/sample_screen.h"
+#include "support/screen_printing.h"
 
 #include "codecs/image_fit.h"
 #include "codecs/image_to_screen.h"
@@ -112,7 +114,9 @@ TEST_P(ExactReading, DrawsThePictureAgainPixelForPixel)
 
     ASSERT_TRUE(exactScreen(picture, BrightChoice::Auto, image, broken));
     EXPECT_TRUE(broken.empty());
-    EXPECT_TRUE(drawn(image, GetParam().normalLevel, GetParam().scale).pixels == picture.pixels);
+    EXPECT_EQ(byteDifference(drawn(image, GetParam().normalLevel, GetParam().scale).pixels,
+                             picture.pixels),
+              "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Palettes, ExactReading,
@@ -287,7 +291,7 @@ TEST(EmulatorScreenshots, AUniformBorderAroundAScreenIsCroppedAndReadExactly)
             bordered(screen, w.width, w.height, (w.width - screen.width) / 2,
                      (w.height - screen.height) / 2, levelColour(1, 0xC0));
         const ScreenImage image = converted(picture);
-        EXPECT_TRUE(drawn(image, 0xC0, w.scale).pixels == screen.pixels)
+        EXPECT_EQ(byteDifference(drawn(image, 0xC0, w.scale).pixels, screen.pixels), "")
             << w.width << "x" << w.height;
     }
 }
@@ -298,7 +302,8 @@ TEST(EmulatorScreenshots, ACropOffsetNamesTheScreensPlaceOutright)
     const RgbImage picture = bordered(screen, 300, 220, 10, 20, levelColour(2, 0xC0));
     QuantiseOptions options;
     options.crop = CropOffset{10, 20};
-    EXPECT_TRUE(drawn(converted(picture, options), 0xC0, 1).pixels == screen.pixels);
+    EXPECT_EQ(byteDifference(drawn(converted(picture, options), 0xC0, 1).pixels, screen.pixels),
+              "");
 
     ScreenImage image;
     std::string reason;
@@ -315,7 +320,7 @@ TEST(EmulatorScreenshots, WithoutALegalScreenInsideThePictureIsFittedAsBefore)
     const RgbImage picture = bordered(screen, 320, 240, 32, 24, levelColour(1, 0xC0));
     QuantiseOptions options;
     const ScreenImage image = converted(picture, options);
-    EXPECT_TRUE(image == quantiseScreen(fitToScreen(picture), options));
+    EXPECT_EQ(image, quantiseScreen(fitToScreen(picture), options));
 }
 
 }  // namespace

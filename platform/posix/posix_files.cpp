@@ -589,3 +589,9 @@ bool writeOutputFile(const std::string& name, std::span<const std::uint8_t> byte
     reason = written ? "" : reasonOf(error);
     return written;
 }
+
+bool isRegularFile(const std::string& name)
+{
+    struct stat status { };
+    return stat(name.c_str(), &status) == 0 && S_ISREG(status.st_mode);
+}
