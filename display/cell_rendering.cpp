@@ -157,7 +157,11 @@ void drawCell(const ScreenImage& image, int column, int row, CellDrawMode mode)
     }
     const CellState cell = cellState(image, column, row);
     const AttributeColours attribute = decodeAttribute(cell.attribute);
-    drawColourColumns(attribute.bright, attribute.ink, attribute.paper);
+    if (screenLook().brushColumns) {
+        drawBrushColumns(screenLook().brush);
+    } else {
+        drawColourColumns(attribute.bright, attribute.ink, attribute.paper);
+    }
     const CellColours colours = lookColours(attribute);
     for (int line = 0; line < CellLines; ++line) {
         const std::uint8_t pattern = cell.pattern[static_cast<std::size_t>(line)];
