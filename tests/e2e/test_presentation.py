@@ -37,8 +37,7 @@ class Presentation(unittest.TestCase):
         return tapix
 
     def end(self, tapix):
-        tapix.key("Escape")
-        self.assertEqual(tapix.wait()[0], 1)
+        self.assertEqual(tapix.quit_asked()[0], 1)
 
     def cover(self, left, top, width, height):
         """Maps a window of another client over part of the screen, then takes it away."""
