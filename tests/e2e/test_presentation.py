@@ -36,6 +36,16 @@ class Presentation(unittest.TestCase):
         tapix.move(*POINTER)
         return tapix
 
+    def assert_shows(self, tapix, expected, what):
+        found = []
+
+        def same():
+            found[:] = differences(tapix.frame(), expected, skip=POINTER_BOX)
+            return not found
+
+        self.assertTrue(wait_until(same, timeout=5, step=0.2),
+                        f"{what}: {len(found)} pixels differ, first {found[:5]}")
+
     def end(self, tapix):
         self.assertEqual(tapix.quit_asked()[0], 1)
 
@@ -76,48 +86,29 @@ class Presentation(unittest.TestCase):
             picture.write(varied_screen())
         expected = scripted_frame([path], directory=self.directory)
         tapix = self.start([path])
-        found = []
-
-        def same():
-            found[:] = differences(tapix.frame(), expected, skip=POINTER_BOX)
-            return not found
-
-        self.assertTrue(wait_until(same, timeout=5, step=0.2), f"{len(found)} pixels differ")
+        self.assert_shows(tapix, expected, "at start")
         left, top, _, _ = tapix.picture()
         # Not on whole picture pixels, so that the exposed area's edges fall inside them.
         self.cover(left + 101, top + 77, 203, 151)
-        self.assertTrue(same(), f"{len(found)} pixels differ after the exposure, first {found[:5]}")
+        self.assert_shows(tapix, expected, "after the exposure")
         self.end(tapix)
 
     def test_a_size_no_whole_factor_fits_is_drawn_and_a_whole_one_again(self):
         expected = scripted_frame([], directory=self.directory)
         tapix = self.start()
-        found = []
-
-        def same():
-            found[:] = differences(tapix.frame(), expected, skip=POINTER_BOX)
-            return not found
-
         _, _, width, height = tapix.geometry()
         for size in ((1000, 700), (width, height)):
             self.server.run("xdotool", "windowsize", str(tapix.window), *map(str, size))
             self.assertTrue(wait_until(lambda: tapix.geometry()[2:] == size, timeout=5))
             tapix.move(*POINTER)
-            self.assertTrue(wait_until(same, timeout=5, step=0.2),
-                            f"at {size}: {len(found)} pixels differ, first {found[:5]}")
+            self.assert_shows(tapix, expected, f"at {size}")
         self.end(tapix)
 
     def test_the_window_surface_shows_the_same(self):
         self.server.environment["TAPIX_WINDOW_SURFACE"] = "1"
         expected = scripted_frame([], directory=self.directory)
         tapix = self.start()
-        found = []
-
-        def same():
-            found[:] = differences(tapix.frame(), expected, skip=POINTER_BOX)
-            return not found
-
-        self.assertTrue(wait_until(same, timeout=5, step=0.2), f"{len(found)} pixels differ")
+        self.assert_shows(tapix, expected, "through the window surface")
         self.end(tapix)
 
 
