@@ -410,10 +410,17 @@ bool runPass(Session& session)
     takeButtonState(session, PointerButton::Left, left);
 
     // A drawing tool takes the pointer on the screen view, both buttons, before the table.
-    mouse.hideCursor();
-    const bool drawn = drawing.takePointer(toolTarget(session),
-                                           {mouse.pixelX, mouse.pixelY, left, right, shiftHeld()});
-    mouse.showCursor();
+    // The pointer is hidden only when a tool may draw: most passes have nothing to draw.
+    const bool mayDraw =
+        drawing.drawing() || (drawing.tool() != ToolKind::Select && (left || right));
+    const ToolPointer pointer{mouse.pixelX, mouse.pixelY, left, right, mayDraw && shiftHeld()};
+    if (mayDraw) {
+        mouse.hideCursor();
+    }
+    const bool drawn = drawing.takePointer(toolTarget(session), pointer);
+    if (mayDraw) {
+        mouse.showCursor();
+    }
     if (drawn) {
         // The first click starts the ticker, whichever tool it draws with.
         if (left && session.tickerRunState == TickerRunState::Waiting) {
