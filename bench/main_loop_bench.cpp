@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // One pass of the main loop with the ticker running, on the scripted backend: alone,
 // against the plain move of the ticker strip that each pass has to make, and with its
-// presentation into a window at factors 2 and 8, against writing the window pixels that
-// change (the dot rows of the strip) with memset.
+// presentation into a window at factors 2 and 8, against writing with memset the bytes of
+// the window pixels whose colour the pass changes, which any presentation must write.
 #include "floor_report.h"
 
 #include "support/program_runner.h"
@@ -21,7 +21,9 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -37,13 +39,10 @@ constexpr int StripWidth = TickerRight - TickerLeft + 1;
 constexpr int StripHeight = TickerBottom - TickerTop + 1;
 // Once the logo has scrolled out, only the rows of the ticker's dots change.
 constexpr int LogoGonePasses = 600;
-constexpr int DotRows = 7;
-constexpr int DotSpacing = 5;
 
-// Each timed pass is one iteration, counted at the end of the pass, after `presentation`;
-// start-up and shutdown lie outside the timing.
-void timePasses(benchmark::State& state, int warmUpPasses,
-                const std::function<void()>& presentation)
+// Runs the program with the ticker started; passEnded is called at the end of each pass
+// and returns true to end the run. Start-up and shutdown lie outside it.
+int runTickerPasses(const std::function<bool(int)>& passEnded)
 {
     TemporaryDirectory directory;
     CurrentDirectory inside(directory.path());
@@ -58,19 +57,47 @@ void timePasses(benchmark::State& state, int warmUpPasses,
         next = pass == 0 ? keyAt(SpaceKey, HarmlessX, HarmlessY) : idle(HarmlessX, HarmlessY);
         return true;
     });
-    scripted::onPassEnd([&](int pass) {
-        presentation();
-        if (pass >= warmUpPasses && !state.KeepRunning()) {
-            done = true;
-        }
-    });
+    scripted::onPassEnd([&](int pass) { done = done || passEnded(pass); });
 
     const int status = runProgram({});
     scripted::onPassEnd(nullptr);
     scripted::setPassSource(nullptr);
+    return status;
+}
+
+// Each timed pass is one iteration, counted at the end of the pass, after `presentation`.
+void timePasses(benchmark::State& state, int warmUpPasses,
+                const std::function<void()>& presentation)
+{
+    const int status = runTickerPasses([&](int pass) {
+        presentation();
+        return pass >= warmUpPasses && !state.KeepRunning();
+    });
     if (status != EscapeStatus) {
         state.SkipWithError("the program did not end by ESC");
     }
+}
+
+// How many pixels of the strip each of `passes` passes changes, once the logo is gone.
+std::vector<std::size_t> changedStripPixels(int passes)
+{
+    std::vector<std::size_t> counts;
+    auto shown = std::make_unique<Framebuffer>();
+    runTickerPasses([&](int pass) {
+        const Framebuffer& screen = framebuffer();
+        std::size_t changed = 0;
+        for (int y = TickerTop; y <= TickerBottom; ++y) {
+            for (int x = TickerLeft; x <= TickerRight; ++x) {
+                changed += screen.pixels[y][x] != shown->pixels[y][x] ? 1 : 0;
+            }
+            shown->pixels[y] = screen.pixels[y];
+        }
+        if (pass > LogoGonePasses) {
+            counts.push_back(changed);
+        }
+        return counts.size() == static_cast<std::size_t>(passes);
+    });
+    return counts;
 }
 
 void BM_MainLoopPass(benchmark::State& state)
@@ -93,22 +120,34 @@ void tickerPass(benchmark::State& state, int factor)
     });
 }
 
-// The window rows of the strip's dot rows, the strip's width, written with memset.
+// Each of the strip's 35 rows moved one pixel left in the program's own framebuffer, as
+// every pass must.
+void moveStrip(Framebuffer& screen)
+{
+    for (int y = TickerTop; y < TickerTop + StripHeight; ++y) {
+        std::uint8_t* row = &screen.pixels[y][TickerLeft];
+        std::memmove(row, row + 1, StripWidth);
+    }
+}
+
+// The pass's own move of the strip, and then the bytes of the window pixels that it
+// changes written with memset, pass by pass as the program changes them.
 void tickerPassFloor(benchmark::State& state, int factor)
 {
+    startFreshProcess();
+    Framebuffer& screen = framebuffer();
+    constexpr int RecordedPasses = 1000;
+    static const std::vector<std::size_t> changed = changedStripPixels(RecordedPasses);
     WindowPixels window(factor);
-    const std::size_t rowBytes = window.rowBytes();
-    const std::size_t stripBytes =
-        static_cast<std::size_t>(StripWidth) * factor * sizeof(std::uint32_t);
-    auto* pixels = reinterpret_cast<std::byte*>(window.data());
+    auto* pixels = reinterpret_cast<std::byte*>(window.data()) +
+        static_cast<std::size_t>(TickerTop) * factor * window.rowBytes();
+    const std::size_t pixelBytes = static_cast<std::size_t>(factor) * factor * sizeof(std::uint32_t);
+    std::size_t pass = 0;
     int value = 0;
     for (auto _ : state) {
-        for (int dot = 0; dot < DotRows; ++dot) {
-            const int top = (TickerTop + DotSpacing * dot) * factor;
-            for (int y = top; y < top + factor; ++y) {
-                std::memset(pixels + static_cast<std::size_t>(y) * rowBytes, value, stripBytes);
-            }
-        }
+        moveStrip(screen);
+        std::memset(pixels, value, changed[pass] * pixelBytes);
+        pass = (pass + 1) % changed.size();
         value ^= 0x55;
         benchmark::DoNotOptimize(window.data());
         benchmark::ClobberMemory();
@@ -122,7 +161,7 @@ const bool Registered = [] {
                                      [=](benchmark::State& state) { tickerPass(state, factor); })
             ->ComputeStatistics(FastestStatistic, fastestRepetition);
         benchmark::RegisterBenchmark(
-            ("BM_TickerPass_Floor_memset" + suffix).c_str(),
+            ("BM_TickerPass_Floor_move+memset" + suffix).c_str(),
             [=](benchmark::State& state) { tickerPassFloor(state, factor); })
             ->ComputeStatistics(FastestStatistic, fastestRepetition);
     }
@@ -135,10 +174,7 @@ void BM_MainLoopPass_Floor_memmove(benchmark::State& state)
     startFreshProcess();
     Framebuffer& screen = framebuffer();
     for (auto _ : state) {
-        for (int y = TickerTop; y < TickerTop + StripHeight; ++y) {
-            std::uint8_t* row = &screen.pixels[y][TickerLeft];
-            std::memmove(row, row + 1, StripWidth);
-        }
+        moveStrip(screen);
         benchmark::DoNotOptimize(screen.pixels.data());
         benchmark::ClobberMemory();
     }

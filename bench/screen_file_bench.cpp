@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// Loading and saving a .scr file against reading and writing its 6912 bytes with the
-// C library's streams, both in one temporary directory.
+// Loading and saving a .scr file against reading its 6912 bytes with the C library's
+// streams and writing them as a safe save must: an unnamed file, written and flushed to
+// disk, linked under its name, the folder flushed. Both in one temporary directory, which
+// each iteration leaves empty again, as saves never replace a file.
 #include "floor_report.h"
 
 #include "support/program_runner.h"
@@ -15,10 +17,13 @@
 #include <cstdio>
 #include <string>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace {
 
 constexpr const char* InputName = "input.scr";
-constexpr const char* OutputName = "output.scr";
+constexpr const char* OutputName = "0001.scr";
 
 std::string screenFileBytes()
 {
@@ -29,7 +34,7 @@ std::string screenFileBytes()
     return bytes;
 }
 
-// Each save writes 0001.scr again, over the one before.
+// Each save writes 0001.scr, which is then removed.
 void BM_ScreenFileLoadSave(benchmark::State& state)
 {
     TemporaryDirectory directory;
@@ -42,7 +47,7 @@ void BM_ScreenFileLoadSave(benchmark::State& state)
         int fileCounter = 1;
         const bool loaded = loadScreenFile(InputName, image, reason);
         const SaveResult saved = saveScreenFile(image, fileCounter);
-        if (!loaded || !saved.written) {
+        if (!loaded || !saved.written || unlink(OutputName) != 0) {
             state.SkipWithError("the screen file could not be loaded or saved");
             break;
         }
@@ -50,7 +55,7 @@ void BM_ScreenFileLoadSave(benchmark::State& state)
 }
 TAPIX_BENCHMARK(BM_ScreenFileLoadSave);
 
-void BM_ScreenFileLoadSave_Floor_stdio(benchmark::State& state)
+void BM_ScreenFileLoadSave_Floor_syscalls(benchmark::State& state)
 {
     TemporaryDirectory directory;
     CurrentDirectory inside(directory.path());
@@ -63,19 +68,27 @@ void BM_ScreenFileLoadSave_Floor_stdio(benchmark::State& state)
         if (input != nullptr) {
             std::fclose(input);
         }
-        std::FILE* output = std::fopen(OutputName, "wb");
-        const bool written =
-            output != nullptr && std::fwrite(bytes.data(), 1, bytes.size(), output) == bytes.size();
-        if (output != nullptr) {
-            std::fclose(output);
+        const int output = open(".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0644);
+        const std::string entry = "/proc/self/fd/" + std::to_string(output);
+        bool written = output >= 0 &&
+            write(output, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size()) &&
+            fsync(output) == 0 &&
+            linkat(AT_FDCWD, entry.c_str(), AT_FDCWD, OutputName, AT_SYMLINK_FOLLOW) == 0;
+        if (output >= 0) {
+            close(output);
         }
-        if (!read || !written) {
+        const int folder = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        written = written && folder >= 0 && fsync(folder) == 0;
+        if (folder >= 0) {
+            close(folder);
+        }
+        if (!read || !written || unlink(OutputName) != 0) {
             state.SkipWithError("the file could not be read or written");
             break;
         }
         benchmark::DoNotOptimize(bytes.data());
     }
 }
-TAPIX_BENCHMARK(BM_ScreenFileLoadSave_Floor_stdio);
+TAPIX_BENCHMARK(BM_ScreenFileLoadSave_Floor_syscalls);
 
 }  // namespace

@@ -3,41 +3,39 @@
 // and attribute before and after), or the whole screen for a screen that was opened.
 #pragma once
 
+#include "model/changed_cells.h"
 #include "model/screen_image.h"
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
-// A cell's eight pattern lines and its attribute.
-struct CellState {
-    std::array<std::uint8_t, CellLines> pattern{};
-    std::uint8_t attribute = 0;
-
-    bool operator==(const CellState&) const = default;
-};
-
-CellState cellState(const ScreenImage& image, int column, int row);
-void setCellState(ScreenImage& image, int column, int row, const CellState& state);
-
 // What a step did, for the status line.
-enum class EditKind : std::uint8_t { Pixels, Paper, Ink, Bright, Invert, Paste, Screen };
-
-struct EditedCell {
-    int column = 0;
-    int row = 0;
-
-    bool operator==(const EditedCell&) const = default;
+enum class EditKind : std::uint8_t {
+    Pixels,
+    Paper,
+    Ink,
+    Bright,
+    Invert,
+    Paste,
+    Screen,
+    // The drawing tools' gestures.
+    Pen,
+    Line,
+    Box,
+    Ellipse,
+    Fill,
+    Text,
+    Paint,
 };
 
 // What an undo or a redo changed, so that it can be drawn.
 struct AppliedStep {
     EditKind kind = EditKind::Pixels;
     // Every cell the step changed, and the one it changed last; none for a whole screen.
-    std::vector<EditedCell> cells;
-    EditedCell lastCell;
+    std::vector<CellPosition> cells;
+    CellPosition lastCell;
     // A whole-screen step: the name of the screen open now ("" for none).
     std::string screenName;
 };
@@ -54,14 +52,19 @@ public:
     // One cell the open step changed, as it was before this edit and as it is after it. A
     // cell recorded again keeps the state it had before the step. Nothing without an open
     // step.
-    void record(EditedCell cell, const CellState& before, const CellState& after);
+    void record(CellPosition cell, const CellState& before, const CellState& after);
     // Closes the open step (none: nothing happens). Cells that ended as they began are
     // left out of it.
     void commit();
 
     // One cell edited as a step of its own: begin, record, commit.
-    void recordCellEdit(EditKind kind, EditedCell cell, const CellState& before,
+    void recordCellEdit(EditKind kind, CellPosition cell, const CellState& before,
                         const CellState& after);
+    // One gesture as one step: each of the cells that differ between before and after, in
+    // the order given, the last of them the step's last cell. A gesture that changed
+    // nothing makes no step.
+    void recordGesture(EditKind kind, const ScreenImage& before, const ScreenImage& after,
+                       const ChangedCells& cells);
     // The whole screen replaced, with the names of the screens open before and after, as a
     // step of its own.
     void recordScreenEdit(const ScreenImage& before, const std::string& nameBefore,

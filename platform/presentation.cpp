@@ -19,6 +19,9 @@
 namespace {
 
 constexpr int ColourMask = FramebufferColours - 1;
+// Presentations that write more than this go past the caches, whose lines are then better
+// not read before they are written.
+constexpr std::size_t LargestCachedPresentation = std::size_t{32} << 20;
 constexpr std::uint32_t OpaqueAlpha = 0xFF000000;
 constexpr int TopMaskBit = PointerSize - 1;
 // Under the pointer a kept pixel keeps its whole index; a flipped one becomes the
@@ -110,11 +113,15 @@ __attribute__((target("avx2"), always_inline)) inline __m256i choose(__m256i ifC
 // between them), and each store spreads them out
 // with one permutation. Table lookups and 16-byte stores cost twice what the bytes do at
 // factors 1 and 2.
-template <int Factor>
+template <int Factor, bool Stream = false>
 __attribute__((target("avx2"))) void presentWholeAvx2(const PresenterColours& colours,
                                                       const std::uint8_t* indexes, int count,
                                                       std::uint32_t* out, std::ptrdiff_t pitch)
 {
+    constexpr std::uintptr_t StreamAlignment = 32;
+    // Streaming stores need aligned addresses; rows that start elsewhere are stored as usual.
+    const bool stream = Stream && reinterpret_cast<std::uintptr_t>(out) % StreamAlignment == 0 &&
+        static_cast<std::uintptr_t>(pitch) % StreamAlignment == 0;
     constexpr int Lanes = 8;
     const auto* palette = reinterpret_cast<const __m256i*>(colours.single.data());
     const __m256i quarter0 = _mm256_loadu_si256(palette);
@@ -168,7 +175,11 @@ __attribute__((target("avx2"))) void presentWholeAvx2(const PresenterColours& co
         for (int row = 0; row < Factor; ++row) {
             auto* target = reinterpret_cast<__m256i*>(rowsBelow(out, pitch, row));
             for (int store = 0; store < Factor; ++store) {
-                _mm256_storeu_si256(target + store, stores[store]);
+                if (stream) {
+                    _mm256_stream_si256(target + store, stores[store]);
+                } else {
+                    _mm256_storeu_si256(target + store, stores[store]);
+                }
             }
         }
         out += Lanes * Factor;
@@ -201,7 +212,29 @@ constexpr WholeScalerTable avx2Scalers(std::index_sequence<Factors...>)
 }
 
 constexpr WholeScalerTable Avx2Scalers = avx2Scalers(std::make_index_sequence<LargestFastFactor>{});
+
+template <std::size_t... Factors>
+constexpr WholeScalerTable avx2StreamScalers(std::index_sequence<Factors...>)
+{
+    return {nullptr, &presentWholeAvx2<static_cast<int>(Factors) + 1, true>...};
+}
+
+// For presentations larger than the caches: stores that do not read each line first, as
+// the C library's memset makes for such sizes.
+constexpr WholeScalerTable Avx2StreamScalers =
+    avx2StreamScalers(std::make_index_sequence<LargestFastFactor>{});
 #endif
+
+const WholeScalerTable* streamScalersFor(ConversionPath path)
+{
+#if TAPIX_PRESENT_AVX2
+    if (path == ConversionPath::Avx2) {
+        return &Avx2StreamScalers;
+    }
+#endif
+    static_cast<void>(path);
+    return nullptr;
+}
 
 const WholeScalerTable* scalersFor(ConversionPath path)
 {
@@ -229,12 +262,14 @@ bool differingColumns(const std::uint8_t* a, const std::uint8_t* b, int& first, 
         std::memcpy(&value, bytes + at, Word);
         return value;
     };
-    int start = 0;
-    while (start < ScreenWidth && word(a, start) == word(b, start)) {
-        start += Word;
-    }
-    if (start == ScreenWidth) {
+    // Most rows marked dirty show what they showed (the ticker rewrites 35 rows to change
+    // 7): the C library's comparison tells that in a few wide loads.
+    if (std::memcmp(a, b, ScreenWidth) == 0) {
         return false;
+    }
+    int start = 0;
+    while (word(a, start) == word(b, start)) {
+        start += Word;
     }
     int end = ScreenWidth;
     while (word(a, end - Word) == word(b, end - Word)) {
@@ -308,6 +343,8 @@ bool Presenter::useConversion(ConversionPath path)
         return false;
     }
     wholeScalers_ = scalers->data();
+    const WholeScalerTable* streaming = streamScalersFor(path);
+    streamScalers_ = streaming != nullptr ? streaming->data() : wholeScalers_;
     return true;
 }
 
@@ -369,11 +406,21 @@ const ChangedArea& Presenter::present(const Framebuffer& source, const PointerOv
 
     changedLeft_ = layout_.width;
     changedRight_ = 0;
+    const auto pendingRows = static_cast<std::size_t>(std::count(pending_.begin(), pending_.end(), true));
+    const std::size_t rowBytes = static_cast<std::size_t>(layout_.width) * sizeof(std::uint32_t) *
+        static_cast<std::size_t>(std::max(wholeFactor_, 1));
+    streaming_ = pendingRows * rowBytes > LargestCachedPresentation;
     for (int row = 0; row < ScreenHeight; ++row) {
         if (pending_[row]) {
             presentRow(source, row, destination, redraw);
         }
     }
+#if TAPIX_PRESENT_AVX2
+    if (streaming_) {
+        // The streamed stores are seen by the window system before it reads the pixels.
+        _mm_sfence();
+    }
+#endif
 
     if (redraw) {
         changed_.x = 0;
@@ -409,9 +456,18 @@ void Presenter::relayout(const Destination& destination)
 
 void Presenter::clearDestination(const Destination& destination) const
 {
-    // Colour 0 is black, already in the destination's format.
+    // Only the bars: the picture's own pixels are all written after this. Colour 0 is
+    // black, already in the destination's format.
+    const std::uint32_t black = palette_[0];
+    const int right = layout_.x + layout_.width;
     for (int row = 0; row < destination.height; ++row) {
-        std::fill_n(rowPointer(destination, row), destination.width, palette_[0]);
+        std::uint32_t* pixels = rowPointer(destination, row);
+        if (row < layout_.y || row >= layout_.y + layout_.height || layout_.width == 0) {
+            std::fill_n(pixels, destination.width, black);
+            continue;
+        }
+        std::fill_n(pixels, layout_.x, black);
+        std::fill(pixels + right, pixels + destination.width, black);
     }
 }
 
@@ -453,8 +509,8 @@ void Presenter::presentRow(const Framebuffer& source, int sourceRow, const Desti
     }
     std::uint32_t* out = rowPointer(destination, layout_.y + top) + layout_.x + left;
     if (wholeFactor_ > 0 && wholeFactor_ <= LargestFastFactor) {
-        wholeScalers_[wholeFactor_](colours_, indexes + first, last - first + 1, out,
-                                    destination.pitch);
+        (streaming_ ? streamScalers_ : wholeScalers_)[wholeFactor_](
+            colours_, indexes + first, last - first + 1, out, destination.pitch);
     } else {
         for (int column = first; column <= last; ++column) {
             std::fill(out + (columnStart_[column] - left), out + (columnStart_[column + 1] - left),

@@ -45,15 +45,13 @@ step ports-wine start_wine
 step ports-windows-build "$root/scripts/build-windows.sh"
 # The soak test's million passes run on Linux, as do the tests whose oracles are programs
 # of the Linux machine (ImageMagick, tzxlist, pasmo, z80asm, the C compilers, Fuse's
-# snapshot tools, script's terminal); everything else,
+# snapshot tools, script's terminal, bzip2); everything else,
 # tapix-convert.exe as a program included, runs here as well.
 linux_oracles='ImageMagick|Tzxlist|AssemblersAndCompilers|ConvertPalette\.|ConvertPngRoundTrip\.'
 linux_oracles+='|ScaledPngRepeatsEachPixel|DashReadsStandardInput|RefusesAPictureThatIsNotAScreen'
 linux_oracles+='|APictureIsConvertedAndShown|GivesAnIdentifierTheToolsTake|CompressedScreensDecompress'
-linux_oracles+='|FusesToolsRead|TzxHoldsTheTapeBlocks|ProgressOnATerminal'
+linux_oracles+='|FusesToolsRead|TzxHoldsTheTapeBlocks|ProgressOnATerminal|TapPackedWithBzip2'
 linux_oracles+='|ConvertPartial\.|CutPictures/|AnEmulatorsWindowGivesBackTheScreen'
-# The ports' libspectrum is built without bzip2: packed snapshots and tapes are refused there.
-linux_oracles+='|Bzip2'
 step ports-wine-tests run_ctest --test-dir "$root/build-windows/tapix" -j"$jobs" -LE soak \
   -E "$linux_oracles"
 wine_tests=$(ctest_count "$logs/ports-wine-tests.log")

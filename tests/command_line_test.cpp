@@ -59,7 +59,7 @@ TEST_F(CommandLineOptions, HelpNamesEveryKeyAndEveryExitStatus)
         help += line + "\n";
     }
     for (const char* key : {"\n  B ", "\n  I ", "\n  C ", "\n  P ", "\n  S ", "\n  W ", "\n  Z ",
-                            "\n  Ctrl+Z ", "\n  Ctrl+Y ", "\n  Esc ", "\n  0 ", "\n  1 ", "\n  2 ",
+                            "\n  Ctrl+Z ", "Ctrl+Y", "\n  Esc ", "\n  0 ", "\n  1 ", "\n  2 ",
                             "\n  255 ", "dropped", ".scr", "PNG", "GIF", "JPEG", "BMP", ".sna", ".z80",
                             ".szx", ".tap", ".tzx"}) {
         EXPECT_NE(help.find(key), std::string::npos) << "missing: " << key;

@@ -34,8 +34,16 @@ struct Backend {
     bool altTextPending = false;
     // Files dropped on the window, oldest first, not yet taken by the program.
     std::deque<std::string> drops;
-    // The window surface's presenter; the X server's has its own.
-    Presenter presenter;
+    // The window surface's presenter, made when the surface is first drawn into: the X
+    // server's presentation has its own, and this one's picture of what is shown is large.
+    std::optional<Presenter> presenter;
+    // The window surface is drawn whole at its next presentation.
+    void redrawSurface()
+    {
+        if (presenter.has_value()) {
+            presenter->invalidate();
+        }
+    }
     // The window system scales and moves the picture (where it can, and the window's size
     // is a whole factor); otherwise the window surface is used.
     bool serverPresents = false;
@@ -50,6 +58,8 @@ struct Backend {
     // ARGB8888 and converted into the surface as it is uploaded.
     std::vector<std::uint32_t> staging;
     std::vector<SDL_Rect> updateRects;
+    // Passes since SDL was last asked for events.
+    int passesUnasked = 0;
     bool paceStarted = false;
     Clock::time_point lastSlot{};
     // The event that ends a wait when a leave signal comes, registered on first use, and

@@ -113,6 +113,12 @@ void keyDown(const SDL_KeyboardEvent& event)
         return;
     }
     int scanCode = scanCodeIn(ExtendedKeys, key.scancode);
+    // Shift+F11 and Shift+F12 have codes of their own, as on the PC.
+    constexpr int ShiftedFunctionKey = 2;
+    if ((key.mod & KMOD_SHIFT) != 0 &&
+        (key.scancode == SDL_SCANCODE_F11 || key.scancode == SDL_SCANCODE_F12)) {
+        scanCode += ShiftedFunctionKey;
+    }
     if (scanCode == 0 && (key.mod & KMOD_NUM) == 0) {
         scanCode = scanCodeIn(KeypadKeys, key.scancode);
     }
@@ -200,7 +206,7 @@ void windowEvent(const SDL_WindowEvent& event)
     case SDL_WINDOWEVENT_CLOSE: state.closeRequested = true; break;
     case SDL_WINDOWEVENT_SIZE_CHANGED:
     case SDL_WINDOWEVENT_EXPOSED:
-    case SDL_WINDOWEVENT_RESTORED: state.presenter.invalidate(); break;
+    case SDL_WINDOWEVENT_RESTORED: state.redrawSurface(); break;
     default: break;
     }
 }
@@ -243,9 +249,18 @@ int altScanCode(SDL_Keycode key)
 
 void takeEvents()
 {
-    if (!backend().videoReady) {
+    Backend& state = backend();
+    if (!state.videoReady) {
         return;
     }
+    // Asking SDL costs a running ticker's pass several times what asking the window system
+    // does; SDL is still asked now and then for what it does by the clock (the screen saver).
+    constexpr int LongestUnasked = 25;
+    if (++state.passesUnasked < LongestUnasked && !windowSystemHasEvents()) {
+        takeQueuedEvents();
+        return;
+    }
+    state.passesUnasked = 0;
     SDL_PumpEvents();
     takeQueuedEvents();
 }
@@ -275,7 +290,7 @@ bool waitForEvent()
     }
     wakeOnLeaveSignals();
     SDL_Event event;
-    if (SDL_WaitEvent(&event) != 1) {
+    if (!waitForWindowEvent(event)) {
         return false;
     }
     handleEvent(event);
@@ -320,6 +335,11 @@ int readKey()
 {
     sdl::Backend& state = sdl::backend();
     for (;;) {
+        // Each close request is one ESC: the program may ask before it leaves.
+        if (state.closeRequested) {
+            state.closeRequested = false;
+            return KeyEscape;
+        }
         if (sdl::leaving() || !state.videoReady) {
             return KeyEscape;
         }
@@ -331,6 +351,11 @@ int readKey()
             return KeyEscape;
         }
     }
+}
+
+bool shiftHeld()
+{
+    return (SDL_GetModState() & KMOD_SHIFT) != 0;
 }
 
 // The drop events come in with every pass's key and mouse polls.

@@ -60,8 +60,17 @@ void invalidateServerPresentation();
 // from what the window system already holds.
 void takeWindowSystemEvent(const SDL_SysWMmsg* message);
 
+// False only when the window system is known to have sent nothing since it was last asked
+// (the X server's connection has nothing to read), so that SDL need not look; true where
+// that cannot be told.
+bool windowSystemHasEvents();
+
 // Shows the rectangles of the window's surface that changed.
 bool updateWindowRects(SDL_Window* window, SDL_Surface* surface, const SDL_Rect* rects, int count);
+
+// Blocks until the window system has an event and takes it, without waking meanwhile;
+// false when it cannot wait.
+bool waitForWindowEvent(SDL_Event& event);
 
 // Blocks until the deadline without spinning.
 void sleepUntil(std::chrono::steady_clock::time_point deadline);

@@ -89,7 +89,7 @@ void openWindow()
     // The program's own pointer is drawn into the picture instead.
     SDL_ShowCursor(SDL_DISABLE);
     SDL_StartTextInput();
-    state.presenter.invalidate();
+    state.redrawSurface();
     // On the server the window is shown by the first presentation, with its picture; the
     // window surface is shown at once, as it can be drawn only once shown.
     if (!state.serverPresents) {
@@ -180,7 +180,7 @@ void closeWindow()
     state.window = nullptr;
     state.windowedBounds.reset();
     state.paletteFormat = SDL_PIXELFORMAT_UNKNOWN;
-    state.presenter.invalidate();
+    state.redrawSurface();
 }
 
 void toggleFullScreen()
@@ -213,7 +213,7 @@ void toggleFullScreen()
         SDL_SetWindowPosition(window, display.x, display.y);
         SDL_SetWindowSize(window, display.w, display.h);
     }
-    state.presenter.invalidate();
+    state.redrawSurface();
     invalidateServerPresentation();
 }
 
@@ -226,7 +226,7 @@ void presentFrame()
     if (state.serverPresents && presentOnServer(framebuffer(), pointerOverlay())) {
         framebuffer().dirtyRows.fill(false);
         // Should the window surface be needed again, it is out of date.
-        state.presenter.invalidate();
+        state.redrawSurface();
         if (!state.shown) {
             SDL_ShowWindow(state.window);
             state.shown = true;
@@ -242,10 +242,14 @@ void presentFrame()
         return;
     }
 
+    if (!state.presenter.has_value()) {
+        state.presenter.emplace();
+        state.paletteFormat = SDL_PIXELFORMAT_UNKNOWN;
+    }
     const bool direct = surface->format->BytesPerPixel == DirectBytesPerPixel;
     const std::uint32_t format = direct ? surface->format->format : StagingFormat;
     if (format != state.paletteFormat) {
-        state.presenter.setPalette(direct ? mappedPalette(surface->format) : paletteArgb8888());
+        state.presenter->setPalette(direct ? mappedPalette(surface->format) : paletteArgb8888());
         state.paletteFormat = format;
     }
     Destination destination{};
@@ -265,7 +269,7 @@ void presentFrame()
         return;
     }
     Framebuffer& source = framebuffer();
-    const ChangedArea& changed = state.presenter.present(source, pointerOverlay(), destination);
+    const ChangedArea& changed = state.presenter->present(source, pointerOverlay(), destination);
     source.dirtyRows.fill(false);
     if (!direct) {
         convertIntoSurface(changed, surface);

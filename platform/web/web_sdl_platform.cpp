@@ -61,6 +61,43 @@ bool updateWindowRects(SDL_Window*, SDL_Surface* surface, const SDL_Rect* rects,
     return true;
 }
 
+// Settles once the page has had input: a pointer, key, wheel, touch or drop event, a resize,
+// the page shown, hidden or made full screen, or Module.tapixWakeUp called. It settles a
+// task later, so that SDL's own listeners for the same event have queued theirs by then.
+// clang-format off
+EM_ASYNC_JS(void, waitForPageInput, (), {
+    await new Promise((settle) => {
+        const names = ["pointerdown", "pointerup", "pointermove", "mousedown", "mouseup",
+                       "mousemove", "wheel", "keydown", "keyup", "keypress", "touchstart",
+                       "touchmove", "touchend", "touchcancel", "drop", "resize", "focus",
+                       "blur", "visibilitychange", "fullscreenchange", "change", "input",
+                       "message"];
+        const options = {capture: true, passive: true};
+        const inputCame = () => {
+            for (const name of names) {
+                window.removeEventListener(name, inputCame, options);
+            }
+            Module.tapixWakeUp = undefined;
+            setTimeout(settle, 0);
+        };
+        // For the page's own code that gives the program something without an event.
+        Module.tapixWakeUp = inputCame;
+        for (const name of names) {
+            window.addEventListener(name, inputCame, options);
+        }
+    });
+});
+// clang-format on
+
+// SDL's own wait polls every millisecond in a page; this one sleeps until input comes.
+bool waitForWindowEvent(SDL_Event& event)
+{
+    while (SDL_PollEvent(&event) == 0) {
+        waitForPageInput();
+    }
+    return true;
+}
+
 void sleepUntil(std::chrono::steady_clock::time_point deadline)
 {
     const auto left =

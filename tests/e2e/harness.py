@@ -121,7 +121,8 @@ class Tapix:
     def wait_for_window(self, timeout=10):
         deadline = time.monotonic() + timeout
         while time.monotonic() < deadline:
-            found = self.server.run("xdotool", "search", "--name", "^Tapix( - .+)?$", check=False)
+            found = self.server.run("xdotool", "search", "--onlyvisible", "--name", "^Tapix( - .+)?$",
+                                   check=False)
             ids = found.stdout.split()
             if ids:
                 self.window = int(ids[0])
@@ -175,6 +176,15 @@ class Tapix:
     def close_window(self):
         """The close request that a window manager's close button sends."""
         self.server.run(os.path.abspath(CLOSE_WINDOW), str(self.window))
+
+    def quit_asked(self):
+        """ESC, and with unsaved work the second ESC that the first asks for."""
+        self.key("Escape")
+        try:
+            self.process.wait(timeout=1)
+        except subprocess.TimeoutExpired:
+            self.key("Escape")
+        return self.wait()
 
     def wait(self, timeout=10):
         try:

@@ -174,6 +174,7 @@ public:
     bool present(const Framebuffer& source, const PointerOverlay& pointer);
     void invalidate() { showAll_ = true; }
     void take(const XEvent& event);
+    bool hasEvents() { return x_.eventsQueued(display_, QueuedAfterReading) > 0; }
 
 private:
     void release();
@@ -638,6 +639,11 @@ void invalidateServerPresentation()
     if (server != nullptr) {
         server->invalidate();
     }
+}
+
+bool windowSystemHasEvents()
+{
+    return server == nullptr || server->hasEvents();
 }
 
 void takeWindowSystemEvent(const SDL_SysWMmsg* message)

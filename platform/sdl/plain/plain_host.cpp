@@ -23,6 +23,11 @@ bool updateWindowRects(SDL_Window* window, SDL_Surface*, const SDL_Rect* rects, 
     return SDL_UpdateWindowSurfaceRects(window, rects, count) == 0;
 }
 
+bool waitForWindowEvent(SDL_Event& event)
+{
+    return SDL_WaitEvent(&event) == 1;
+}
+
 void sleepUntil(std::chrono::steady_clock::time_point deadline)
 {
     std::this_thread::sleep_until(deadline);

@@ -45,4 +45,9 @@ void invalidateServerPresentation() { }
 
 void takeWindowSystemEvent(const SDL_SysWMmsg*) { }
 
+bool windowSystemHasEvents()
+{
+    return true;
+}
+
 }  // namespace sdl
