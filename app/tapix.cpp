@@ -338,13 +338,13 @@ void stepThroughHistory(bool undo)
 void openDroppedFile()
 {
     std::string fileName;
-    if (!takeDroppedFile(fileName)) {
+    std::string reason;
+    if (!takeDroppedFile(fileName, reason)) {
         return;
     }
     theMouse.hideCursor();
     ScreenImage opened;
-    std::string reason;
-    if (loadInputFile(fileName, opened, reason)) {
+    if (reason.empty() && loadInputFile(fileName, opened, reason)) {
         editHistory.recordScreenEdit(*screenImage, openScreenName, opened, fileName);
         *screenImage = opened;
         openScreenName = fileName;

@@ -2,6 +2,7 @@
 // The window backend's shared state and the entry points its files use among themselves.
 #pragma once
 
+#include "platform/dropped_uris.h"
 #include "platform/keyboard_buffer.h"
 #include "platform/mouse_driver_emulation.h"
 #include "platform/presentation.h"
@@ -33,7 +34,9 @@ struct Backend {
     // An Alt+key went in as an extended key; the text event that follows it is dropped.
     bool altTextPending = false;
     // Files dropped on the window, oldest first, not yet taken by the program.
-    std::deque<std::string> drops;
+    std::deque<DroppedItem> drops;
+    // The drops come from the URI lists themselves; SDL's dropped names are then left out.
+    bool dropUrisWatched = false;
     Presenter presenter;
     // Where the window was before it was made to cover the display by hand (no window
     // manager to make it full screen); empty otherwise.

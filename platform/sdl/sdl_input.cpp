@@ -211,8 +211,8 @@ void drop(const SDL_DropEvent& event)
     if (event.file == nullptr) {
         return;
     }
-    if (event.type == SDL_DROPFILE) {
-        backend().drops.emplace_back(event.file);
+    if (event.type == SDL_DROPFILE && !backend().dropUrisWatched) {
+        backend().drops.push_back({event.file, ""});
     }
     SDL_free(event.file);
 }
@@ -333,13 +333,14 @@ int readKey()
 }
 
 // The drop events come in with every pass's key and mouse polls.
-bool takeDroppedFile(std::string& name)
+bool takeDroppedFile(std::string& name, std::string& refusal)
 {
-    std::deque<std::string>& drops = sdl::backend().drops;
+    std::deque<DroppedItem>& drops = sdl::backend().drops;
     if (drops.empty()) {
         return false;
     }
-    name = std::move(drops.front());
+    name = std::move(drops.front().name);
+    refusal = std::move(drops.front().refusal);
     drops.pop_front();
     return true;
 }

@@ -24,6 +24,10 @@ std::string displayFormat(SDL_Window* window);
 // connection goes away (where a platform can lose it).
 void watchDisplayConnection(SDL_Window* window);
 
+// Takes the window's dropped files from the drag-and-drop protocol's own URI lists where
+// the platform can (an X server), so that URIs naming no local file are refused aloud;
+// false where SDL's dropped names are used.
+bool watchDroppedUris(SDL_Window* window);
 // True where the window system can make the window full screen; false on an X server with
 // no window manager that says it can, where the window is made to cover the display instead.
 bool windowSystemMakesFullScreen(SDL_Window* window);

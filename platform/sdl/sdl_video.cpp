@@ -83,6 +83,7 @@ void openWindow()
         }
     }
     watchDisplayConnection(state.window);
+    state.dropUrisWatched = watchDroppedUris(state.window);
     // The program's own pointer is drawn into the picture instead.
     SDL_ShowCursor(SDL_DISABLE);
     SDL_StartTextInput();

@@ -19,6 +19,11 @@ std::string displayFormat(SDL_Window* window)
 
 void watchDisplayConnection(SDL_Window*) { }
 
+bool watchDroppedUris(SDL_Window*)
+{
+    return false;
+}
+
 bool windowSystemMakesFullScreen(SDL_Window*)
 {
     return true;
