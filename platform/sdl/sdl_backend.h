@@ -31,8 +31,13 @@ struct Backend {
     TypeAheadBuffer keys;
     // Set for good once the window is closed: from then on every key read is ESC.
     bool closeRequested = false;
-    // An Alt+key went in as an extended key; the text event that follows it is dropped.
-    bool altTextPending = false;
+    // A Ctrl+key went in as a control character; the text event that follows it is dropped.
+    bool keyTextPending = false;
+    // An Alt+key waits for the text event that follows it: its own character means Alt
+    // (the extended key goes in), another one is what AltGr made (the character goes in).
+    int altScanCodePending = 0;
+    SDL_Keycode altKeyPending = SDLK_UNKNOWN;
+    bool altShiftPending = false;
     // Files dropped on the window, oldest first, not yet taken by the program.
     std::deque<DroppedItem> drops;
     // The drops come from the URI lists themselves; SDL's dropped names are then left out.

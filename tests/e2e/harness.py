@@ -132,6 +132,13 @@ class Tapix:
             time.sleep(0.02)
         raise RuntimeError("no Tapix window appeared")
 
+    def wait_until_drawn(self, timeout=10):
+        """Waits for the first picture in the window: the control panel's frame drawn."""
+        row = SCREEN_HEIGHT - 40
+        if not wait_until(lambda: any(v not in (0, None) for v in self.frame(row, row + 1)[0]),
+                          timeout=timeout, step=0.1):
+            raise RuntimeError("the window showed no picture")
+
     def geometry(self):
         """The window's position and size on the root window (xdotool's position is off
         inside a window manager's frame)."""
