@@ -110,13 +110,15 @@ void setPixelUnderPointer(int value)
     });
 }
 
-// The window title names the open screen's file.
+// The window title names the open screen's file, escaped as the message lines do, so that
+// no name can put control codes into the window manager's title or lose it as bad UTF-8.
 void showScreenName()
 {
     const std::size_t slash = openScreenName.rfind('/');
     const std::string title = openScreenName.empty()
         ? "Tapix"
-        : "Tapix - " + openScreenName.substr(slash == std::string::npos ? 0 : slash + 1);
+        : "Tapix - " +
+            printableFileName(openScreenName.substr(slash == std::string::npos ? 0 : slash + 1));
     setWindowTitle(title.c_str());
 }
 
