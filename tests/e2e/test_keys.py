@@ -72,8 +72,8 @@ class Layouts(unittest.TestCase):
         self.directory = tempfile.mkdtemp(prefix="tapix-e2e-")
         self.addCleanup(shutil.rmtree, self.directory, True)
 
-    def start(self):
-        tapix = Tapix(self.server, directory=self.directory)
+    def start(self, through_shell=None):
+        tapix = Tapix(self.server, directory=self.directory, through_shell=through_shell)
         self.addCleanup(tapix.close)
         tapix.wait_for_window()
         tapix.wait_until_drawn()
@@ -136,6 +136,20 @@ class Layouts(unittest.TestCase):
         self.assertEqual(tapix.wait()[0], 1)
 
         self.assertEqual(sorted(os.listdir(self.directory)), ["0001.scr", "0002.scr", "0003.scr"])
+
+    def test_keys_outside_latin_1_give_characters_when_the_named_input_method_is_not_running(self):
+        for layout, name in (("ru", "Cyrillic_ya"), ("de", "EuroSign")):
+            with self.subTest(layout=layout):
+                for entry in os.listdir(self.directory):
+                    os.remove(os.path.join(self.directory, entry))
+                self.server.layout(layout)
+                tapix = self.start(through_shell="XMODIFIERS=@im=absent exec {tapix}")
+                tapix.move(*SAVE_BUTTON)
+
+                tapix.key(name)
+                self.saved("0001.scr")
+                tapix.key("Escape")
+                self.assertEqual(tapix.wait()[0], 1)
 
 
 if __name__ == "__main__":
