@@ -239,33 +239,12 @@ void mouseButton(const SDL_MouseButtonEvent& event)
     }
 }
 
-// The window moved or changed size under a pointer that stood still (full screen and
-// back, a resize): the picture position is read again from where the pointer really is.
-void takeRealPointer()
-{
-    Backend& state = backend();
-    if (state.window == nullptr || SDL_GetMouseFocus() != state.window) {
-        return;
-    }
-    int rootX = 0;
-    int rootY = 0;
-    SDL_GetGlobalMouseState(&rootX, &rootY);
-    int left = 0;
-    int top = 0;
-    SDL_GetWindowPosition(state.window, &left, &top);
-    movePointerTo(rootX - left, rootY - top);
-}
-
 void windowEvent(const SDL_WindowEvent& event)
 {
     Backend& state = backend();
     switch (event.event) {
     case SDL_WINDOWEVENT_CLOSE: state.closeRequested = true; break;
-    case SDL_WINDOWEVENT_MOVED: takeRealPointer(); break;
     case SDL_WINDOWEVENT_SIZE_CHANGED:
-        takeRealPointer();
-        state.presenter.invalidate();
-        break;
     case SDL_WINDOWEVENT_EXPOSED:
     case SDL_WINDOWEVENT_RESTORED: state.presenter.invalidate(); break;
     default: break;
