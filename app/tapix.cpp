@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// Tapix, a ZX Spectrum screen editor: start-up, the main loop with its command dispatch,
-// and shutdown.
+// Tapix, a ZX Spectrum screen editor: start-up, the main loop, undo and redo, dropped
+// files, and shutdown; the commands are in commands.cpp.
 #include "app/tapix.h"
 
 #include "app/command_line.h"
+#include "app/commands.h"
+#include "app/session.h"
+#include "app/tool.h"
 
 #include "codecs/input_decoding.h"
 #include "display/cell_rendering.h"
@@ -25,249 +28,31 @@
 
 #include <memory>
 #include <new>
+#include <span>
 #include <string>
-
-std::unique_ptr<ScreenImage> screenImage;
-CellClipboard cellClipboard;
 
 namespace {
 
-// Waiting shows the logo until the first click or key; then the ticker runs or stands.
-enum class TickerRunState { Waiting, Running, Stopped };
-
-constexpr int PixelEditWait = 100;
-constexpr int ColourPickWait = 200;
-constexpr int TickerSwitchWait = 300;
-constexpr int PreviewWait = 1000;
-constexpr int SavedStatusWait = 200;
 constexpr int UndoKey = KeyCtrlZ;
 constexpr int RedoKey = KeyCtrlY;
 
-struct Cell {
-    int column = 0;
-    int row = 0;
-};
-
-// The loop's state.
-TickerRunState tickerRunState = TickerRunState::Waiting;
-Cell selectedCell;
-int keyCode = 0;
-int pointerX = 0;
-int pointerY = 0;
-EditHistory editHistory;
-// The file the open screen came from; empty for the blank screen.
-std::string openScreenName;
-
-bool pointerIn(const Region& region)
-{
-    return region.holds(pointerX, pointerY);
-}
-
-// Pixel (b, k) of the selected cell under the pointer in the zoom view.
-int zoomBit()
-{
-    return (pointerX - ZoomViewLeft) / ZoomScale;
-}
-int zoomLine()
-{
-    return (pointerY - ZoomViewTop) / ZoomScale;
-}
-
-void refreshSelectedCell()
-{
-    drawCell(*screenImage, selectedCell.column, selectedCell.row, CellDrawMode::Zoom);
-    drawCell(*screenImage, selectedCell.column, selectedCell.row, CellDrawMode::Colour);
-    drawSelectionFrame(selectedCell.column, selectedCell.row);
-}
-
-// A save that failed says so on the status line, and with its reason on standard error.
-bool showSaved(const SaveResult& saved)
-{
-    if (!saved.written) {
-        showStatus((saved.fileName + " failed!").c_str());
-        writeErrorLine(
-            ("tapix: cannot save '" + printableFileName(saved.fileName) + "': " + saved.reason)
-                .c_str());
-        return false;
-    }
-    showStatus((saved.fileName + " saved!").c_str());
-    return true;
-}
-
-// Runs the edit on the selected cell and keeps what it changed as a step.
-template <typename Edit> void editSelectedCell(EditKind kind, Edit edit)
-{
-    const EditedCell cell{selectedCell.column, selectedCell.row};
-    const CellState before = cellState(*screenImage, cell.column, cell.row);
-    edit(*screenImage, cell.column, cell.row);
-    editHistory.recordCellEdit(kind, cell, before, cellState(*screenImage, cell.column, cell.row));
-}
-
-void setPixelUnderPointer(int value)
-{
-    editSelectedCell(EditKind::Pixels, [value](ScreenImage& image, int column, int row) {
-        setCellPixel(image, column, row, zoomBit(), zoomLine(), value);
-    });
-}
-
 // The window title names the open screen's file, escaped as the message lines do, so that
 // no name can put control codes into the window manager's title or lose it as bad UTF-8.
-void showScreenName()
+void showScreenName(const std::string& name)
 {
-    const std::size_t slash = openScreenName.rfind('/');
-    const std::string title = openScreenName.empty()
+    const std::size_t slash = name.rfind('/');
+    const std::string title = name.empty()
         ? "Tapix"
-        : "Tapix - " +
-            printableFileName(openScreenName.substr(slash == std::string::npos ? 0 : slash + 1));
+        : "Tapix - " + printableFileName(name.substr(slash == std::string::npos ? 0 : slash + 1));
     setWindowTitle(title.c_str());
 }
 
-// The commands, each run with the pointer and key of the pass.
-
-void switchTicker()
+// At most one key: 0 when none is waiting or the key was an extended one, ESC as it is,
+// any other code upper-cased.
+int readKeyCode()
 {
-    tickerRunState = tickerRunState == TickerRunState::Running ? TickerRunState::Stopped
-                                                               : TickerRunState::Running;
-    delayMs(TickerSwitchWait);
-}
-
-void selectCell()
-{
-    drawCell(*screenImage, selectedCell.column, selectedCell.row, CellDrawMode::Colour);
-    selectedCell = {(pointerX - ScreenViewLeft) / CellViewSize,
-                    (pointerY - ScreenViewTop) / CellViewSize};
-    drawSelectionFrame(selectedCell.column, selectedCell.row);
-    drawCell(*screenImage, selectedCell.column, selectedCell.row, CellDrawMode::Zoom);
-}
-
-void setZoomPixel()
-{
-    setPixelUnderPointer(1);
-    refreshSelectedCell();
-    delayMs(PixelEditWait);
-}
-
-void pickColour()
-{
-    const int colour = (pointerY - ColourColumnsRegion.top) / SwatchHeight;
-    if (pointerX < InkColumnLeft) {
-        editSelectedCell(EditKind::Paper, [colour](ScreenImage& image, int column, int row) {
-            setCellPaper(image, column, row, colour);
-        });
-    } else {
-        editSelectedCell(EditKind::Ink, [colour](ScreenImage& image, int column, int row) {
-            setCellInk(image, column, row, colour);
-        });
-    }
-    refreshSelectedCell();
-    delayMs(ColourPickWait);
-}
-
-void pressBright()
-{
-    pressButton(PanelButton::Bright, [] {
-        editSelectedCell(EditKind::Bright, toggleCellBright);
-        refreshSelectedCell();
-        return true;
-    });
-}
-
-void pressInvert()
-{
-    pressButton(PanelButton::Invert, [] {
-        editSelectedCell(EditKind::Invert, invertCell);
-        refreshSelectedCell();
-        return true;
-    });
-}
-
-void pressCopy()
-{
-    pressButton(PanelButton::Copy, [] {
-        copyCell(*screenImage, selectedCell.column, selectedCell.row, cellClipboard);
-        return true;
-    });
-}
-
-void pressPaste()
-{
-    pressButton(PanelButton::Paste, [] {
-        editSelectedCell(EditKind::Paste, [](ScreenImage& image, int column, int row) {
-            pasteCell(image, column, row, cellClipboard);
-        });
-        refreshSelectedCell();
-        return true;
-    });
-}
-
-void pressSave()
-{
-    pressButton(PanelButton::Save, [] { return showSaved(saveScreenFile(*screenImage)); });
-}
-
-void previewBlackWhite()
-{
-    showStatus("Temporarily B/W");
-    redrawScreenView(*screenImage, CellDrawMode::BlackWhite);
-    delayMs(PreviewWait);
-    showStatus("     Color     ");
-    redrawScreenView(*screenImage, CellDrawMode::Colour);
-}
-
-void writeSpriteListing()
-{
-    if (showSaved(saveSpriteListing(*screenImage))) {
-        delayMs(SavedStatusWait);
-    }
-}
-
-enum class Trigger {
-    ClickOnly,     // no key, the pointer in the region (the left button is held)
-    KeyOrPointer,  // the key, or the pointer in the region whatever the buttons
-    KeyOnly,
-};
-
-struct Command {
-    Trigger trigger;
-    int key;
-    Region region;
-    void (*run)();
-
-    bool matches() const
-    {
-        switch (trigger) {
-        case Trigger::ClickOnly: return keyCode == 0 && pointerIn(region);
-        case Trigger::KeyOrPointer: return keyCode == key || pointerIn(region);
-        case Trigger::KeyOnly: return keyCode == key;
-        }
-        return false;
-    }
-};
-
-constexpr Region NoRegion{0, 0, 0, 0};
-
-// Tested in this order, each on its own: one pass may run several.
-constexpr Command Commands[] = {
-    {Trigger::ClickOnly, 0, TickerRegion, switchTicker},
-    {Trigger::ClickOnly, 0, ScreenViewRegion, selectCell},
-    {Trigger::ClickOnly, 0, ZoomViewRegion, setZoomPixel},
-    {Trigger::ClickOnly, 0, ColourColumnsRegion, pickColour},
-    {Trigger::KeyOrPointer, 'B', buttonRegion(buttonGeometry(PanelButton::Bright)), pressBright},
-    {Trigger::KeyOrPointer, 'I', buttonRegion(buttonGeometry(PanelButton::Invert)), pressInvert},
-    {Trigger::KeyOrPointer, 'C', buttonRegion(buttonGeometry(PanelButton::Copy)), pressCopy},
-    {Trigger::KeyOrPointer, 'P', buttonRegion(buttonGeometry(PanelButton::Paste)), pressPaste},
-    {Trigger::KeyOrPointer, 'S', buttonRegion(buttonGeometry(PanelButton::Save)), pressSave},
-    {Trigger::KeyOrPointer, 'W', TitleRegion, previewBlackWhite},
-    {Trigger::KeyOnly, 'Z', NoRegion, writeSpriteListing},
-};
-
-// Reads at most one key into keyCode: 0 when none is waiting or the key was an extended
-// one, ESC as it is, any other code upper-cased.
-void readKeyCode()
-{
-    keyCode = 0;
     if (!keyWaiting()) {
-        return;
+        return 0;
     }
     const int code = readKey();
     if (code == ExtendedKeyPrefix) {
@@ -275,20 +60,9 @@ void readKeyCode()
         if (keyWaiting()) {
             readKey();
         }
-        return;
+        return 0;
     }
-    keyCode = upperCaseKey(code);
-}
-
-void clearPixelUnderPointer()
-{
-    theMouse.hideCursor();
-    if (pointerIn(ZoomViewRegion)) {
-        setPixelUnderPointer(0);
-        refreshSelectedCell();
-        delayMs(PixelEditWait);
-    }
-    theMouse.showCursor();
+    return upperCaseKey(code);
 }
 
 // How the status line names a step undone or redone.
@@ -308,104 +82,109 @@ const char* stepName(EditKind kind)
 
 // Ctrl+Z undoes, Ctrl+Y redoes: the window shows the image as the step left it (undone
 // or done again), with the step's cell selected; a whole screen keeps the selection.
-void stepThroughHistory(bool undo)
+void stepThroughHistory(Session& session, bool undo)
 {
-    theMouse.hideCursor();
+    Mouse& mouse = *session.mouse;
+    ScreenImage& image = *session.screenImage;
+    mouse.hideCursor();
     AppliedStep applied;
-    if (!(undo ? editHistory.undo(*screenImage, applied)
-               : editHistory.redo(*screenImage, applied))) {
+    if (!(undo ? session.editHistory.undo(image, applied)
+               : session.editHistory.redo(image, applied))) {
         showStatus(undo ? "Nothing to undo" : "Nothing to redo");
-        theMouse.showCursor();
+        mouse.showCursor();
         return;
     }
     if (applied.kind == EditKind::Screen) {
-        openScreenName = applied.screenName;
-        showScreenName();
-        redrawScreenView(*screenImage, CellDrawMode::Colour);
+        session.openScreenName = applied.screenName;
+        showScreenName(session.openScreenName);
+        redrawScreenView(image, CellDrawMode::Colour);
     } else {
         // The old selection loses its frame; every changed cell shows what it holds now.
-        drawCell(*screenImage, selectedCell.column, selectedCell.row, CellDrawMode::Colour);
+        drawCell(image, session.selectedCell.column, session.selectedCell.row,
+                 CellDrawMode::Colour);
         for (const EditedCell& cell : applied.cells) {
-            drawCell(*screenImage, cell.column, cell.row, CellDrawMode::Colour);
+            drawCell(image, cell.column, cell.row, CellDrawMode::Colour);
         }
-        selectedCell = {applied.lastCell.column, applied.lastCell.row};
+        session.selectedCell = {applied.lastCell.column, applied.lastCell.row};
     }
-    refreshSelectedCell();
+    refreshSelectedCell(session);
     showStatus((std::string(stepName(applied.kind)) + (undo ? " undone!" : " redone!")).c_str());
-    theMouse.showCursor();
+    mouse.showCursor();
 }
 
 // A file dropped on the window opens as the command line's does, as one step; one that
 // cannot be read changes nothing.
-void openDroppedFile()
+void openDroppedFile(Session& session)
 {
     std::string fileName;
     std::string reason;
     if (!takeDroppedFile(fileName, reason)) {
         return;
     }
-    theMouse.hideCursor();
+    session.mouse->hideCursor();
     ScreenImage opened;
     if (reason.empty() && loadInputFile(fileName, opened, reason)) {
-        editHistory.recordScreenEdit(*screenImage, openScreenName, opened, fileName);
-        *screenImage = opened;
-        openScreenName = fileName;
-        showScreenName();
-        drawLoadedScreenView(*screenImage);
-        refreshSelectedCell();
+        session.editHistory.recordScreenEdit(*session.screenImage, session.openScreenName,
+                                             opened, fileName);
+        *session.screenImage = opened;
+        session.openScreenName = fileName;
+        showScreenName(session.openScreenName);
+        drawLoadedScreenView(*session.screenImage);
+        refreshSelectedCell(session);
     } else {
         writeErrorLine(
             ("tapix: cannot open '" + printableFileName(fileName) + "': " + reason).c_str());
         showStatus("Can't open file");
     }
-    theMouse.showCursor();
+    session.mouse->showCursor();
 }
 
 // One pass of the main loop; false when ESC asks to leave.
-bool runPass()
+bool runPass(Session& session)
 {
-    if (tickerRunState == TickerRunState::Running) {
-        tickerStep();
+    Mouse& mouse = *session.mouse;
+    if (session.tickerRunState == TickerRunState::Running) {
+        tickerStep(session.ticker);
     }
-    readKeyCode();
-    if (keyCode == KeyEscape) {
+    session.keyCode = readKeyCode();
+    if (session.keyCode == KeyEscape) {
         return false;
     }
-    if (keyCode == UndoKey || keyCode == RedoKey) {
-        stepThroughHistory(keyCode == UndoKey);
-        keyCode = 0;  // runs no button and does not start the ticker
+    if (session.keyCode == UndoKey || session.keyCode == RedoKey) {
+        stepThroughHistory(session, session.keyCode == UndoKey);
+        session.keyCode = 0;  // runs no button and does not start the ticker
     }
-    openDroppedFile();
-    theMouse.readState();
-    pointerX = theMouse.x * 8;
-    pointerY = theMouse.y * 8;
-    if (!theMouse.buttonState(MouseLeft) && !theMouse.buttonState(MouseRight)) {
-        editHistory.endStroke();
+    openDroppedFile(session);
+    mouse.readState();
+    session.pointerX = pointerPixel(mouse.x);
+    session.pointerY = pointerPixel(mouse.y);
+    const bool left = mouse.buttonState(MouseLeft) != 0;
+    const bool right = mouse.buttonState(MouseRight) != 0;
+    // With both buttons up the gesture is over: its step is committed.
+    if (!left && !right) {
+        session.editHistory.commit();
     }
+    const std::span<const ToolEntry> table = toolTable();
+    takeButtonState(session, table, PointerButton::Right, right);
+    takeButtonState(session, table, PointerButton::Left, left);
 
-    if (theMouse.buttonState(MouseRight)) {
-        clearPixelUnderPointer();
+    if (right) {
+        runToolEntries(session, table, PointerButton::Right);
     }
-    if (!theMouse.buttonState(MouseLeft) && keyCode == 0) {
+    if (!left && session.keyCode == 0) {
         return true;
     }
-    if (tickerRunState == TickerRunState::Waiting) {
-        tickerRunState = TickerRunState::Running;
+    if (session.tickerRunState == TickerRunState::Waiting) {
+        session.tickerRunState = TickerRunState::Running;
     }
-    theMouse.hideCursor();
-    for (const Command& command : Commands) {
-        if (command.matches()) {
-            command.run();
-        }
-    }
-    theMouse.showCursor();
+    runToolEntries(session, table, PointerButton::Left);
     return true;
 }
 
-void mainLoop()
+void mainLoop(Session& session)
 {
-    while (runPass()) {
-        pacePass(tickerRunState != TickerRunState::Running);
+    while (runPass(session)) {
+        pacePass(session.tickerRunState != TickerRunState::Running);
     }
 }
 
@@ -418,6 +197,12 @@ void reportStartupFailure(const std::string& reason)
 
 int tapixMain(int argc, char* argv[])
 {
+    Session session;
+    return tapixMain(argc, argv, session);
+}
+
+int tapixMain(int argc, char* argv[], Session& session)
+{
     CommandLine commandLine = readCommandLine(argc, argv);
     if (commandLine.request != CommandLineRequest::Run) {
         return answerCommandLine(commandLine);
@@ -429,8 +214,11 @@ int tapixMain(int argc, char* argv[])
     constexpr int StatusEscape = 1;
     constexpr int StatusGaveUp = 2;
 
-    screenImage.reset(new (std::nothrow) ScreenImage);
-    if (!screenImage) {
+    // Without a driver this says so and ends the program.
+    session.mouse.emplace(MouseUnits::Cells);
+    session.screenImage.reset(new (std::nothrow) ScreenImage);
+    ScreenImage* const screenImage = session.screenImage.get();
+    if (screenImage == nullptr) {
         reportStartupFailure("not enough memory for the screen image");
         return StatusGaveUp;
     }
@@ -455,18 +243,15 @@ int tapixMain(int argc, char* argv[])
     drawControlPanel();
     drawLogo();
     drawColourColumns(0, 0, 7);
-    activatePointer();
-    ticker.text = loadTickerText(argc > 2 ? argv[2] : nullptr);
-    prepareTicker();
-    tickerRunState = TickerRunState::Waiting;
-    selectedCell = {};
-    editHistory = {};
-    openScreenName = argc > 1 ? argv[1] : "";
-    showScreenName();
+    activatePointer(*session.mouse);
+    session.ticker.text = loadTickerText(argc > 2 ? argv[2] : nullptr);
+    prepareTicker(session.ticker);
+    session.openScreenName = argc > 1 ? argv[1] : "";
+    showScreenName(session.openScreenName);
 
-    mainLoop();
+    mainLoop(session);
 
-    releaseTicker();
+    releaseTicker(session.ticker);
     setVideoMode(VideoModeStartup);
     return StatusEscape;
 }

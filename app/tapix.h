@@ -2,13 +2,10 @@
 // The program's entry, reachable under another name when the program is embedded in tests.
 #pragma once
 
-#include "model/screen_image.h"
+struct Session;
 
-#include <memory>
-
-// The program's one screen image, allocated at start-up, and its cell clipboard.
-extern std::unique_ptr<ScreenImage> screenImage;
-extern CellClipboard cellClipboard;
-
-// Start-up, main loop and shutdown; the result is the process's exit status.
+// Start-up, main loop and shutdown on a fresh session; the result is the process's exit
+// status.
 int tapixMain(int argc, char* argv[]);
+// The same on the session given, which a test builds fresh and may watch while it runs.
+int tapixMain(int argc, char* argv[], Session& session);

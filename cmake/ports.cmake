@@ -38,8 +38,7 @@ if(WIN32)
   endif()
   configure_file(${TAPIX_PORTS_DIR}/windows/tapix.rc.in ${CMAKE_BINARY_DIR}/tapix.rc @ONLY)
 
-  # Entered through wmain for a UTF-8 command line (answered inside tapixMain, as the
-  # C runtime hands constructors no arguments); a GUI program with no console window.
+  # Entered through wmain for a UTF-8 command line; a GUI program with no console window.
   set_property(TARGET tapix PROPERTY SOURCES ${TAPIX_PORTS_DIR}/windows/windows_main.cpp
                                              ${CMAKE_BINARY_DIR}/tapix.rc)
   target_link_libraries(tapix PRIVATE tapix_embedded)
@@ -48,8 +47,6 @@ if(WIN32)
 elseif(EMSCRIPTEN)
   tapix_replace_sdl_platform(${TAPIX_PORTS_DIR}/web/web_sdl_platform.cpp
                              ${TAPIX_PORTS_DIR}/sdl/plain/plain_window_system.cpp)
-  # A page has no command line to answer before start: only the program itself.
-  set_property(TARGET tapix PROPERTY SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/app/tapix.cpp)
 
   # The default ticker text, the program's own source, built into the page.
   file(READ ${CMAKE_CURRENT_SOURCE_DIR}/app/tapix.cpp ticker HEX)

@@ -2,6 +2,8 @@
 // A GIF reader of our own: SDL_image's one corrupts memory on damaged files.
 #include "codecs/gif_file.h"
 
+#include "codecs/picture_structure.h"
+
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -166,8 +168,8 @@ int frameRow(int n, int height, bool interlaced)
 
 }  // namespace
 
-bool decodeGif(std::span<const std::uint8_t> bytes, long long maxPixels, RgbImage& picture,
-               std::string& reason)
+bool decodeGif(std::span<const std::uint8_t> bytes, long long maxPixels, bool partial,
+               RgbImage& picture, std::string& reason)
 {
     reason = "not a readable GIF (damaged or cut short)";
     Reader reader(bytes);
@@ -221,6 +223,10 @@ bool decodeGif(std::span<const std::uint8_t> bytes, long long maxPixels, RgbImag
         reader.subBlocks(&data);
         std::vector<std::uint8_t> indexes(static_cast<std::size_t>(width) * height);
         const std::size_t decoded = decodeLzw(data, minimumBits, indexes);
+        if (decoded < indexes.size() && !partial) {
+            reason = CutShortReason;
+            return false;
+        }
 
         const ColourTable& table = local.empty() ? global : local;
         picture.pixels.assign(static_cast<std::size_t>(picture.width) * picture.height * 3, 0);

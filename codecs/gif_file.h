@@ -8,8 +8,9 @@
 #include <span>
 #include <string>
 
-// Transparency and a frame's uncovered parts are black. A stream that ends early leaves
-// the rest of the frame black, as browsers show it. False, with the reason, for a file
-// that is not a GIF, is damaged before its first frame, or is larger than maxPixels.
-bool decodeGif(std::span<const std::uint8_t> bytes, long long maxPixels, RgbImage& picture,
-               std::string& reason);
+// Transparency and a frame's uncovered parts are black. False, with the reason, for a file
+// that is not a GIF, is damaged before its first frame, or is larger than maxPixels, and
+// for a frame whose data ends early unless `partial` asks for it: the rest is then black,
+// as browsers show it.
+bool decodeGif(std::span<const std::uint8_t> bytes, long long maxPixels, bool partial,
+               RgbImage& picture, std::string& reason);

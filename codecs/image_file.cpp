@@ -4,6 +4,7 @@
 
 #include "codecs/gif_file.h"
 #include "codecs/image_library.h"
+#include "codecs/picture_structure.h"
 
 #include <SDL.h>
 
@@ -205,10 +206,10 @@ int streamClose(SDL_RWops* context)
 }  // namespace
 
 bool decodeImageFile(std::span<const std::uint8_t> bytes, InputKind kind, RgbImage& picture,
-                     std::string& reason)
+                     std::string& reason, bool partial)
 {
     if (kind == InputKind::Gif)
-        return decodeGif(bytes, MaxImagePixels, picture, reason);
+        return decodeGif(bytes, MaxImagePixels, partial, picture, reason);
     long long width = 0;
     long long height = 0;
     if (!declaredSize(bytes, kind, width, height)) {
@@ -219,6 +220,17 @@ bool decodeImageFile(std::span<const std::uint8_t> bytes, InputKind kind, RgbIma
     if (width <= 0 || height <= 0 || width > MaxImagePixels / height) {
         reason = "image of " + std::to_string(width) + "x" + std::to_string(height) +
             " pixels is empty or too large";
+        return false;
+    }
+    // The libraries fill what a cut file lacks with grey or garbage and say nothing.
+    JpegFacts jpeg;
+    if (kind == InputKind::Jpeg)
+        readJpegFacts(bytes, jpeg);
+    const bool whole = kind == InputKind::Jpeg ? jpeg.whole
+        : kind == InputKind::Bmp               ? bmpDataWhole(bytes)
+                                               : true;
+    if (!whole && !partial) {
+        reason = CutShortReason;
         return false;
     }
 
@@ -239,8 +251,12 @@ bool decodeImageFile(std::span<const std::uint8_t> bytes, InputKind kind, RgbIma
         SDL_ClearError();
         return false;
     }
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
+    // libjpeg gives a four-component JPEG as its raw C, M, Y, K bytes in a 32-bit surface
+    // (a reader that converts it itself gives three bytes a pixel).
+    const bool rawCmyk = jpeg.components == 4 && loaded->format->BytesPerPixel == 4;
+    SDL_Surface* rgba = rawCmyk ? loaded : SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    if (!rawCmyk)
+        SDL_FreeSurface(loaded);
     if (rgba == nullptr) {
         reason = std::string("cannot convert the image: ") + SDL_GetError();
         return false;
@@ -248,7 +264,7 @@ bool decodeImageFile(std::span<const std::uint8_t> bytes, InputKind kind, RgbIma
 
     picture.width = rgba->w;
     picture.height = rgba->h;
-    picture.pixels.resize(static_cast<std::size_t>(rgba->w) * rgba->h * 3);
+    picture.pixels.resize(static_cast<std::size_t>(rgba->w) * static_cast<std::size_t>(rgba->h) * 3);
     SDL_LockSurface(rgba);
     std::size_t out = 0;
     for (int y = 0; y < rgba->h; ++y) {
@@ -256,6 +272,16 @@ bool decodeImageFile(std::span<const std::uint8_t> bytes, InputKind kind, RgbIma
             static_cast<std::size_t>(y) * static_cast<std::size_t>(rgba->pitch);
         for (int x = 0; x < rgba->w; ++x) {
             const std::uint8_t* p = row + static_cast<std::size_t>(x) * 4;
+            if (rawCmyk) {
+                // Each channel is what the ink leaves of white, and black's too; Adobe's
+                // files store the inks' complements.
+                const int key = jpeg.adobe ? p[3] : 255 - p[3];
+                for (int c = 0; c < 3; ++c) {
+                    const int left = jpeg.adobe ? p[c] : 255 - p[c];
+                    picture.pixels[out++] = static_cast<std::uint8_t>((left * key + 127) / 255);
+                }
+                continue;
+            }
             // Over black: each channel times its opacity.
             for (int c = 0; c < 3; ++c)
                 picture.pixels[out++] = static_cast<std::uint8_t>((p[c] * p[3] + 127) / 255);
@@ -263,6 +289,8 @@ bool decodeImageFile(std::span<const std::uint8_t> bytes, InputKind kind, RgbIma
     }
     SDL_UnlockSurface(rgba);
     SDL_FreeSurface(rgba);
+    if (jpeg.orientation != 1)
+        picture = upright(picture, jpeg.orientation);
     return true;
 }
 

@@ -13,9 +13,11 @@
 // The largest picture read, in pixels; a larger one is refused before it is decoded.
 inline constexpr long long MaxImagePixels = 4096LL * 4096;
 
-// Decodes a picture of the image kind given; transparency is drawn over black. False, with
-// the reason, for a damaged or oversized file.
+// Decodes a picture of the image kind given, turned upright after its Exif orientation;
+// transparency is drawn over black, CMYK converted to RGB. False, with the reason, for a
+// damaged or oversized file, and for one whose data ends early unless `partial` asks for
+// what could be read.
 bool decodeImageFile(std::span<const std::uint8_t> bytes, InputKind kind, RgbImage& picture,
-                     std::string& reason);
+                     std::string& reason, bool partial = false);
 
 bool encodePng(const RgbImage& picture, std::vector<std::uint8_t>& bytes, std::string& reason);

@@ -429,11 +429,84 @@ ScreenImage quantiseScreen(const LinearImage& fitted, const QuantiseOptions& opt
     return image;
 }
 
+RgbImage cropScreenArea(const RgbImage& picture, CropOffset offset)
+{
+    RgbImage area;
+    if (offset.x < 0 || offset.y < 0 || offset.x >= picture.width || offset.y >= picture.height)
+        return area;
+    const int factor = std::min((picture.width - offset.x) / ScreenPixelWidth,
+                                (picture.height - offset.y) / ScreenPixelHeight);
+    if (factor < 1)
+        return area;
+    area.width = ScreenPixelWidth * factor;
+    area.height = ScreenPixelHeight * factor;
+    area.pixels.reserve(static_cast<std::size_t>(area.width) * static_cast<std::size_t>(area.height) * 3);
+    for (int y = 0; y < area.height; ++y) {
+        const auto from = picture.pixels.begin() +
+            static_cast<std::ptrdiff_t>((static_cast<std::size_t>(offset.y + y) *
+                                             static_cast<std::size_t>(picture.width) +
+                                         static_cast<std::size_t>(offset.x)) *
+                                        3);
+        area.pixels.insert(area.pixels.end(), from, from + area.width * 3);
+    }
+    return area;
+}
+
+bool screenInBorder(const RgbImage& picture, BrightChoice bright, ScreenImage& image)
+{
+    if (picture.width <= ScreenPixelWidth && picture.height <= ScreenPixelHeight)
+        return false;
+    const RgbColour border = picture.at(0, 0);
+    const int largest = std::min(picture.width / ScreenPixelWidth, picture.height / ScreenPixelHeight);
+    for (int factor = largest; factor >= 1; --factor) {
+        const int width = ScreenPixelWidth * factor;
+        const int height = ScreenPixelHeight * factor;
+        const CropOffset offset{(picture.width - width) / 2, (picture.height - height) / 2};
+        bool uniform = true;
+        for (int y = 0; y < picture.height && uniform; ++y) {
+            const bool insideRow = y >= offset.y && y < offset.y + height;
+            for (int x = 0; x < picture.width; ++x) {
+                if (insideRow && x == offset.x)
+                    x += width;
+                if (x < picture.width && !(picture.at(x, y) == border)) {
+                    uniform = false;
+                    break;
+                }
+            }
+        }
+        if (!uniform)
+            continue;
+        // A picture of one colour shows no screen inside its border.
+        const RgbImage area = cropScreenArea(picture, offset);
+        bool shows = false;
+        for (std::size_t i = 0; i < area.pixels.size() && !shows; i += 3)
+            shows = !(RgbColour{area.pixels[i], area.pixels[i + 1], area.pixels[i + 2]} == border);
+        std::vector<CellPosition> broken;
+        if (shows && exactScreen(area, bright, image, broken))
+            return true;
+    }
+    return false;
+}
+
 bool imageToScreen(const RgbImage& picture, const QuantiseOptions& options, ScreenImage& image,
                    std::string& reason)
 {
+    if (options.crop) {
+        const RgbImage area = cropScreenArea(picture, *options.crop);
+        if (area.pixels.empty()) {
+            reason = "no 256x192 area at " + std::to_string(options.crop->x) + "," +
+                std::to_string(options.crop->y) + " of the " + std::to_string(picture.width) +
+                "x" + std::to_string(picture.height) + " picture";
+            return false;
+        }
+        QuantiseOptions inside = options;
+        inside.crop.reset();
+        return imageToScreen(area, inside, image, reason);
+    }
     std::vector<CellPosition> broken;
     if (exactScreen(picture, options.bright, image, broken))
+        return true;
+    if (screenInBorder(picture, options.bright, image))
         return true;
     if (options.exactOnly) {
         if (broken.empty())

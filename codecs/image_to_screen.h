@@ -6,6 +6,7 @@
 #include "codecs/rgb_image.h"
 #include "model/screen_image.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,11 +15,21 @@ enum class BrightChoice { Auto, On, Off };
 // Which half of the palette wins a cell when the two come close.
 enum class BrightPreference { None, Dark, Bright };
 
+// Where a screen's picture lies within a larger one (an emulator's border around it).
+struct CropOffset {
+    int x = 0;
+    int y = 0;
+};
+
 struct QuantiseOptions {
     Dither dither = Dither::None;
     BrightChoice bright = BrightChoice::Auto;
     BrightPreference prefer = BrightPreference::None;
     bool exactOnly = false;
+    // Reading: a picture whose data ends early is converted as far as it goes.
+    bool partial = false;
+    // The picture's part from this offset, 256x192 times the largest whole factor that fits.
+    std::optional<CropOffset> crop = std::nullopt;
 };
 
 struct CellPosition {
@@ -39,8 +50,18 @@ bool exactScreen(const RgbImage& picture, BrightChoice bright, ScreenImage& imag
 // 256x192 picture, drawn in the Fuse palette; with dithering, for the dithered result.
 ScreenImage quantiseScreen(const LinearImage& fitted, const QuantiseOptions& options);
 
-// The exact reading where it applies, else the search on the picture fitted to the
-// screen. False only with exactOnly and a picture that is not exact, with the reason.
+// The part of a picture at `offset`, 256x192 times the largest whole factor that fits; an
+// empty picture when not even 256x192 fits.
+RgbImage cropScreenArea(const RgbImage& picture, CropOffset offset);
+
+// An emulator's screenshot: a uniform border around a centred 256x192 area (times a whole
+// factor) that is an exact screen. False when the picture is none.
+bool screenInBorder(const RgbImage& picture, BrightChoice bright, ScreenImage& image);
+
+// The exact reading where it applies (the picture alone, or inside an emulator's border),
+// else the search on the picture fitted to the screen. The crop option names the screen's
+// place outright. False with exactOnly and a picture that is not exact, or with a crop
+// that does not fit, with the reason.
 bool imageToScreen(const RgbImage& picture, const QuantiseOptions& options, ScreenImage& image,
                    std::string& reason);
 

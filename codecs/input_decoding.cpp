@@ -18,9 +18,10 @@
 bool decodeInput(std::span<const std::uint8_t> bytes, InputKind kind,
                  const QuantiseOptions& options, ScreenImage& image, std::string& reason)
 {
+    reason.clear();
     if (isImageKind(kind)) {
         RgbImage picture;
-        return decodeImageFile(bytes, kind, picture, reason) &&
+        return decodeImageFile(bytes, kind, picture, reason, options.partial) &&
             imageToScreen(picture, options, image, reason);
     }
     if (isSnapshotKind(kind) || isTapeKind(kind)) {
@@ -39,10 +40,19 @@ bool decodeDetectedInput(std::span<const std::uint8_t> bytes, const std::string&
                          const QuantiseOptions& options, ScreenImage& image, std::string& reason)
 {
     const InputKind kind = detectInputKind(bytes, name);
+    // A snapshot's registers may begin with a picture's few signature bytes: its name
+    // is tried first there.
+    const InputKind named = inputKindOfExtension(name);
+    if (hasWeakSignature(kind) && (isSnapshotKind(named) || isTapeKind(named))) {
+        std::string namedReason;
+        if (decodeInput(bytes, named, options, image, namedReason))
+            return true;
+    }
     if (decodeInput(bytes, kind, options, image, reason))
         return true;
     if (inputKindOfExtension(name) == InputKind::Screen && extensionOf(name) == "scr") {
         image = decodeScreen(bytes);
+        reason.clear();
         return true;
     }
     return false;

@@ -14,7 +14,8 @@
 inline constexpr std::size_t MaxInputBytes = 64u << 20;
 
 // Decodes bytes of a known kind; a screen by the short and long file rule. False, with the
-// reason, when an image, snapshot or tape cannot be read or converted.
+// reason, when an image, snapshot or tape cannot be read or converted; true with a
+// warning in `reason` (else empty) when it converts but lacks part of a screen.
 bool decodeInput(std::span<const std::uint8_t> bytes, InputKind kind,
                  const QuantiseOptions& options, ScreenImage& image, std::string& reason);
 

@@ -10,6 +10,8 @@
 
 namespace {
 
+constexpr std::size_t ScreenBytes = 6912;
+
 struct KindWord {
     std::string_view word;
     InputKind kind;
@@ -62,6 +64,54 @@ bool looksLikeJpeg(std::span<const std::uint8_t> bytes)
         marker == 0xC2 || marker == 0xC4 || marker == 0xDD || marker == 0xFE;
 }
 
+// The layouts of snapshots and tapes that carry no signature, for an input without a name.
+constexpr std::size_t Sna48Bytes = 27 + 49152;
+constexpr std::size_t Sna128Bytes = Sna48Bytes + 4 + 5 * 16384;
+constexpr std::size_t Sna128AllPagesBytes = Sna128Bytes + 16384;
+constexpr std::size_t Z80HeaderBytes = 30;
+
+bool looksLikeSna(std::span<const std::uint8_t> bytes)
+{
+    return bytes.size() == Sna48Bytes || bytes.size() == Sna128Bytes ||
+        bytes.size() == Sna128AllPagesBytes;
+}
+
+// Version 1: a program counter and the 48K stored whole or compressed up to its end
+// marker; versions 2 and 3: program counter 0 and an extra header of a known length.
+bool looksLikeZ80(std::span<const std::uint8_t> bytes)
+{
+    if (bytes.size() < Z80HeaderBytes + 4)
+        return false;
+    const int programCounter = bytes[6] | bytes[7] << 8;
+    if (programCounter == 0) {
+        const int extra = bytes[30] | bytes[31] << 8;
+        return extra == 23 || extra == 54 || extra == 55;
+    }
+    const bool compressed = (bytes[12] & 0x20) != 0 && bytes[12] != 0xFF;
+    const auto end = bytes.last(4);
+    return compressed ? end[0] == 0x00 && end[1] == 0xED && end[2] == 0xED && end[3] == 0x00
+                      : bytes.size() == Z80HeaderBytes + 49152;
+}
+
+// A chain of blocks, each a length, a flag, data and the XOR checksum of them, that ends
+// exactly at the end.
+bool looksLikeTap(std::span<const std::uint8_t> bytes)
+{
+    std::size_t at = 0;
+    while (at + 2 <= bytes.size()) {
+        const std::size_t length = bytes[at] | bytes[at + 1] << 8;
+        if (length < 2 || bytes.size() - at - 2 < length)
+            return false;
+        std::uint8_t checksum = 0;
+        for (std::size_t i = 0; i < length; ++i)
+            checksum ^= bytes[at + 2 + i];
+        if (checksum != 0)
+            return false;
+        at += 2 + length;
+    }
+    return at == bytes.size() && at > 0;
+}
+
 }  // namespace
 
 std::string extensionOf(const std::string& name)
@@ -111,7 +161,20 @@ InputKind detectInputKind(std::span<const std::uint8_t> bytes, const std::string
         return InputKind::Szx;
     if (startsWith(bytes, "ZXTape!\x1A"))
         return InputKind::Tzx;
+    if (name.empty() && bytes.size() != ScreenBytes) {
+        if (looksLikeTap(bytes))
+            return InputKind::Tap;
+        if (looksLikeSna(bytes))
+            return InputKind::Sna;
+        if (looksLikeZ80(bytes))
+            return InputKind::Z80;
+    }
     return inputKindOfExtension(name);
+}
+
+bool hasWeakSignature(InputKind kind)
+{
+    return kind == InputKind::Jpeg || kind == InputKind::Bmp;
 }
 
 bool isImageKind(InputKind kind)

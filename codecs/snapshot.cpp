@@ -9,8 +9,11 @@
 
 namespace {
 
-// The 16K page mapped at 16384 in every model.
+// The 16K page mapped at 16384 in every model, and the 128K models' second screen, which
+// the video shows while bit 3 of the paging port is set.
 constexpr int ScreenPage = 5;
+constexpr int ShadowScreenPage = 7;
+constexpr libspectrum_byte ShadowScreenBit = 0x08;
 
 libspectrum_id_t snapshotType(InputKind kind)
 {
@@ -20,6 +23,15 @@ libspectrum_id_t snapshotType(InputKind kind)
     case InputKind::Szx: return LIBSPECTRUM_ID_SNAPSHOT_SZX;
     default: return LIBSPECTRUM_ID_UNKNOWN;
     }
+}
+
+// Only a 128K machine's snapshot holds page 7.
+int shownPage(const SpectrumFunctions& spectrum, libspectrum_snap* snap)
+{
+    return spectrum.snapPages(snap, ShadowScreenPage) != nullptr &&
+            (spectrum.snapPagingPort(snap) & ShadowScreenBit) != 0
+        ? ShadowScreenPage
+        : ScreenPage;
 }
 
 }  // namespace
@@ -36,7 +48,7 @@ bool snapshotScreenBytes(std::span<const std::uint8_t> bytes, InputKind kind,
     bool found = false;
     if (read != LIBSPECTRUM_ERROR_NONE) {
         reason = "not a readable snapshot: " + spectrumLibraryError("damaged or cut short");
-    } else if (const libspectrum_byte* page = spectrum->snapPages(snap, ScreenPage);
+    } else if (const libspectrum_byte* page = spectrum->snapPages(snap, shownPage(*spectrum, snap));
                page == nullptr) {
         reason = "the snapshot holds no memory at 16384";
     } else {

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// The screen of a .sna, .z80 or .szx snapshot: the 48K memory at 16384.
+// The screen of a .sna, .z80 or .szx snapshot: the one the video shows, page 5 at 16384
+// or, on a 128K machine showing its shadow screen, page 7.
 #pragma once
 
 #include "codecs/input_kind.h"
@@ -9,7 +10,7 @@
 #include <string>
 #include <vector>
 
-// The bytes of screen memory at 16384 in .scr layout; false, with the reason, when the
+// The bytes of the screen shown, in .scr layout; false, with the reason, when the
 // snapshot cannot be read or holds no memory there.
 bool snapshotScreenBytes(std::span<const std::uint8_t> bytes, InputKind kind,
                          std::vector<std::uint8_t>& screen, std::string& reason);

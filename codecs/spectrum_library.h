@@ -14,6 +14,7 @@ struct SpectrumFunctions {
     decltype(&libspectrum_snap_free) snapFree = nullptr;
     decltype(&libspectrum_snap_read) snapRead = nullptr;
     decltype(&libspectrum_snap_pages) snapPages = nullptr;
+    decltype(&libspectrum_snap_out_128_memoryport) snapPagingPort = nullptr;
     decltype(&libspectrum_tape_alloc) tapeAlloc = nullptr;
     decltype(&libspectrum_tape_free) tapeFree = nullptr;
     decltype(&libspectrum_tape_read) tapeRead = nullptr;

@@ -116,6 +116,10 @@ bool tapeScreenBytes(std::span<const std::uint8_t> bytes, InputKind kind,
         if (screenCode) {
             screen.assign(data + 1, data + 1 + payload);
             found = true;
+            if (payload < static_cast<std::size_t>(ScreenFileBytes))
+                reason = "the screen block holds " + std::to_string(payload) + " of its " +
+                    std::to_string(ScreenFileBytes) +
+                    " bytes; the rest is read as a short screen file";
         }
         header.reset();
     }

@@ -11,7 +11,8 @@
 #include <vector>
 
 // The first code block of 6912 bytes or loaded at 16384 (or a headerless data block of
-// 6912 bytes); false, with the reason, when the tape cannot be read or holds none.
+// 6912 bytes); false, with the reason, when the tape cannot be read or holds none. A block
+// shorter than a screen is given as it is, with a warning in `reason`.
 bool tapeScreenBytes(std::span<const std::uint8_t> bytes, InputKind kind,
                      std::vector<std::uint8_t>& screen, std::string& reason);
 

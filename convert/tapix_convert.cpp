@@ -84,6 +84,9 @@ constexpr const char* UsageText =
     "  --bright B         pictures: auto (default), on or off\n"
     "  --prefer H         pictures: dark or bright halves of the palette when close\n"
     "  --exact            pictures: refuse any that is not exactly a screen\n"
+    "  --partial          pictures: convert what can be read of one cut short\n"
+    "  --crop X,Y         pictures: the screen's part from X,Y (found by itself inside\n"
+    "                     an emulator's uniform border)\n"
     "  --help             show this text\n"
     "  --version          show the version\n";
 
@@ -122,6 +125,25 @@ bool choose(const std::string& word,
         }
     }
     return false;
+}
+
+// "X,Y" of two whole numbers from 0.
+bool parseOffset(const std::string& text, CropOffset& offset)
+{
+    const std::size_t comma = text.find(',');
+    if (comma == std::string::npos)
+        return false;
+    const auto number = [](const std::string& part, int& value) {
+        char* end = nullptr;
+        errno = 0;
+        const long n = std::strtol(part.c_str(), &end, 10);
+        if (part.empty() || part[0] == '-' || part[0] == '+' || *end != '\0' || errno != 0 ||
+            n > 1 << 20)
+            return false;
+        value = static_cast<int>(n);
+        return true;
+    };
+    return number(text.substr(0, comma), offset.x) && number(text.substr(comma + 1), offset.y);
 }
 
 // Fills the options; an empty result means they are good, else it is the usage error.
@@ -164,6 +186,11 @@ std::string parseArguments(int argc, char* argv[], Options& options, bool& help,
         }
         if (name == "--exact") {
             if (auto error = flag(options.quantise.exactOnly); !error.empty())
+                return error;
+            continue;
+        }
+        if (name == "--partial") {
+            if (auto error = flag(options.quantise.partial); !error.empty())
                 return error;
             continue;
         }
@@ -222,6 +249,11 @@ std::string parseArguments(int argc, char* argv[], Options& options, bool& help,
                  {"off", BrightChoice::Off}}};
             if (!choose(v, brights, options.quantise.bright))
                 return bad();
+        } else if (name == "--crop") {
+            CropOffset offset;
+            if (!parseOffset(v, offset))
+                return bad();
+            options.quantise.crop = offset;
         } else if (name == "--prefer") {
             constexpr std::array<std::pair<std::string_view, BrightPreference>, 2> halves = {
                 {{"dark", BrightPreference::Dark}, {"bright", BrightPreference::Bright}}};
@@ -335,6 +367,8 @@ int convert(const Options& options)
                               image, reason);
     if (!decoded)
         return failure(inputLabel, reason);
+    if (!reason.empty())
+        std::fprintf(stderr, "%s: '%s': warning: %s\n", Program, inputLabel.c_str(), reason.c_str());
 
     std::vector<std::uint8_t> output;
     const bool toStream = options.output == StandardStream;

@@ -6,6 +6,7 @@
 #include "display/colour_columns.h"
 #include "display/colour_mapping.h"
 #include "display/display_layout.h"
+#include "display/screen_look.h"
 #include "model/screen_image.h"
 #include "platform/graphics_surface.h"
 
@@ -38,6 +39,15 @@ void drawZoomPixel(int bit, int line)
     drawRectangle(RectangleFilled, x, y, x + ZoomScale - 1, y + ZoomScale - 1);
 }
 
+// The grid's dots, two pixels apart, black and white in turn, so that one of each pair
+// stands out on any cell.
+constexpr int GridDotSpacing = 2;
+void setGridDot(int x, int y, int dot)
+{
+    setColour(dot % 2 == 0 ? PcBlack : PcWhite);
+    setPixel(x, y);
+}
+
 void setFramePixel(int colour, int x1, int y1, int x2, int y2)
 {
     setColour(colour);
@@ -54,7 +64,7 @@ void drawCell(const ScreenImage& image, int column, int row, CellDrawMode mode)
         drawColourColumns(attributeBright(attribute), attributeInk(attribute),
                           attributePaper(attribute));
     }
-    CellColours colours = displayColours(attribute);
+    CellColours colours = lookColours(attribute);
     if (mode == CellDrawMode::BlackWhite) {
         colours = {BlackWhiteInk, BlackWhitePaper};
     }
@@ -62,12 +72,38 @@ void drawCell(const ScreenImage& image, int column, int row, CellDrawMode mode)
         const std::uint8_t pattern = image.bitmap[cellLineIndex(column, row, line)];
         for (int bit = 0; bit < PixelsPerByte; ++bit) {
             const bool set = (pattern & (LeftPixelMask >> bit)) != 0;
-            setColour(set ? colours.ink : colours.paper);
+            setFramebufferColour(set ? colours.ink : colours.paper);
             if (mode == CellDrawMode::Zoom) {
                 drawZoomPixel(bit, line);
             } else {
                 drawScreenViewPixel(column * PixelsPerByte + bit, row * CellLines + line);
             }
+        }
+    }
+    if (mode != CellDrawMode::Zoom && screenLook().grid) {
+        drawCellGrid(column, row);
+    }
+}
+
+void drawCellGrid(int column, int row)
+{
+    const int left = ScreenViewLeft + column * CellViewSize;
+    const int top = ScreenViewTop + row * CellViewSize;
+    for (int d = 0; d < CellViewSize; d += GridDotSpacing) {
+        if (row > 0) {
+            setGridDot(left + d, top, (column * CellViewSize + d) / GridDotSpacing);
+        }
+        if (column > 0) {
+            setGridDot(left, top + d, (row * CellViewSize + d) / GridDotSpacing);
+        }
+    }
+}
+
+void drawGrid()
+{
+    for (int row = 0; row < ScreenRows; ++row) {
+        for (int column = 0; column < ScreenColumns; ++column) {
+            drawCellGrid(column, row);
         }
     }
 }
@@ -103,12 +139,16 @@ void drawLoadedScreenView(const ScreenImage& image)
     for (int y = 0; y < ScreenPixelHeight; ++y) {
         for (int column = 0; column < ScreenColumns; ++column) {
             const CellColours colours =
-                displayColours(image.attributes[cellAttributeIndex(column, y / CellLines)]);
+                lookColours(image.attributes[cellAttributeIndex(column, y / CellLines)]);
             const std::uint8_t pattern = image.bitmap[y * BitmapRowBytes + column];
             for (int bit = 0; bit < PixelsPerByte; ++bit) {
-                setColour((pattern & (LeftPixelMask >> bit)) != 0 ? colours.ink : colours.paper);
+                setFramebufferColour((pattern & (LeftPixelMask >> bit)) != 0 ? colours.ink
+                                                                             : colours.paper);
                 drawScreenViewPixel(column * PixelsPerByte + bit, y);
             }
         }
+    }
+    if (screenLook().grid) {
+        drawGrid();
     }
 }

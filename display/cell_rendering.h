@@ -11,9 +11,14 @@ enum class CellDrawMode {
     Zoom = 2,        // zoom view, with the colour columns for its attribute
 };
 
+// In the colours of the screen look (display/screen_look.h).
 void drawCell(const ScreenImage& image, int column, int row, CellDrawMode mode);
 // A one-pixel blue and yellow dotted frame on the cell's outer ring in the screen view.
 void drawSelectionFrame(int column, int row);
+// The grid's dots on the cell's top and left edges where they lie between cells; drawn
+// with every cell in the screen view while the look has the grid.
+void drawCellGrid(int column, int row);
+void drawGrid();
 // Every cell, row by row; no zoom view, no frame.
 void redrawScreenView(const ScreenImage& image, CellDrawMode mode);
 // The screen view in colour, one Spectrum pixel row at a time, as after a load.

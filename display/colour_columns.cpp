@@ -5,9 +5,11 @@
 
 #include "display/colour_mapping.h"
 #include "display/display_layout.h"
+#include "display/screen_look.h"
 #include "platform/graphics_surface.h"
 
 #include <array>
+#include <optional>
 
 namespace {
 
@@ -26,7 +28,7 @@ void drawSwatches(const ColumnGeometry& column, int bright)
         if (j != 0 && bright == 1) {
             colour += PcIntensity;
         }
-        setColour(colour);
+        setFramebufferColour(lookColour(colour));
         const int top = SwatchTop + SwatchHeight * j;
         drawRectangle(RectangleFilled, column.swatchLeft, top, column.swatchLeft + SwatchWidth - 1,
                       top + SwatchHeight - 1);
@@ -53,9 +55,7 @@ void drawMarker(const ColumnGeometry& column, int colourNumber)
     lineTo(column.markerZoneLeft, top + 2 * MarkerHalfHeight);
 }
 
-}  // namespace
-
-void drawColourColumns(int bright, int ink, int paper)
+void drawColumns(int bright, std::optional<int> ink, std::optional<int> paper)
 {
     setColour(PcBlack);
     for (const ColumnGeometry& column : Columns) {
@@ -65,6 +65,22 @@ void drawColourColumns(int bright, int ink, int paper)
         drawSwatches(column, bright);
         drawFrame(column);
     }
-    drawMarker(PaperColumn, paper);
-    drawMarker(InkColumn, ink);
+    if (paper) {
+        drawMarker(PaperColumn, *paper);
+    }
+    if (ink) {
+        drawMarker(InkColumn, *ink);
+    }
+}
+
+}  // namespace
+
+void drawColourColumns(int bright, int ink, int paper)
+{
+    drawColumns(bright, ink, paper);
+}
+
+void drawBrushColumns(const Brush& brush)
+{
+    drawColumns(brush.bright.value_or(false) ? 1 : 0, brush.ink, brush.paper);
 }

@@ -50,11 +50,11 @@ void drawControlPanel()
     }
 }
 
-void pressButton(PanelButton button, bool (*action)())
+void pressButton(PanelButton button, const std::function<bool()>& action)
 {
     const ButtonGeometry& geometry = buttonGeometry(button);
     drawHighlight(geometry, HighlightColour);
-    const bool completed = action == nullptr || action();
+    const bool completed = !action || action();
     if (completed) {
         delayMs(HighlightMs);
     }

@@ -5,9 +5,11 @@
 
 #include "display/display_layout.h"
 
+#include <functional>
+
 void drawControlPanel();
 // Highlights the button, runs the action, waits 200 ms and turns the highlight off.
 // An action that returns false ends at once: no wait, the highlight off.
-void pressButton(PanelButton button, bool (*action)());
+void pressButton(PanelButton button, const std::function<bool()>& action);
 // The text in colour 7 on the status line, blanks after it up to the display's edge.
 void showStatus(const char* text);

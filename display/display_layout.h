@@ -24,6 +24,12 @@ struct Region {
 // a grid step belongs to the region of the step it falls in.
 inline constexpr int PointerGrid = 8;
 
+// The display pixel of a pointer position the driver gives in grid steps.
+constexpr int pointerPixel(int gridSteps)
+{
+    return gridSteps * PointerGrid;
+}
+
 // The title line; a click anywhere on the top 16 rows previews in black and white.
 inline constexpr int TitleX = 3;
 inline constexpr int TitleY = 4;

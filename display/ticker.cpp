@@ -18,8 +18,6 @@
 #include <span>
 #include <vector>
 
-Ticker ticker;
-
 namespace {
 
 constexpr int LogoScale = 5;
@@ -87,21 +85,17 @@ std::size_t boundedLength(const char* text, std::size_t size)
     return length;
 }
 
-// Each piece adds one separator for at least one file byte, so twice the file's size and
-// a terminator always hold the text; every append is still kept inside the block.
-const char* tickerTextOf(std::span<const std::uint8_t> bytes)
+// Each piece adds one separator for at least one file byte, so twice the file's size
+// always holds the text.
+std::string tickerTextOf(std::span<const std::uint8_t> bytes)
 {
     const std::size_t size = bytes.size();
     if (size == 0 || size > (SIZE_MAX - 1) / 2) {
         return titleText;
     }
-    const std::size_t capacity = 2 * size + 1;
-    char* text = new (std::nothrow) char[capacity];
-    if (text == nullptr) {
-        return titleText;
-    }
-    text[0] = '\0';
-    std::size_t length = 0;
+    const std::size_t capacity = 2 * size;
+    std::string text;
+    text.reserve(capacity);
     std::size_t from = 0;
     std::array<char, LineBufferSize> line{};
     for (;;) {
@@ -118,16 +112,13 @@ const char* tickerTextOf(std::span<const std::uint8_t> bytes)
             }
         }
         if (pieceLength > 1) {
-            const std::size_t room = capacity - 1 - length;
+            const std::size_t room = capacity - text.size();
             if (pieceLength > room) {
                 pieceLength = room;
             }
-            for (std::size_t i = 0; i < pieceLength; ++i) {
-                text[length++] = line[i];
-            }
-            text[length] = '\0';
+            text.append(line.data(), pieceLength);
         }
-        if (from == bytes.size() || length == capacity - 1) {
+        if (from == bytes.size() || text.size() == capacity) {
             break;
         }
     }
@@ -145,23 +136,17 @@ std::size_t scratchBlockSize()
 }
 
 // The strip's image inside the scratch block.
-unsigned char* stripImage()
+unsigned char* stripImage(Ticker& ticker)
 {
-    void* start = ticker.scratchImage;
+    void* start = ticker.scratchImage.get();
     std::size_t space = scratchBlockSize();
     return static_cast<unsigned char*>(std::align(ImageAlignment, stripImageSize(), start, space));
 }
 
-const char* currentText()
-{
-    return ticker.text != nullptr ? ticker.text : titleText;
-}
-
 // The next character to draw; a space or control character after a space is replaced by
 // the byte that follows it, and the end of the text shows the separator and starts over.
-void fetchCharacter(TickerState& state)
+void fetchCharacter(const char* text, TickerState& state)
 {
-    const char* text = currentText();
     const int previous = state.currentCharacter;
     const auto byte = static_cast<unsigned char>(text[state.textPosition++]);
     if (byte == 0) {
@@ -212,7 +197,7 @@ void drawLogo()
     }
 }
 
-const char* loadTickerText(const char* fileName)
+std::string loadTickerText(const char* fileName)
 {
     std::vector<std::uint8_t> bytes;
     if (!readTextFile(fileName != nullptr ? fileName : DefaultTickerFile, TickerFileLimit, bytes)) {
@@ -221,22 +206,18 @@ const char* loadTickerText(const char* fileName)
     return tickerTextOf(bytes);
 }
 
-void prepareTicker()
+void prepareTicker(Ticker& ticker)
 {
-    delete[] ticker.scratchImage;
-    ticker.scratchImage = new (std::nothrow) unsigned char[scratchBlockSize()];
+    ticker.scratchImage.reset(new (std::nothrow) unsigned char[scratchBlockSize()]);
     ticker.state = TickerState{};
-    if (ticker.text == nullptr) {
-        ticker.text = titleText;
-    }
 }
 
-void tickerStep()
+void tickerStep(Ticker& ticker)
 {
     if (ticker.scratchImage == nullptr) {
         return;
     }
-    unsigned char* image = stripImage();
+    unsigned char* image = stripImage(ticker);
     getImage(ScratchLeft, TickerTop, ScratchRight, TickerBottom, image);
     putImage(TickerLeft, TickerTop, image, ImageReplace);
 
@@ -247,18 +228,14 @@ void tickerStep()
     state.passCounter = 0;
     if (state.glyphColumn == ColumnsPerCharacter) {
         state.glyphColumn = 0;
-        fetchCharacter(state);
+        fetchCharacter(ticker.text.c_str(), state);
     }
     drawDotColumn(state.currentCharacter, state.glyphColumn);
     ++state.glyphColumn;
 }
 
-void releaseTicker()
+void releaseTicker(Ticker& ticker)
 {
-    delete[] ticker.scratchImage;
-    ticker.scratchImage = nullptr;
-    if (ticker.text != titleText) {
-        delete[] ticker.text;
-    }
-    ticker.text = nullptr;
+    ticker.scratchImage.reset();
+    ticker.text.clear();
 }

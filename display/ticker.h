@@ -4,6 +4,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <string>
 
 // Where the ticker is in its text.
 struct TickerState {
@@ -14,26 +16,23 @@ struct TickerState {
 };
 
 struct Ticker {
-    // titleText, or a block read from a file and owned here.
-    const char* text = nullptr;
+    // The text it scrolls; it holds no NUL.
+    std::string text;
     // Room for the strip's image; null when it could not be had, and the ticker then
     // stands still.
-    unsigned char* scratchImage = nullptr;
+    std::unique_ptr<unsigned char[]> scratchImage;
     TickerState state;
 };
 
-extern Ticker ticker;
-
 void drawLogo();
 // The text of the named file's first MiB (the default file when null), or titleText
-// when it cannot be read. A text read from a file is a new block; the caller keeps it in
-// ticker.text.
-const char* loadTickerText(const char* fileName);
-// Allocates the scratch image and sets the step state; without a text, titleText.
-void prepareTicker();
-void tickerStep();
-// Frees the scratch image and a text read from a file.
-void releaseTicker();
+// when it cannot be read.
+std::string loadTickerText(const char* fileName);
+// Allocates the scratch image and sets the step state.
+void prepareTicker(Ticker& ticker);
+void tickerStep(Ticker& ticker);
+// Frees the scratch image and the text.
+void releaseTicker(Ticker& ticker);
 
 // The default ticker file, the program's own main source.
 inline constexpr const char* DefaultTickerFile = "tapix.cpp";

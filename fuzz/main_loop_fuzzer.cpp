@@ -207,7 +207,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             allBits |= pixel;
         }
     }
-    fuzz::require(allBits < PaletteSize, "a pixel outside the 16 colours");
+    fuzz::require(allBits < FramebufferColours, "a pixel outside the 32 indexes");
     checkFilesWritten(directory.path(), arguments);
     removeContents(directory.path());
     return 0;

@@ -163,13 +163,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     setVideoMode(VideoModeGraphics);
 
     const std::string expected = expectedText(data, size);
+    Ticker ticker;
     ticker.text = loadTickerText(file.path());
-    fuzz::require(ticker.text != nullptr, "no ticker text");
     fuzz::require((size == 0) == (ticker.text == titleText),
                   "titleText stands for a readable file, or a file's text for an empty one");
     fuzz::require(expected == ticker.text, "the ticker text differs from the file's lines");
 
-    prepareTicker();
+    prepareTicker(ticker);
     TickerModel model(expected);
     // Twice through the text, so that it starts over at least once.
     const int passes = std::clamp(2 * PassesPerCharacter * (static_cast<int>(expected.size()) + 2),
@@ -177,7 +177,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::vector<int> drawn;
     drawn.reserve(static_cast<std::size_t>(passes));
     for (int pass = 0; pass < passes; ++pass) {
-        tickerStep();
+        tickerStep(ticker);
         drawn.push_back(model.step());
         for (int y = TickerTop; y <= TickerBottom; ++y) {
             if (framebuffer().pixels[y][NewColumnX] != columnPixel(drawn.back(), y)) {
@@ -207,8 +207,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             fuzz::fail("the strip does not hold the columns drawn, shifted by the passes");
         }
     }
-    releaseTicker();
-    fuzz::require(ticker.text == nullptr && ticker.scratchImage == nullptr,
+    releaseTicker(ticker);
+    fuzz::require(ticker.text.empty() && ticker.scratchImage == nullptr,
                   "releaseTicker kept the text or the scratch image");
     return 0;
 }

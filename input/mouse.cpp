@@ -49,8 +49,6 @@ void callDriver(MouseFunction function, int bx = 0, int cx = 0, int dx = 0)
 
 }  // namespace
 
-Mouse theMouse(MouseUnits::Cells);
-
 Mouse::Mouse(MouseUnits startUnits)
 {
     MouseRegisters registers;
@@ -228,8 +226,8 @@ ButtonFlags decodeButtonStatus(std::uint16_t status)
     return flags;
 }
 
-void activatePointer()
+void activatePointer(Mouse& mouse)
 {
-    theMouse.showCursor();
-    theMouse.setMickeyRatio(PointerMickeys, PointerMickeys);
+    mouse.showCursor();
+    mouse.setMickeyRatio(PointerMickeys, PointerMickeys);
 }

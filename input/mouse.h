@@ -64,8 +64,5 @@ struct ButtonFlags {
 };
 ButtonFlags decodeButtonStatus(std::uint16_t status);
 
-// The program's one mouse, in cell units, constructed before main.
-extern Mouse theMouse;
-
 // Shows the pointer and sets the motion ratio to 16 mickeys per 8 pixels.
-void activatePointer();
+void activatePointer(Mouse& mouse);

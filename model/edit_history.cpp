@@ -37,54 +37,56 @@ void setCellState(ScreenImage& image, int column, int row, const CellState& stat
     image.attributes[cellAttributeIndex(column, row)] = state.attribute;
 }
 
-void EditHistory::recordCellEdit(EditKind kind, EditedCell cell, const CellState& before,
-                                 const CellState& after)
+void EditHistory::begin(EditKind kind)
 {
+    commit();
+    open_ = true;
+    openStepMade_ = false;
+    openKind_ = kind;
+}
+
+void EditHistory::record(EditedCell cell, const CellState& before, const CellState& after)
+{
+    if (!open_) {
+        return;
+    }
     const std::uint16_t number = cellNumber(cell);
-    if (kind == EditKind::Pixels && strokeOpen_) {
-        Step& stroke = steps_.back();
-        const auto first = changes_.begin() + stroke.firstChange;
-        const auto known = std::find_if(first, changes_.end(), [number](const CellChange& change) {
-            return change.cell == number;
-        });
-        if (known != changes_.end()) {
-            known->after = after;
-        } else if (before != after) {
-            changes_.push_back({number, before, after});
+    if (!openStepMade_) {
+        if (before == after) {
+            return;
         }
-        if (before != after) {
-            stroke.lastCell = number;
-        }
+        startStep(openKind_);
+        openStepMade_ = true;
+        steps_.back().lastCell = number;
+        changes_.push_back({number, before, after});
         return;
     }
-    endStroke();
-    if (before == after) {
-        return;
+    Step& step = steps_.back();
+    const auto first = changes_.begin() + step.firstChange;
+    const auto known = std::find_if(first, changes_.end(), [number](const CellChange& change) {
+        return change.cell == number;
+    });
+    if (known != changes_.end()) {
+        known->after = after;
+    } else if (before != after) {
+        changes_.push_back({number, before, after});
     }
-    startStep(kind);
-    steps_.back().lastCell = number;
-    changes_.push_back({number, before, after});
-    strokeOpen_ = kind == EditKind::Pixels;
+    if (before != after) {
+        step.lastCell = number;
+    }
 }
 
-void EditHistory::recordScreenEdit(const ScreenImage& before, const std::string& nameBefore,
-                                   const ScreenImage& after, const std::string& nameAfter)
+void EditHistory::commit()
 {
-    endStroke();
-    if (before == after && nameBefore == nameAfter) {
+    if (!open_) {
         return;
     }
-    startStep(EditKind::Screen);
-    screens_.push_back({before, after, nameBefore, nameAfter});
-}
-
-void EditHistory::endStroke()
-{
-    if (!strokeOpen_) {
+    open_ = false;
+    if (!openStepMade_) {
         return;
     }
-    strokeOpen_ = false;
-    // Pixels set and cleared again within the stroke leave their cell as it was.
+    openStepMade_ = false;
+    // Cells changed and changed back within the step leave it.
     const std::size_t first = steps_.back().firstChange;
     changes_.erase(
         std::remove_if(changes_.begin() + static_cast<std::ptrdiff_t>(first), changes_.end(),
@@ -96,9 +98,28 @@ void EditHistory::endStroke()
     }
 }
 
+void EditHistory::recordCellEdit(EditKind kind, EditedCell cell, const CellState& before,
+                                 const CellState& after)
+{
+    begin(kind);
+    record(cell, before, after);
+    commit();
+}
+
+void EditHistory::recordScreenEdit(const ScreenImage& before, const std::string& nameBefore,
+                                   const ScreenImage& after, const std::string& nameAfter)
+{
+    commit();
+    if (before == after && nameBefore == nameAfter) {
+        return;
+    }
+    startStep(EditKind::Screen);
+    screens_.push_back({before, after, nameBefore, nameAfter});
+}
+
 bool EditHistory::undo(ScreenImage& image, AppliedStep& applied)
 {
-    endStroke();
+    commit();
     if (done_ == 0) {
         return false;
     }
@@ -109,7 +130,7 @@ bool EditHistory::undo(ScreenImage& image, AppliedStep& applied)
 
 bool EditHistory::redo(ScreenImage& image, AppliedStep& applied)
 {
-    endStroke();
+    commit();
     if (done_ == steps_.size()) {
         return false;
     }

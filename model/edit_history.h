@@ -42,21 +42,33 @@ struct AppliedStep {
     std::string screenName;
 };
 
+// Edits are recorded in steps: begin a step of a kind, record each cell it changes, commit.
+// A step that changed nothing is no step; its first change drops the steps that could be
+// redone. Undo and redo take back or do again a whole step, however many cells it changed.
 class EditHistory {
 public:
-    // One cell edited. Pixel edits gather into one step, the stroke, until endStroke;
-    // any other edit ends the stroke and is a step of its own. An edit that changes
-    // nothing makes no step; the first change drops the steps that could be redone.
+    // Opens a step of the kind; a step still open is committed first.
+    void begin(EditKind kind);
+    // Whether a step of the kind is open.
+    bool stepOpen(EditKind kind) const { return open_ && openKind_ == kind; }
+    // One cell the open step changed, as it was before this edit and as it is after it. A
+    // cell recorded again keeps the state it had before the step. Nothing without an open
+    // step.
+    void record(EditedCell cell, const CellState& before, const CellState& after);
+    // Closes the open step (none: nothing happens). Cells that ended as they began are
+    // left out of it.
+    void commit();
+
+    // One cell edited as a step of its own: begin, record, commit.
     void recordCellEdit(EditKind kind, EditedCell cell, const CellState& before,
                         const CellState& after);
-    // The whole screen replaced, with the names of the screens open before and after.
+    // The whole screen replaced, with the names of the screens open before and after, as a
+    // step of its own.
     void recordScreenEdit(const ScreenImage& before, const std::string& nameBefore,
                           const ScreenImage& after, const std::string& nameAfter);
-    // The stroke's buttons are up: the next pixel edit starts a new step.
-    void endStroke();
 
-    // Puts the image back as it was before the last step done, or as it was after the
-    // next step undone; false when there is none.
+    // Commit the open step, then put the image back as it was before the last step done,
+    // or as it was after the next step undone; false when there is none.
     bool undo(ScreenImage& image, AppliedStep& applied);
     bool redo(ScreenImage& image, AppliedStep& applied);
 
@@ -93,6 +105,8 @@ private:
     std::vector<CellChange> changes_;
     std::vector<ScreenChange> screens_;
     std::size_t done_ = 0;  // steps_[0, done_) are done, the rest undone
-    // The last step is a stroke that further pixel edits join.
-    bool strokeOpen_ = false;
+    // A step is open; it is steps_.back() once it changed a cell.
+    bool open_ = false;
+    bool openStepMade_ = false;
+    EditKind openKind_ = EditKind::Pixels;
 };

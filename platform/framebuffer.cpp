@@ -158,12 +158,12 @@ std::uint8_t combine(std::uint8_t under, std::uint8_t image, int action)
     }
 }
 
+alignas(CacheLineSize) Framebuffer theFramebuffer;
+
 }  // namespace
 
 Framebuffer& framebuffer()
 {
-    // Function-local: static objects elsewhere may draw before main.
-    alignas(CacheLineSize) static Framebuffer theFramebuffer;
     return theFramebuffer;
 }
 
@@ -187,6 +187,13 @@ void framebufferSetMode(int mode)
 void setColour(int colour)
 {
     framebuffer().colour = colour & ColourMask;
+}
+
+static_assert(SpectrumLevelsBase == PaletteSize);
+
+void setFramebufferColour(int index)
+{
+    framebuffer().colour = index & (FramebufferColours - 1);
 }
 
 int getColour()

@@ -27,6 +27,10 @@ struct VideoConfig {
 void setVideoMode(int mode);
 
 void setColour(int colour);
+// Any of the framebuffer's 32 indexes (modulo 32): the 16 colours, then from
+// SpectrumLevelsBase the same colours as the Spectrum shows them.
+inline constexpr int SpectrumLevelsBase = 16;
+void setFramebufferColour(int index);
 int getColour();
 void setPixel(int x, int y);
 // Corners included. Mode 2 draws the four edges, mode 0 every pixel.

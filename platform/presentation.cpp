@@ -18,10 +18,13 @@
 
 namespace {
 
-constexpr int ColourMask = PaletteSize - 1;
+constexpr int ColourMask = FramebufferColours - 1;
 constexpr std::uint32_t OpaqueAlpha = 0xFF000000;
 constexpr int TopMaskBit = PointerSize - 1;
-constexpr std::uint8_t AllPlanes = 15;
+// Under the pointer a kept pixel keeps its whole index; a flipped one becomes the
+// complement of its colour within the same 16.
+constexpr std::uint8_t AllIndexBits = FramebufferColours - 1;
+constexpr std::uint8_t AllPlanes = PaletteSize - 1;
 
 // The pixel `rows` rows below `pixel`, rows being `pitch` bytes apart.
 std::uint32_t* rowsBelow(std::uint32_t* pixel, std::ptrdiff_t pitch, int rows)
@@ -39,7 +42,7 @@ bool sameDestination(const Destination& a, const Destination& b)
     return a.pixels == b.pixels && a.width == b.width && a.height == b.height && a.pitch == b.pitch;
 }
 
-constexpr int PairShift = 4;
+constexpr int PairShift = 5;
 
 int pairIndex(const std::uint8_t* indexes)
 {
@@ -93,9 +96,18 @@ void presentWhole(const PresenterColours& colours, const std::uint8_t* indexes, 
 }
 
 #if TAPIX_PRESENT_AVX2
+// Each lane from ifSet where the top bit of its lane in bitOnTop is set, else from ifClear.
+__attribute__((target("avx2"), always_inline)) inline __m256i choose(__m256i ifClear, __m256i ifSet,
+                                                                     __m256i bitOnTop)
+{
+    return _mm256_castps_si256(_mm256_blendv_ps(
+        _mm256_castsi256_ps(ifClear), _mm256_castsi256_ps(ifSet), _mm256_castsi256_ps(bitOnTop)));
+}
+
 // The same with 32-byte stores, every row written from registers rather than copied from
 // the first: eight source pixels are looked up at once (the palette's halves in two
-// registers, bit 3 of each index choosing between them), and each store spreads them out
+// registers for each half of the 32 indexes, bit 3 and then bit 4 of each index choosing
+// between them), and each store spreads them out
 // with one permutation. Table lookups and 16-byte stores cost twice what the bytes do at
 // factors 1 and 2.
 template <int Factor>
@@ -105,8 +117,10 @@ __attribute__((target("avx2"))) void presentWholeAvx2(const PresenterColours& co
 {
     constexpr int Lanes = 8;
     const auto* palette = reinterpret_cast<const __m256i*>(colours.single.data());
-    const __m256i lowHalf = _mm256_loadu_si256(palette);
-    const __m256i highHalf = _mm256_loadu_si256(palette + 1);
+    const __m256i quarter0 = _mm256_loadu_si256(palette);
+    const __m256i quarter1 = _mm256_loadu_si256(palette + 1);
+    const __m256i quarter2 = _mm256_loadu_si256(palette + 2);
+    const __m256i quarter3 = _mm256_loadu_si256(palette + 3);
     // Source pixel k of eight into 32-bit lane k, except at factor 2: there lanes 0..7
     // take pixels 0 1 4 5 2 3 6 7, so that doubling each lane within its half of the
     // register, which is cheaper than across it, gives the pixels in order.
@@ -123,12 +137,16 @@ __attribute__((target("avx2"))) void presentWholeAvx2(const PresenterColours& co
         std::int64_t eight = 0;
         std::memcpy(&eight, indexes + column, sizeof eight);
         const __m256i index = _mm256_shuffle_epi8(_mm256_set1_epi64x(eight), order);
-        const __m256i fromLow = _mm256_permutevar8x32_epi32(lowHalf, index);
-        const __m256i fromHigh = _mm256_permutevar8x32_epi32(highHalf, index);
-        const __m256i highBit = _mm256_slli_epi32(index, 28);
-        const __m256i pixels = _mm256_castps_si256(_mm256_blendv_ps(_mm256_castsi256_ps(fromLow),
-                                                                    _mm256_castsi256_ps(fromHigh),
-                                                                    _mm256_castsi256_ps(highBit)));
+        const __m256i bit3 = _mm256_slli_epi32(index, 28);
+        __m256i pixels = choose(_mm256_permutevar8x32_epi32(quarter0, index),
+                                _mm256_permutevar8x32_epi32(quarter1, index), bit3);
+        // The Spectrum's levels only where one of the eight uses them, which is rare.
+        constexpr std::int64_t LevelsBits = 0x1010101010101010;
+        if ((eight & LevelsBits) != 0) {
+            const __m256i fromHigh = choose(_mm256_permutevar8x32_epi32(quarter2, index),
+                                            _mm256_permutevar8x32_epi32(quarter3, index), bit3);
+            pixels = choose(pixels, fromHigh, _mm256_slli_epi32(index, 27));
+        }
         __m256i stores[Factor];
         if constexpr (Factor == 1) {
             stores[0] = pixels;
@@ -266,11 +284,11 @@ ScreenPoint screenPointAt(const PictureLayout& layout, int x, int y)
             static_cast<int>(row * ScreenHeight / layout.height)};
 }
 
-std::array<std::uint32_t, PaletteSize> paletteArgb8888()
+std::array<std::uint32_t, FramebufferColours> paletteArgb8888()
 {
-    std::array<std::uint32_t, PaletteSize> palette{};
-    for (int i = 0; i < PaletteSize; ++i) {
-        palette[i] = OpaqueAlpha | PaletteRgb[i];
+    std::array<std::uint32_t, FramebufferColours> palette{};
+    for (int i = 0; i < FramebufferColours; ++i) {
+        palette[i] = OpaqueAlpha | FramebufferRgb[i];
     }
     return palette;
 }
@@ -296,8 +314,8 @@ bool Presenter::useConversion(ConversionPath path)
 void Presenter::makeColours()
 {
     colours_.single = palette_;
-    for (int first = 0; first < PaletteSize; ++first) {
-        for (int second = 0; second < PaletteSize; ++second) {
+    for (int first = 0; first < FramebufferColours; ++first) {
+        for (int second = 0; second < FramebufferColours; ++second) {
             const std::uint32_t a = palette_[first];
             const std::uint32_t b = palette_[second];
             const int index = first | second << PairShift;
@@ -307,7 +325,7 @@ void Presenter::makeColours()
     }
 }
 
-void Presenter::setPalette(const std::array<std::uint32_t, PaletteSize>& palette)
+void Presenter::setPalette(const std::array<std::uint32_t, FramebufferColours>& palette)
 {
     if (palette != palette_) {
         palette_ = palette;
@@ -325,6 +343,7 @@ const ChangedArea& Presenter::present(const Framebuffer& source, const PointerOv
                                       const Destination& destination)
 {
     changed_.rows.clear();
+    changed_.rowChanges.clear();
     if (destination.pixels == nullptr || destination.width <= 0 || destination.height <= 0) {
         return changed_;
     }
@@ -419,6 +438,12 @@ void Presenter::presentRow(const Framebuffer& source, int sourceRow, const Desti
     if (!whole && !differingColumns(indexes, shown, first, last)) {
         return;
     }
+    if (reportRowChanges_) {
+        const auto kept = static_cast<std::size_t>(last - first);
+        const bool shifted =
+            !whole && kept > 0 && std::memcmp(indexes + first, shown + first + 1, kept) == 0;
+        changed_.rowChanges.push_back(RowChange{sourceRow, first, last, shifted});
+    }
     std::memcpy(shown + first, indexes + first, static_cast<std::size_t>(last - first + 1));
 
     const int left = columnStart_[first];
@@ -453,7 +478,7 @@ void Presenter::composePointer(int sourceRow)
     const int lastColumn = std::min(PointerSize - 1, ScreenWidth - 1 - left);
     for (int column = firstColumn; column <= lastColumn; ++column) {
         const int bit = TopMaskBit - column;
-        const std::uint8_t keep = ((screen >> bit) & 1) != 0 ? AllPlanes : 0;
+        const std::uint8_t keep = ((screen >> bit) & 1) != 0 ? AllIndexBits : 0;
         const std::uint8_t flip = ((cursor >> bit) & 1) != 0 ? AllPlanes : 0;
         std::uint8_t& pixel = indexRow_[left + column];
         pixel = static_cast<std::uint8_t>((pixel & keep) ^ flip);

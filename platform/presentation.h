@@ -69,24 +69,38 @@ struct RowSpan {
     int count = 0;
 };
 
+// One source row as a presentation wrote it: columns first .. last. Shifted when columns
+// first .. last - 1 show what first + 1 .. last showed before, so that only column last is
+// new (the running ticker): a window system can move the rest on its side.
+struct RowChange {
+    int row = 0;
+    int first = 0;
+    int last = 0;
+    bool shifted = false;
+
+    bool operator==(const RowChange&) const = default;
+};
+
 // What one presentation wrote: the columns x .. x + width - 1 of each row span (the
-// columns of every changed row together).
+// columns of every changed row together), and each source row's own change when asked for
+// (`Presenter::reportRowChanges`).
 struct ChangedArea {
     int x = 0;
     int width = 0;
     std::vector<RowSpan> rows;
+    std::vector<RowChange> rowChanges;
 };
 
 // The destination's colours, and for the smallest factors those of two source pixels at
-// once (index: first | second << 4), so that a row is written in wide stores.
+// once (index: first | second << 5), so that a row is written in wide stores.
 struct PresenterColours {
-    std::array<std::uint32_t, PaletteSize> single{};
-    std::array<std::array<std::uint32_t, 2>, PaletteSize * PaletteSize> pair{};
-    std::array<std::array<std::uint32_t, 4>, PaletteSize * PaletteSize> doubledPair{};
+    std::array<std::uint32_t, FramebufferColours> single{};
+    std::array<std::array<std::uint32_t, 2>, FramebufferColours * FramebufferColours> pair{};
+    std::array<std::array<std::uint32_t, 4>, FramebufferColours * FramebufferColours> doubledPair{};
 };
 
-// The standard palette as opaque 0xAARRGGBB pixels.
-std::array<std::uint32_t, PaletteSize> paletteArgb8888();
+// Every framebuffer index as an opaque 0xAARRGGBB pixel.
+std::array<std::uint32_t, FramebufferColours> paletteArgb8888();
 
 // How whole factors are converted: code for any processor, or 32-byte stores on x86
 // processors that have them (the default where they do).
@@ -99,11 +113,13 @@ public:
     // False, leaving the conversion as it was, when this processor lacks the path.
     bool useConversion(ConversionPath path);
 
-    // The 16 colours as pixel values of the destination's format; the next
+    // The 32 colours as pixel values of the destination's format; the next
     // presentation redraws everything.
-    void setPalette(const std::array<std::uint32_t, PaletteSize>& palette);
+    void setPalette(const std::array<std::uint32_t, FramebufferColours>& palette);
     // The next presentation redraws the whole destination, bars included.
     void invalidate();
+    // From now on each presentation also lists the source rows it wrote, one by one.
+    void reportRowChanges(bool report) { reportRowChanges_ = report; }
 
     // Writes into the destination the pixels that changed since the last presentation:
     // of the source rows marked dirty, and of the rows under the pointer where it was and
@@ -132,11 +148,12 @@ private:
 
     void makeColours();
 
-    std::array<std::uint32_t, PaletteSize> palette_{};
+    std::array<std::uint32_t, FramebufferColours> palette_{};
     PresenterColours colours_{};
     PictureLayout layout_{};
     Destination lastDestination_{};
     bool redrawAll_ = true;
+    bool reportRowChanges_ = false;
     // The first picture column of each source column and the first picture row of each
     // source row, one entry more each, so that one's pixels end where the next one's begin.
     std::array<int, ScreenWidth + 1> columnStart_{};

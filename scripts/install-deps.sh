@@ -14,13 +14,14 @@ build pkg-config
 build libsdl2-image-dev
 build libspectrum-dev
 run   libsdl2-dev
+run   libxext-dev
+run   libxrender-dev
 bench libbenchmark-dev
 fuzz  clang
 fuzz  libclang-rt-dev
 test  libgtest-dev
 test  libgmock-dev
 test  libx11-dev
-test  libxext-dev
 test  xvfb
 test  xdotool
 test  x11-xkb-utils

@@ -36,11 +36,11 @@ constexpr int CellInsideX = 5, CellInsideY = 21;
 
 std::uint8_t attribute(int column, int row)
 {
-    return screenImage->attributes[row * 32 + column];
+    return programSession().screenImage->attributes[row * 32 + column];
 }
 std::uint8_t patternLine(int column, int row, int line)
 {
-    return screenImage->bitmap[row * 256 + line * 32 + column];
+    return programSession().screenImage->bitmap[row * 256 + line * 32 + column];
 }
 
 std::string blankScreenFile()
@@ -214,7 +214,7 @@ void expectPastedEmptyClipboard()
 }
 void expectCopied()
 {
-    EXPECT_EQ(cellClipboard.attribute, 0x38);
+    EXPECT_EQ(programSession().cellClipboard.attribute, 0x38);
     EXPECT_EQ(attribute(0, 0), 0x38);
 }
 void expectSaved()
@@ -252,7 +252,7 @@ TEST_F(AppDispatch, AKeyWithThePointerOnCopyRunsInvertThenCopyInOnePass)
 
     expectInverted();
     for (int line = 0; line < 8; ++line) {
-        EXPECT_EQ(cellClipboard.pattern[line], 0xFF);
+        EXPECT_EQ(programSession().cellClipboard.pattern[line], 0xFF);
     }
     EXPECT_EQ(waitLengths(), (std::vector<int>{200, 200}));
     ASSERT_EQ(scripted::waits().size(), 2u);

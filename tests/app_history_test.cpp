@@ -74,11 +74,11 @@ scripted::Pass zoomPixel(std::uint16_t buttons, int bit, int line)
 
 std::uint8_t attribute(int column, int row)
 {
-    return screenImage->attributes[row * 32 + column];
+    return programSession().screenImage->attributes[row * 32 + column];
 }
 std::uint8_t patternLine(int column, int row, int line)
 {
-    return screenImage->bitmap[row * 256 + line * 32 + column];
+    return programSession().screenImage->bitmap[row * 256 + line * 32 + column];
 }
 
 Frame withoutStatusLine(Frame frame)
@@ -124,7 +124,7 @@ protected:
     int play(std::vector<scripted::Pass> passes, std::vector<std::string> arguments = {})
     {
         scripted::onPassEnd([this](int pass) {
-            images[pass] = *screenImage;
+            images[pass] = *programSession().screenImage;
             frames[pass] = framebufferPixels();
         });
         return runProgram(arguments, std::move(passes));
@@ -213,7 +213,7 @@ TEST_F(AppHistory, RandomEditsAreUndoneStepByStepBackToTheFirstImageAndWindowThe
     bool nothingToUndoShown = false;
     const int lastUndo = lastEdit + steps + 1;
     scripted::onPassEnd([&](int pass) {
-        images[pass] = *screenImage;
+        images[pass] = *programSession().screenImage;
         frames[pass] = framebufferPixels();
         if (pass == lastUndo) {
             nothingToUndoShown = statusReads("Nothing to undo");
@@ -269,6 +269,31 @@ TEST_F(AppHistory, AStrokeDraggedOntoAnotherCellIsOneStepThatSelectsTheLastCell)
     EXPECT_EQ(shownAt(8, 34, 34), 7);    // and blank
     EXPECT_EQ(shownAt(8, 192, 192), 7);  // cell (12, 11) no longer framed
     EXPECT_EQ(shownAt(8, 528, 32), 7);   // the zoom view shows the blank cell
+}
+
+TEST_F(AppHistory, AStrokeOverThirtyTwoCellsIsUndoneAndRedoneByOneKeyEach)
+{
+    // With the button held all along, each cell of the top row is selected in the screen
+    // view and one of its pixels drawn in the zoom view.
+    std::vector<scripted::Pass> passes;
+    for (int column = 0; column < 32; ++column) {
+        passes.push_back(leftAt(16 * column, 16));
+        passes.push_back(zoomPixel(LeftButton, column % 8, column / 8));
+    }
+    passes.push_back(release());
+    const int drawn = static_cast<int>(passes.size()) - 1;
+    passes.insert(passes.end(), {undoKey(), redoKey()});
+
+    play(passes);
+
+    for (int column = 0; column < 32; ++column) {
+        EXPECT_EQ(images.at(drawn).bitmap[(column / 8) * 32 + column], 0x80 >> (column % 8))
+            << "column " << column;
+    }
+    const ScreenImage blank = images.at(0);
+    EXPECT_TRUE(images.at(drawn + 1) == blank);
+    EXPECT_TRUE(images.at(drawn + 2) == images.at(drawn));
+    EXPECT_TRUE(statusReads("Pixels redone!"));
 }
 
 struct KeyOnACommand {
@@ -390,6 +415,31 @@ TEST_F(AppHistory, ADroppedScreenOpensAsAtStartUpAndIsOneStep)
         titles,
         (std::vector<std::string>{"Tapix", "Tapix - varied.scr", "Tapix", "Tapix - varied.scr"}));
     EXPECT_EQ(scripted::windowTitles(), std::vector<std::string>{"Tapix - varied.scr"});
+}
+
+TEST_F(AppHistory, SeveralFilesDroppedAtOnceOpenOnePerPassInTheirOrderEachAsAStep)
+{
+    writeWholeFile("one.scr", std::string(6144, '\x11') + std::string(768, '\x01'));
+    writeWholeFile("two.scr", std::string(6144, '\x22') + std::string(768, '\x02'));
+    scripted::Pass drop = release();
+    drop.drops = {"one.scr", "missing.scr", "two.scr"};
+
+    play({drop, release(), release(), undoKey(), undoKey(), undoKey()});
+
+    EXPECT_EQ(images.at(0).bitmap[0], 0x11);
+    EXPECT_EQ(images.at(1).bitmap[0], 0x11);  // the unreadable file changes nothing
+    EXPECT_EQ(images.at(2).bitmap[0], 0x22);
+    EXPECT_EQ(images.at(2).attributes[767], 0x02);
+    EXPECT_EQ(images.at(3).bitmap[0], 0x11);  // each undone by a key of its own
+    EXPECT_EQ(images.at(4).bitmap[0], 0x00);
+    EXPECT_EQ(images.at(4).attributes[0], 0x38);
+    EXPECT_TRUE(statusReads("Nothing to undo"));
+    EXPECT_EQ(scripted::errorLines(),
+              std::vector<std::string>{"tapix: cannot open 'missing.scr': No such file or directory"});
+    EXPECT_EQ(scripted::windowTitles(),
+              (std::vector<std::string>{"Tapix", "Tapix - one.scr", "Tapix - two.scr",
+                                        "Tapix - one.scr", "Tapix"}));
+    EXPECT_EQ(scripted::dropsWaiting(), 0u);
 }
 
 TEST_F(AppHistory, AShortDroppedFileReadsItsMissingBytesAsFF)

@@ -178,7 +178,7 @@ TEST_F(AppStartup, ArgumentsBeyondTheSecondAreIgnored)
     const std::vector<scripted::Pass> passes{idle()};
     bool tickerTextRead = false;
     scripted::onPassEnd([&](int) {
-        tickerTextRead = std::string(ticker.text) ==
+        tickerTextRead = programSession().ticker.text ==
             "\xB1"
             "ab";
     });
@@ -198,7 +198,7 @@ TEST_F(AppStartup, WithoutArgumentsTheBlankScreenIsShownAndTheDefaultTickerFileR
     std::string tickerText;
     scripted::onPassEnd([&](int) {
         shown = framebufferPixels();
-        tickerText = ticker.text;
+        tickerText = programSession().ticker.text;
     });
 
     runProgram({}, passes);
@@ -222,8 +222,8 @@ TEST_F(AppStartup, WithoutATickerFileTheTickerShowsTheTitle)
     TemporaryDirectory directory;
     CurrentDirectory inside(directory.path());
     const std::vector<scripted::Pass> passes{idle()};
-    const char* tickerText = nullptr;
-    scripted::onPassEnd([&](int) { tickerText = ticker.text; });
+    std::string tickerText;
+    scripted::onPassEnd([&](int) { tickerText = programSession().ticker.text; });
 
     runProgram({}, passes);
 

@@ -35,6 +35,8 @@ TEST_P(CommandLineAnswers, OnStandardOutputWithStatusZeroAndNoWindow)
     EXPECT_EQ(scripted::consoleLines().front(), GetParam().firstLine);
     EXPECT_TRUE(scripted::errorLines().empty());
     EXPECT_TRUE(scripted::videoModes().empty());
+    // Not even the mouse's reset, which would open the window system.
+    EXPECT_TRUE(scripted::driverCalls().empty());
 }
 
 constexpr const char* Usage = "Usage: tapix [OPTION]... [--] [FILE.scr [TICKER.txt]]";

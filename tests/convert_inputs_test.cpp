@@ -308,6 +308,111 @@ TEST(ConvertScreens, AnyOtherFileIsReadByTheScreenFileRule)
     }
 }
 
+// A 128K .sna: the 48K part (pages 5, 2 and the page at 49152), the program counter, the
+// paging port and TR-DOS, then the other pages in order. Page 5 holds a blank screen and
+// page 7 the sample, so the port's shadow-screen bit tells which one shows.
+Bytes sna128(std::uint8_t port)
+{
+    Bytes sna = snaSnapshot();
+    std::fill(sna.begin() + 27, sna.begin() + 27 + 6912, std::uint8_t{0});
+    appendWord(sna, 0x8000);
+    sna.push_back(port);
+    sna.push_back(0);
+    const Bytes screen = sampleFile();
+    for (int page : {1, 3, 4, 6, 7}) {
+        Bytes data(PageBytes, static_cast<std::uint8_t>(page));
+        if (page == 7)
+            std::copy(screen.begin(), screen.end(), data.begin());
+        sna.insert(sna.end(), data.begin(), data.end());
+    }
+    return sna;
+}
+
+TEST(ConvertSnapshots, A128KSnapshotShowsTheScreenItsPagingPortSelects)
+{
+    const Bytes blank(6912, 0);
+    const struct {
+        std::uint8_t port;
+        Bytes screen;
+    } cases[] = {{0x00, blank}, {0x08, sampleFile()}, {0x18, sampleFile()}};
+    for (const auto& c : cases) {
+        ScreenImage image;
+        std::string reason;
+        ASSERT_TRUE(decodeInputToScreen(sna128(c.port), "game.sna", image, reason)) << reason;
+        const ScreenFileData encoded = encodeScreen(image);
+        EXPECT_TRUE(Bytes(encoded.begin(), encoded.end()) == c.screen) << int{c.port};
+    }
+}
+
+TEST(ConvertSnapshots, AZ80WhoseRegistersLookLikeAJpegIsStillASnapshot)
+{
+    // A = FF, F = D8, BC = E0FF: the first four bytes of a JFIF file.
+    Bytes z80 = z80Version1();
+    z80[0] = 0xFF;
+    z80[1] = 0xD8;
+    z80[2] = 0xFF;
+    z80[3] = 0xE0;
+    ScreenImage image;
+    std::string reason;
+    ASSERT_TRUE(decodeInputToScreen(z80, "game.z80", image, reason)) << reason;
+    EXPECT_TRUE(image == sampleScreen());
+}
+
+// Snapshots and tapes piped in carry no name: their content tells them from a screen.
+TEST(ConvertStandardInput, TellsSnapshotsAndTapesFromAScreenByTheirContent)
+{
+    const struct {
+        const char* name;
+        Bytes bytes;
+    } cases[] = {
+        {"sna", snaSnapshot()},
+        {"sna 128K", sna128(0x08)},
+        {"z80 version 1", z80Version1()},
+        {"z80 version 3", z80Version(54, false)},
+        {"tap", tapWithScreenThird()},
+        {"tap headerless", tapBlock(0xFF, sampleFile())},
+        {"screen", sampleFile()},
+    };
+    for (const auto& c : cases) {
+        const CommandResult result = runCommand({Convert, "--to", "scr", "-", "-"},
+                                                std::string(c.bytes.begin(), c.bytes.end()));
+        ASSERT_EQ(result.status, 0) << c.name << result.errors;
+        EXPECT_TRUE(result.output == screenFileOf(sampleScreen())) << c.name;
+        EXPECT_EQ(result.errors, "") << c.name;
+    }
+}
+
+// A tape screen cut short still converts, the missing bytes read as a short screen file
+// reads, and says so.
+TEST(ConvertTapes, AShortScreenBlockConvertsWithAWarning)
+{
+    TemporaryDirectory directory;
+    const Bytes screen = sampleFile();
+    const struct {
+        const char* name;
+        Bytes tape;
+        std::size_t kept;
+        std::string warning;
+    } cases[] = {
+        {"promised 6912, given 100",
+         concatenated({tapHeader(3, 6912, 16384), tapBlock(0xFF, Bytes(screen.begin(), screen.begin() + 100))}),
+         100, "the screen block holds 100 of its 6912 bytes; the rest is read as a short screen file"},
+        {"bitmap only",
+         concatenated({tapHeader(3, 6144, 16384), tapBlock(0xFF, Bytes(screen.begin(), screen.begin() + 6144))}),
+         6144, "the screen block holds 6144 of its 6912 bytes; the rest is read as a short screen file"},
+    };
+    for (const auto& c : cases) {
+        const std::string tape = directory.file("short.tap");
+        writeWholeFile(tape, std::string(c.tape.begin(), c.tape.end()));
+        const CommandResult result = runCommand({Convert, tape, directory.file("out.scr")});
+        ASSERT_EQ(result.status, 0) << c.name << result.errors;
+        EXPECT_EQ(result.errors, "tapix-convert: '" + tape + "': warning: " + c.warning + "\n")
+            << c.name;
+        ScreenImage expected = decodeScreen(Bytes(screen.begin(), screen.begin() + static_cast<long>(c.kept)));
+        EXPECT_TRUE(readWholeFile(directory.file("out.scr")) == screenFileOf(expected)) << c.name;
+    }
+}
+
 // --- Inputs that cannot be converted, through the program ---
 
 struct BadInput {
@@ -352,6 +457,62 @@ std::string truncatedPng()
     return png.substr(0, png.size() / 2);
 }
 
+// A picture ImageMagick makes of its wizard, in the form the file name asks for.
+std::string madePicture(const std::string& name, const std::vector<std::string>& extra = {})
+{
+    TemporaryDirectory directory;
+    std::vector<std::string> make = {"convert", "logo:", "-resize", "20%"};
+    make.insert(make.end(), extra.begin(), extra.end());
+    make.push_back(directory.file(name));
+    runCommand(make);
+    return readWholeFile(directory.file(name));
+}
+
+std::string firstHalf(const std::string& bytes)
+{
+    return bytes.substr(0, bytes.size() / 2);
+}
+
+// An 8x8 JPEG whose frame header promises 4096x4096.
+std::string jpegPromisingMore()
+{
+    TemporaryDirectory directory;
+    runCommand({"convert", "-size", "8x8", "xc:#C00000", directory.file("small.jpg")});
+    std::string jpeg = readWholeFile(directory.file("small.jpg"));
+    const std::size_t frame = jpeg.find("\xFF\xC0");
+    jpeg.replace(frame + 5, 4, std::string("\x10\x00\x10\x00", 4));
+    return jpeg;
+}
+
+// An RLE BMP with a literal run of 255 pixels put in the middle of its 128-pixel rows.
+std::string damagedRleBmp()
+{
+    std::string bmp = madePicture("bmp3:w.bmp", {"-type", "palette", "-compress", "RLE"});
+    bmp.replace(bmp.size() / 2, 4, std::string("\0\xFF\xFF\xFF", 4));
+    return bmp;
+}
+
+constexpr const char* CutShort = "cut short: its data ends early (--partial reads what there is)";
+
+const BadInput CutPictures[] = {
+    {"HalfAJpeg", "half.jpg", firstHalf(madePicture("w.jpg")), true, CutShort},
+    {"JpegPromisingMore", "more.jpg", jpegPromisingMore(), true, CutShort},
+    {"HalfAGif", "half.gif", firstHalf(madePicture("w.gif")), true, CutShort},
+    {"RleBmpRunningPastItsRow", "run.bmp", damagedRleBmp(), true, CutShort},
+};
+
+TEST(ConvertPartial, ReadsWhatThereIsOfACutPicture)
+{
+    for (const BadInput& cut : CutPictures) {
+        TemporaryDirectory directory;
+        writeWholeFile(directory.file(cut.fileName), cut.contents);
+        const CommandResult result = runCommand(
+            {Convert, "--partial", directory.file(cut.fileName), directory.file("out.scr")});
+        EXPECT_EQ(result.status, 0) << cut.name << result.errors;
+        EXPECT_EQ(readWholeFile(directory.file("out.scr")).size(), 6912u) << cut.name;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Inputs, ConvertRefuses,
     ::testing::Values(
@@ -391,6 +552,9 @@ INSTANTIATE_TEST_SUITE_P(
                  "not a readable tape: libspectrum_tzx_create: not enough data in buffer"}),
     [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
+INSTANTIATE_TEST_SUITE_P(CutPictures, ConvertRefuses, ::testing::ValuesIn(CutPictures),
+                         [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
+
 TEST(ConvertExact, RefusesAPictureThatIsNotAScreenListingItsCells)
 {
     TemporaryDirectory directory;
@@ -411,6 +575,45 @@ TEST(ConvertExact, RefusesAPictureThatIsNotAScreenListingItsCells)
                   "': not exact: 2 cells hold more than two colours of one "
                   "attribute: 1,0 31,0\n");
     EXPECT_FALSE(std::filesystem::exists(directory.file("out.scr")));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ConvertScreenshots, AnEmulatorsWindowGivesBackTheScreenExactly)
+{
+    TemporaryDirectory directory;
+    writeWholeFile(directory.file("screen.scr"), screenFileOf(sampleScreen()));
+    ASSERT_EQ(runCommand({Convert, "--scale", "2", directory.file("screen.scr"),
+                          directory.file("screen.png")})
+                  .status,
+              0);
+    // What the picture alone reads as, exactly.
+    ASSERT_EQ(runCommand({Convert, "--exact", directory.file("screen.png"),
+                          directory.file("screen-alone.scr")})
+                  .status,
+              0);
+    const std::string screen = readWholeFile(directory.file("screen-alone.scr"));
+    const struct {
+        const char* border;
+        const char* crop;
+    } windows[] = {{"32x24", nullptr}, {"48x52", nullptr}, {"64x48", nullptr}, {"40x30", "40,30"}};
+    for (const auto& w : windows) {
+        // Fuse's window at twice the size: 320x240 there is 640x480 here.
+        ASSERT_EQ(runCommand({"convert", directory.file("screen.png"), "-bordercolor", "#0000C0",
+                              "-border", w.border, "-gravity", "northwest", "-extent",
+                              w.crop != nullptr ? "700x500" : "0x0", directory.file("shot.png")})
+                      .status,
+                  0);
+        std::vector<std::string> command = {Convert};
+        if (w.crop != nullptr)
+            command.insert(command.end(), {"--crop", w.crop});
+        command.insert(command.end(), {directory.file("shot.png"), directory.file("out.scr")});
+        const CommandResult result = runCommand(command);
+        ASSERT_EQ(result.status, 0) << w.border << result.errors;
+        EXPECT_TRUE(readWholeFile(directory.file("out.scr")) == screen) << w.border;
+    }
 }
 
 }  // namespace

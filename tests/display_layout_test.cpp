@@ -4,12 +4,13 @@
 // pointer position.
 #include "display/display_layout.h"
 
+#include "app/commands.h"
 #include "support/click_regions.h"
 
 #include <gtest/gtest.h>
 
-#include <array>
 #include <cstddef>
+#include <span>
 
 namespace {
 
@@ -63,25 +64,23 @@ TEST(DisplayLayout, EverySwatchAndMarkerZoneIsReachedAndSplitBetweenTheColumns)
     }
 }
 
+// Over the whole tool table, so that no entry can be left out: a click of one button
+// reaches one entry.
 TEST(DisplayLayout, NoTwoClickRegionsShareAPointerPosition)
 {
-    const std::array<Region, 10> regions = {
-        TitleRegion,
-        ScreenViewRegion,
-        ZoomViewRegion,
-        ColourColumnsRegion,
-        TickerRegion,
-        buttonRegion(buttonGeometry(PanelButton::Bright)),
-        buttonRegion(buttonGeometry(PanelButton::Invert)),
-        buttonRegion(buttonGeometry(PanelButton::Copy)),
-        buttonRegion(buttonGeometry(PanelButton::Paste)),
-        buttonRegion(buttonGeometry(PanelButton::Save)),
-    };
-    for (std::size_t i = 0; i < regions.size(); ++i) {
-        for (std::size_t j = i + 1; j < regions.size(); ++j) {
-            EXPECT_TRUE(regionsApart(regions[i], regions[j])) << "regions " << i << " and " << j;
+    const std::span<const ToolEntry> table = toolTable();
+    std::size_t clicked = 0;
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        clicked += table[i].button == PointerButton::Left && table[i].trigger != Trigger::Key;
+        for (std::size_t j = i + 1; j < table.size(); ++j) {
+            if (table[i].button == table[j].button) {
+                EXPECT_TRUE(regionsApart(table[i].region, table[j].region))
+                    << "entries " << i << " and " << j;
+            }
         }
     }
+    // The title, both views, the colour columns, the ticker and the five buttons.
+    EXPECT_EQ(clicked, 10U);
 }
 
 }  // namespace

@@ -29,12 +29,20 @@ class EditHistoryTest : public ::testing::Test {
 protected:
     void SetUp() override { blankScreenImage(image); }
 
-    // An edit as the program makes it: the cell changed in the image, then recorded.
+    // An edit as the program makes it: the cell changed in the image, then recorded;
+    // pixel edits go into the open stroke, any other edit is a step of its own.
     void edit(EditKind kind, EditedCell cell, const CellState& after)
     {
         const CellState before = cellState(image, cell.column, cell.row);
         setCellState(image, cell.column, cell.row, after);
-        history.recordCellEdit(kind, cell, before, after);
+        if (kind != EditKind::Pixels) {
+            history.recordCellEdit(kind, cell, before, after);
+            return;
+        }
+        if (!history.stepOpen(EditKind::Pixels)) {
+            history.begin(EditKind::Pixels);
+        }
+        history.record(cell, before, after);
     }
 
     ScreenImage image;
@@ -92,7 +100,7 @@ TEST_F(EditHistoryTest, PixelEditsGatherIntoOneStrokeOverSeveralCellsUntilItEnds
     edit(EditKind::Pixels, Corner, cellOf(0x80, 0x38));
     edit(EditKind::Pixels, Middle, cellOf(0x01, 0x38));
     edit(EditKind::Pixels, Corner, cellOf(0xC0, 0x38));
-    history.endStroke();
+    history.commit();
     edit(EditKind::Pixels, Corner, cellOf(0xE0, 0x38));
 
     ASSERT_EQ(history.stepsToUndo(), 2u);
@@ -118,10 +126,57 @@ TEST_F(EditHistoryTest, AStrokeThatEndsAsItBeganLeavesNoStep)
 {
     edit(EditKind::Pixels, Middle, cellOf(0x10, 0x38));
     edit(EditKind::Pixels, Middle, Blank);
-    history.endStroke();
+    history.commit();
 
     EXPECT_EQ(history.stepsToUndo(), 0u);
     EXPECT_FALSE(history.undo(image, applied));
+}
+
+TEST_F(EditHistoryTest, AGestureOverEveryCellIsOneStepUndoneAndRedoneAtOnce)
+{
+    const ScreenImage first = image;
+    history.begin(EditKind::Paste);
+    for (int row = 0; row < ScreenRows; ++row) {
+        for (int column = 0; column < ScreenColumns; ++column) {
+            const CellState before = cellState(image, column, row);
+            const CellState after = cellOf(static_cast<std::uint8_t>(column), static_cast<std::uint8_t>(row));
+            setCellState(image, column, row, after);
+            history.record({column, row}, before, after);
+        }
+    }
+    // A cell recorded twice keeps the state it had before the step.
+    history.record(Corner, cellOf(0x00, 0x00), cellOf(0x99, 0x00));
+    setCellState(image, 0, 0, cellOf(0x99, 0x00));
+    history.commit();
+    const ScreenImage done = image;
+
+    ASSERT_EQ(history.stepsToUndo(), 1u);
+    ASSERT_TRUE(history.undo(image, applied));
+    EXPECT_TRUE(image == first);
+    EXPECT_EQ(applied.kind, EditKind::Paste);
+    EXPECT_EQ(applied.cells.size(), std::size_t{ScreenColumns * ScreenRows});
+    EXPECT_EQ(applied.lastCell, Corner);
+    EXPECT_FALSE(history.undo(image, applied));
+    ASSERT_TRUE(history.redo(image, applied));
+    EXPECT_TRUE(image == done);
+    EXPECT_FALSE(history.redo(image, applied));
+}
+
+TEST_F(EditHistoryTest, AStepLeftOpenIsCommittedByTheNextStepAndByUndo)
+{
+    history.begin(EditKind::Ink);
+    history.record(Corner, Blank, cellOf(0x00, 0x39));
+    setCellState(image, 0, 0, cellOf(0x00, 0x39));
+    history.begin(EditKind::Paper);
+    history.record(Middle, Blank, cellOf(0x00, 0x08));
+    setCellState(image, 16, 12, cellOf(0x00, 0x08));
+
+    ASSERT_TRUE(history.undo(image, applied));
+    EXPECT_EQ(applied.kind, EditKind::Paper);
+    EXPECT_EQ(cellState(image, 16, 12), Blank);
+    ASSERT_TRUE(history.undo(image, applied));
+    EXPECT_EQ(applied.kind, EditKind::Ink);
+    EXPECT_EQ(cellState(image, 0, 0), Blank);
 }
 
 TEST_F(EditHistoryTest, AScreenStepPutsBackTheWholeImageAndItsName)

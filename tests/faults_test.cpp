@@ -43,7 +43,7 @@ TEST_F(Faults, AScreenFileFailingWhileReadLoadsAsAFileThatEndedEarly)
 
 TEST_F(Faults, ATickerFileFailingWhileReadGivesTheTitle)
 {
-    const char* text = loadTickerText(FailingFile);
+    const std::string text = loadTickerText(FailingFile);
 
     EXPECT_EQ(text, titleText);
 }

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -87,6 +89,76 @@ TEST(PictureFilesDamaged, GifsWithAnImpossibleCodeSizeOrNoFrameAreRefused)
         std::string reason;
         EXPECT_FALSE(decodeImageFile(bytes, InputKind::Gif, picture, reason));
         EXPECT_EQ(reason, "not a readable GIF (damaged or cut short)");
+    }
+}
+
+// JPEG is lossy and two decoders may round differently: the same size, and every channel
+// within a few levels.
+void expectNearlyImageMagicks(const std::string& path, const std::string& reading,
+                              const std::string& what)
+{
+    const CommandResult theirs =
+        runCommand({"sh", "-c", "convert '" + path + "' " + reading + " -depth 8 rgb:-"});
+    ASSERT_EQ(theirs.status, 0) << theirs.errors;
+    const CommandResult size =
+        runCommand({"sh", "-c", "convert '" + path + "' " + reading + " -format '%w %h' info:"});
+    const std::string file = readWholeFile(path);
+    const std::vector<std::uint8_t> bytes(file.begin(), file.end());
+    RgbImage picture;
+    std::string reason;
+    ASSERT_TRUE(decodeImageFile(bytes, InputKind::Jpeg, picture, reason)) << what << reason;
+    EXPECT_EQ(std::to_string(picture.width) + " " + std::to_string(picture.height), size.output)
+        << what;
+    ASSERT_EQ(picture.pixels.size(), theirs.output.size()) << what;
+    int worst = 0;
+    for (std::size_t i = 0; i < picture.pixels.size(); ++i)
+        worst = std::max(worst, std::abs(picture.pixels[i] -
+                                         static_cast<std::uint8_t>(theirs.output[i])));
+    EXPECT_LE(worst, 6) << what;
+}
+
+TEST(PictureFilesJpeg, CmykIsReadInTheColoursImageMagickShows)
+{
+    TemporaryDirectory directory;
+    const std::string path = directory.file("cmyk.jpg");
+    // Adobe's inverted CMYK, as ImageMagick writes it: red, yellow, green and white.
+    ASSERT_EQ(runCommand({"convert", "-size", "16x16", "xc:#C00000", "-fill", "#FFFF00", "-draw",
+                          "rectangle 8,0 15,7", "-fill", "#00C000", "-draw", "rectangle 0,8 7,15",
+                          "-fill", "white", "-draw", "rectangle 8,8 15,15", "-colorspace", "CMYK",
+                          "-quality", "100", path})
+                  .status,
+              0);
+    expectNearlyImageMagicks(path, "-colorspace sRGB", "CMYK");
+}
+
+// An APP1 segment holding only the orientation tag, put after the start-of-image marker.
+std::string withOrientation(const std::string& jpeg, int orientation)
+{
+    const std::string tiff = std::string("MM\0\x2A\0\0\0\x08\0\x01\x01\x12\0\x03\0\0\0\x01\0", 19) +
+        static_cast<char>(orientation) + std::string("\0\0\0\0\0\0", 6);
+    const std::string body = std::string("Exif\0\0", 6) + tiff;
+    const std::size_t length = body.size() + 2;
+    return jpeg.substr(0, 2) + "\xFF\xE1" + static_cast<char>(length >> 8) +
+        static_cast<char>(length & 0xFF) + body + jpeg.substr(2);
+}
+
+TEST(PictureFilesJpeg, ExifOrientationTurnsThePictureUprightAsImageMagickDoes)
+{
+    TemporaryDirectory directory;
+    const std::string plain = directory.file("plain.jpg");
+    // Four quadrants of different colours, wider than high, so that every turn and
+    // mirror shows.
+    ASSERT_EQ(runCommand({"convert", "-size", "24x16", "xc:#C00000", "-fill", "#0000C0", "-draw",
+                          "rectangle 12,0 23,7", "-fill", "#00C000", "-draw", "rectangle 0,8 11,15",
+                          "-fill", "white", "-draw", "rectangle 16,12 23,15", "-quality", "100",
+                          plain})
+                  .status,
+              0);
+    const std::string jpeg = readWholeFile(plain);
+    for (int orientation = 1; orientation <= 8; ++orientation) {
+        const std::string path = directory.file("o" + std::to_string(orientation) + ".jpg");
+        writeWholeFile(path, withOrientation(jpeg, orientation));
+        expectNearlyImageMagicks(path, "-auto-orient", "orientation " + std::to_string(orientation));
     }
 }
 

@@ -4,6 +4,7 @@
 // options.
 #include "support/sample_screen.h"
 
+#include "codecs/image_fit.h"
 #include "codecs/image_to_screen.h"
 #include "codecs/rgb_image.h"
 
@@ -254,6 +255,67 @@ TEST(Dithering, NoneGivesEachCellOneFlatColourForAFlatPicture)
 
     for (int cell = 0; cell < 768; cell += 37)
         EXPECT_EQ(inkPixelsOfCell(image, cell % 32, cell / 32), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The picture inside a border of one colour, as an emulator's window shows the screen.
+RgbImage bordered(const RgbImage& inside, int width, int height, int left, int top, Rgb border)
+{
+    RgbImage picture = filledPicture(width, height, border);
+    for (int y = 0; y < inside.height; ++y)
+        for (int x = 0; x < inside.width; ++x) {
+            const RgbColour c = inside.at(x, y);
+            setPixel(picture, left + x, top + y, {c.red, c.green, c.blue});
+        }
+    return picture;
+}
+
+TEST(EmulatorScreenshots, AUniformBorderAroundAScreenIsCroppedAndReadExactly)
+{
+    const struct {
+        int width;
+        int height;
+        int scale;
+    } windows[] = {{320, 240, 1}, {352, 296, 1}, {320, 256, 1}, {384, 288, 1},
+                   {640, 480, 2}, {768, 576, 2}, {960, 720, 3}};
+    for (const auto& w : windows) {
+        const RgbImage screen = drawn(sampleScreen(), 0xC0, w.scale);
+        const RgbImage picture =
+            bordered(screen, w.width, w.height, (w.width - screen.width) / 2,
+                     (w.height - screen.height) / 2, levelColour(1, 0xC0));
+        const ScreenImage image = converted(picture);
+        EXPECT_TRUE(drawn(image, 0xC0, w.scale).pixels == screen.pixels)
+            << w.width << "x" << w.height;
+    }
+}
+
+TEST(EmulatorScreenshots, ACropOffsetNamesTheScreensPlaceOutright)
+{
+    const RgbImage screen = drawn(sampleScreen(), 0xC0, 1);
+    const RgbImage picture = bordered(screen, 300, 220, 10, 20, levelColour(2, 0xC0));
+    QuantiseOptions options;
+    options.crop = CropOffset{10, 20};
+    EXPECT_TRUE(drawn(converted(picture, options), 0xC0, 1).pixels == screen.pixels);
+
+    ScreenImage image;
+    std::string reason;
+    options.crop = CropOffset{50, 20};
+    EXPECT_FALSE(imageToScreen(picture, options, image, reason));
+    EXPECT_EQ(reason, "no 256x192 area at 50,20 of the 300x220 picture");
+}
+
+TEST(EmulatorScreenshots, WithoutALegalScreenInsideThePictureIsFittedAsBefore)
+{
+    // A third colour in one cell of the inside: not a screen, so the whole is fitted.
+    RgbImage screen = drawn(sampleScreen(), 0xC0, 1);
+    setPixel(screen, 3, 3, {0x12, 0x34, 0x56});
+    const RgbImage picture = bordered(screen, 320, 240, 32, 24, levelColour(1, 0xC0));
+    QuantiseOptions options;
+    const ScreenImage image = converted(picture, options);
+    EXPECT_TRUE(image == quantiseScreen(fitToScreen(picture), options));
 }
 
 }  // namespace

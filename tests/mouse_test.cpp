@@ -249,17 +249,15 @@ INSTANTIATE_TEST_SUITE_P(Mouse, MouseOperationTest, ::testing::ValuesIn(Operatio
                              return std::string(caseInfo.param.name);
                          });
 
-TEST_F(MouseTest, ActivatePointerShowsTheGlobalPointerAndSetsSixteenMickeys)
+TEST_F(MouseTest, ActivatePointerShowsThePointerAndSetsSixteenMickeys)
 {
-    const std::int16_t shownBefore = theMouse.cursorShown;
-    theMouse.cursorShown = 0;
+    Mouse& cells = makeMouse(MouseUnits::Cells);
     const std::size_t before = scripted::driverCalls().size();
 
-    activatePointer();
+    activatePointer(cells);
 
     EXPECT_EQ(sentFrom(before), (std::vector<SentCall>{{1, 0, 0, 0}, {15, 0, 16, 16}}));
-    EXPECT_EQ(theMouse.cursorShown, 1);
-    theMouse.cursorShown = shownBefore;
+    EXPECT_EQ(cells.cursorShown, 1);
 }
 
 // --- Showing and hiding ---------------------------------------------------------------

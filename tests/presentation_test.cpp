@@ -126,10 +126,31 @@ TEST(PresentationPalette, EveryIndexGivesItsStandardColour)
     }
 }
 
+TEST(PresentationPalette, TheFurtherIndexesGiveTheSpectrumsOwnLevels)
+{
+    // Blue, yellow and white at 0xC0, then bright blue, yellow and black.
+    const std::pair<int, std::uint32_t> expected[] = {
+        {17, 0xFF0000C0}, {22, 0xFFC0C000}, {23, 0xFFC0C0C0},
+        {25, 0xFF0000FF}, {30, 0xFFFFFF00}, {16, 0xFF000000},
+    };
+    auto screen = blankScreen();
+    for (std::size_t i = 0; i < std::size(expected); ++i) {
+        screen->pixels[9][200 + i] = static_cast<std::uint8_t>(expected[i].first);
+    }
+    Window window(640, 480);
+    Presenter presenter;
+
+    presenter.present(*screen, {}, window.destination());
+
+    for (std::size_t i = 0; i < std::size(expected); ++i) {
+        EXPECT_EQ(window.at(200 + static_cast<int>(i), 9), expected[i].second) << expected[i].first;
+    }
+}
+
 TEST(PresentationPalette, DestinationFormatValuesAreWrittenAsGiven)
 {
-    std::array<std::uint32_t, PaletteSize> palette{};
-    for (int i = 0; i < PaletteSize; ++i) {
+    std::array<std::uint32_t, FramebufferColours> palette{};
+    for (int i = 0; i < FramebufferColours; ++i) {
         palette[i] = 0x1000u * static_cast<std::uint32_t>(i) + 7;
     }
     auto screen = blankScreen();
@@ -475,6 +496,23 @@ TEST(PresentationPointer, MasksCombineWithThePixelsUnderThePointer)
     EXPECT_EQ(screen->pixels[50][102], 4) << "the framebuffer itself is left alone";
 }
 
+TEST(PresentationPointer, KeepsAndInvertsTheSpectrumsOwnColours)
+{
+    // Under the pointer lies the Spectrum's red (16 + 4); inverted it is its light cyan.
+    auto screen = blankScreen();
+    screen->pixels[50].fill(20);
+    Window window(640, 480);
+    Presenter presenter;
+
+    presenter.present(*screen, probePointer(100, 50), window.destination());
+
+    for (const MaskCase c :
+         {MaskCase{100, 0xFFC00000}, MaskCase{101, 0xFF00FFFF}, MaskCase{102, Black},
+          MaskCase{103, White}, MaskCase{104, 0xFFC00000}}) {
+        EXPECT_EQ(window.at(c.column, 50), c.expected) << "column " << c.column;
+    }
+}
+
 TEST(PresentationPointer, HotSpotIsThePointOnThePosition)
 {
     auto screen = blankScreen();
@@ -607,10 +645,12 @@ std::string pathName(ConversionPath path)
     return path == ConversionPath::Portable ? "Portable" : "Avx2";
 }
 
-// The standard colours, 0xAARRGGBB.
-constexpr std::uint32_t Standard[PaletteSize] = {
+// The standard colours, then the Spectrum's own, 0xAARRGGBB.
+constexpr std::uint32_t Standard[FramebufferColours] = {
     0xFF000000, 0xFF0000AA, 0xFF00AA00, 0xFF00AAAA, 0xFFAA0000, 0xFFAA00AA, 0xFFAA5500, 0xFFAAAAAA,
     0xFF555555, 0xFF5555FF, 0xFF55FF55, 0xFF55FFFF, 0xFFFF5555, 0xFFFF55FF, 0xFFFFFF55, 0xFFFFFFFF,
+    0xFF000000, 0xFF0000C0, 0xFF00C000, 0xFF00C0C0, 0xFFC00000, 0xFFC000C0, 0xFFC0C000, 0xFFC0C0C0,
+    0xFF000000, 0xFF0000FF, 0xFF00FF00, 0xFF00FFFF, 0xFFFF0000, 0xFFFF00FF, 0xFFFFFF00, 0xFFFFFFFF,
 };
 
 // A presenter on the given conversion; false when this processor lacks it.
@@ -672,7 +712,7 @@ TEST_P(PresentationChangedSpan, WritesExactlyTheChangedPixelsInTheirColours)
     auto screen = blankScreen();
     for (int y = 0; y < ScreenHeight; ++y) {
         for (int x = 0; x < ScreenWidth; ++x) {
-            screen->pixels[y][x] = static_cast<std::uint8_t>((x * 7 + y * 3) % PaletteSize);
+            screen->pixels[y][x] = static_cast<std::uint8_t>((x * 7 + y * 3) % FramebufferColours);
         }
     }
     Window window(c.width, c.height);
@@ -688,7 +728,7 @@ TEST_P(PresentationChangedSpan, WritesExactlyTheChangedPixelsInTheirColours)
     window.fill(Sentinel);
     for (int x = c.changed.first; x <= c.changed.last; ++x) {
         auto& pixel = screen->pixels[c.changed.row][x];
-        pixel = static_cast<std::uint8_t>((pixel + 5) % PaletteSize);
+        pixel = static_cast<std::uint8_t>((pixel + 5) % FramebufferColours);
     }
     screen->dirtyRows[c.changed.row] = true;
     const ChangedArea changed = presenter.present(*screen, {}, window.destination());

@@ -151,15 +151,16 @@ private:
 // then the attributes.
 std::string screenFileOfImage()
 {
+    const ScreenImage& image = *programSession().screenImage;
     std::string bytes(6912, '\0');
     for (int offset = 0; offset < 6144; ++offset) {
         const int fileRow = offset / 32;
         // The third stays; the pixel line and the character row within it change places.
         const int row = (fileRow & 0xC0) | ((fileRow & 0x07) << 3) | ((fileRow >> 3) & 0x07);
-        bytes[offset] = static_cast<char>(screenImage->bitmap[row * 32 + offset % 32]);
+        bytes[offset] = static_cast<char>(image.bitmap[row * 32 + offset % 32]);
     }
     for (int cell = 0; cell < 768; ++cell) {
-        bytes[6144 + cell] = static_cast<char>(screenImage->attributes[cell]);
+        bytes[6144 + cell] = static_cast<char>(image.attributes[cell]);
     }
     return bytes;
 }

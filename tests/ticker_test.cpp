@@ -46,17 +46,9 @@ int pixel(int x, int y)
     return framebuffer().pixels[y][x];
 }
 
-// Ticker files in a fresh temporary directory per test; the texts read are freed.
+// Ticker files in a fresh temporary directory per test.
 class TickerFileTest : public testing::Test {
 protected:
-    void TearDown() override
-    {
-        for (const char* text : loaded_) {
-            ticker.text = text;
-            releaseTicker();
-        }
-    }
-
     std::string writeFile(const std::string& name, const std::string& content)
     {
         const std::string path = directory_.file(name);
@@ -64,18 +56,10 @@ protected:
         return path;
     }
 
-    const char* load(const char* path)
-    {
-        const char* text = loadTickerText(path);
-        if (text != titleText) {
-            loaded_.push_back(text);
-        }
-        return text;
-    }
-    const char* load(const std::string& path) { return load(path.c_str()); }
+    std::string load(const char* path) { return loadTickerText(path); }
+    std::string load(const std::string& path) { return load(path.c_str()); }
 
     TemporaryDirectory directory_;
-    std::vector<const char*> loaded_;
 };
 
 struct LoadCase {
@@ -109,19 +93,19 @@ TEST_F(TickerFileTest, EachLineBecomesASeparatorAndItsCharacters)
         SCOPED_TRACE(c.name);
         const std::string path = writeFile("text.txt", c.content);
 
-        const char* text = load(path);
+        const std::string text = load(path);
 
         ASSERT_NE(text, titleText);
-        EXPECT_EQ(std::string(text), c.text);
+        EXPECT_EQ(text, c.text);
     }
 }
 
 TEST_F(TickerFileTest, OnlyEmptyLinesGiveAnEmptyText)
 {
-    const char* text = load(writeFile("blank.txt", "\r\n\r\n\r\n"));
+    const std::string text = load(writeFile("blank.txt", "\r\n\r\n\r\n"));
 
     EXPECT_NE(text, titleText);
-    EXPECT_STREQ(text, "");
+    EXPECT_EQ(text, "");
 }
 
 TEST_F(TickerFileTest, UnusableFilesGiveTheTitleText)
@@ -150,7 +134,7 @@ TEST_F(TickerFileTest, FifoGivesTheTitleTextWithoutWaitingForAWriter)
         // Let the blocked open go on, so the test can end.
         close(open(fifo.c_str(), O_WRONLY | O_NONBLOCK));
     }
-    const char* text = loading.get();
+    const std::string text = loading.get();
 
     EXPECT_TRUE(finished) << "opening the FIFO waited for a writer";
     EXPECT_EQ(text, titleText);
@@ -172,7 +156,7 @@ TEST_F(TickerFileTest, AHugeFileLoadsAtOnceInLittleMemory)
     getrusage(RUSAGE_SELF, &before);
     const auto start = std::chrono::steady_clock::now();
 
-    const char* text = load(path);
+    const std::string text = load(path);
 
     const auto took = std::chrono::steady_clock::now() - start;
     rusage after{};
@@ -180,22 +164,22 @@ TEST_F(TickerFileTest, AHugeFileLoadsAtOnceInLittleMemory)
     EXPECT_LT(took, std::chrono::milliseconds(500));
     constexpr long GrowthLimitKiB = 64 * 1024;
     EXPECT_LT(after.ru_maxrss - before.ru_maxrss, GrowthLimitKiB);
-    EXPECT_STREQ(text,
-                 "\xB1"
-                 "first line\n");
+    EXPECT_EQ(text,
+              "\xB1"
+              "first line\n");
 }
 #endif
 
 TEST_F(TickerFileTest, DefaultFileIsTheMainSourceInTheCurrentDirectory)
 {
     const CurrentDirectory inside(directory_.path());
-    const char* missing = load(nullptr);
+    const std::string missing = load(nullptr);
     writeFile("tapix.cpp", "int main()\r\n{\r\n");
 
-    const char* text = load(nullptr);
+    const std::string text = load(nullptr);
 
     EXPECT_EQ(missing, titleText);
-    EXPECT_EQ(std::string(text), Sep + "int main()" + Sep + "{");
+    EXPECT_EQ(text, Sep + "int main()" + Sep + "{");
 }
 
 TEST_F(TickerFileTest, BinaryDataStaysWithinTheText)
@@ -217,16 +201,16 @@ TEST_F(TickerFileTest, BinaryDataStaysWithinTheText)
             }
             const std::string path = writeFile("binary.bin", content);
 
-            const char* text = load(path);
+            const std::string text = load(path);
 
             ASSERT_NE(text, titleText) << "size " << size;
-            EXPECT_LE(std::strlen(text), 2 * size) << "size " << size << ", round " << round;
+            EXPECT_LE(text.size(), 2 * size) << "size " << size << ", round " << round;
         }
     }
 }
 
-// The ticker's step on the framebuffer, with a text of exactly its own size so that any
-// read past its terminator is caught.
+// The ticker's step on the framebuffer, its place in the text checked after every pass so
+// that any read past the text's end is caught.
 class TickerStepTest : public testing::Test {
 protected:
     void SetUp() override
@@ -235,25 +219,19 @@ protected:
         setVideoMode(18);
     }
 
-    void TearDown() override
-    {
-        ticker.text = nullptr;
-        releaseTicker();
-    }
+    void TearDown() override { releaseTicker(ticker); }
 
     void start(const std::string& text)
     {
-        text_ = std::make_unique<char[]>(text.size() + 1);
-        std::memcpy(text_.get(), text.c_str(), text.size() + 1);
         textLength_ = text.size();
-        ticker.text = text_.get();
-        prepareTicker();
+        ticker.text = text;
+        prepareTicker(ticker);
     }
 
     void run(int passes)
     {
         for (int i = 0; i < passes; ++i) {
-            tickerStep();
+            tickerStep(ticker);
             ASSERT_LE(ticker.state.textPosition, textLength_);
             ++passes_;
         }
@@ -304,7 +282,7 @@ protected:
         return testing::AssertionSuccess();
     }
 
-    std::unique_ptr<char[]> text_;
+    Ticker ticker;
     std::size_t textLength_ = 0;
     int passes_ = 0;
 };
@@ -418,8 +396,7 @@ TEST_F(TickerStepTest, StoppedTickerGoesOnWithTheNextColumn)
 TEST_F(TickerStepTest, WithoutScratchImageTheTickerStandsStill)
 {
     start("O");
-    delete[] ticker.scratchImage;
-    ticker.scratchImage = nullptr;
+    ticker.scratchImage.reset();
     setColour(5);
     setPixel(100, 430);
 
@@ -437,7 +414,7 @@ TEST_F(TickerStepTest, PrepareSetsTheStartState)
     start("xyz");
     run(37);
 
-    prepareTicker();
+    prepareTicker(ticker);
 
     ASSERT_NE(ticker.scratchImage, nullptr);
     EXPECT_EQ(ticker.state.passCounter, 0);

@@ -10,6 +10,7 @@ bool bindSpectrumFunctions(SpectrumFunctions& f, std::string&)
     f.snapFree = libspectrum_snap_free;
     f.snapRead = libspectrum_snap_read;
     f.snapPages = libspectrum_snap_pages;
+    f.snapPagingPort = libspectrum_snap_out_128_memoryport;
     f.tapeAlloc = libspectrum_tape_alloc;
     f.tapeFree = libspectrum_tape_free;
     f.tapeRead = libspectrum_tape_read;

@@ -14,6 +14,7 @@ bool bindSpectrumFunctions(SpectrumFunctions& f, std::string& reason)
         findSymbol(library, "libspectrum_snap_free", f.snapFree) &&
         findSymbol(library, "libspectrum_snap_read", f.snapRead) &&
         findSymbol(library, "libspectrum_snap_pages", f.snapPages) &&
+        findSymbol(library, "libspectrum_snap_out_128_memoryport", f.snapPagingPort) &&
         findSymbol(library, "libspectrum_tape_alloc", f.tapeAlloc) &&
         findSymbol(library, "libspectrum_tape_free", f.tapeFree) &&
         findSymbol(library, "libspectrum_tape_read", f.tapeRead) &&

@@ -59,10 +59,10 @@ struct ProgramExit {
 // replaces while they run.
 int exitCatchers = 0;
 
-// Function-local: the program's global Mouse calls the driver before main.
+Machine theMachine;
+
 Machine& machine()
 {
-    static Machine theMachine;
     return theMachine;
 }
 

@@ -42,7 +42,13 @@ struct Backend {
     std::deque<DroppedItem> drops;
     // The drops come from the URI lists themselves; SDL's dropped names are then left out.
     bool dropUrisWatched = false;
+    // The window surface's presenter; the X server's has its own.
     Presenter presenter;
+    // The window system scales and moves the picture (where it can, and the window's size
+    // is a whole factor); otherwise the window surface is used.
+    bool serverPresents = false;
+    // The window is made hidden and shown with its first frame drawn.
+    bool shown = false;
     // Where the window was before it was made to cover the display by hand (no window
     // manager to make it full screen); empty otherwise.
     std::optional<SDL_Rect> windowedBounds;
@@ -54,10 +60,13 @@ struct Backend {
     std::vector<SDL_Rect> updateRects;
     bool paceStarted = false;
     Clock::time_point lastSlot{};
+    // The event that ends a wait when a leave signal comes, registered on first use, and
+    // whether the thread that pushes it runs.
+    std::optional<Uint32> leaveWakeEvent;
+    bool watchingLeaveSignals = false;
 };
 
-// The one backend state. The mouse driver is reset from a global object's constructor
-// before main, so this lives in a function-local static that exists from the first call.
+// The one backend state.
 Backend& backend();
 
 // Starts SDL video once; false (with one line on standard error) when there is no display.

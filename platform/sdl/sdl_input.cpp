@@ -346,6 +346,7 @@ void handleEvent(const SDL_Event& event)
     case SDL_MOUSEBUTTONUP: mouseButton(event.button); break;
     case SDL_DROPFILE:
     case SDL_DROPTEXT: drop(event.drop); break;
+    case SDL_SYSWMEVENT: takeWindowSystemEvent(event.syswm.msg); break;
     default: break;
     }
 }
@@ -356,7 +357,7 @@ void handleEvent(const SDL_Event& event)
 // the window system is asked once a pass, not once a call.
 void callMouseDriver(MouseRegisters& registers)
 {
-    // The first call, a reset made before main, is where video starts.
+    // The first call, the mouse's reset at start-up, is where video starts.
     sdl::driver().call(registers);
 }
 

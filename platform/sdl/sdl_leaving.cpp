@@ -30,15 +30,19 @@ const char* leaveRequest()
 
 void sdl::wakeOnLeaveSignals()
 {
-    static const Uint32 wakeEvent = SDL_RegisterEvents(1);
-    static bool watching = false;
-    if (watching || wakeEvent == static_cast<Uint32>(-1) || !leaveSignalsCome()) {
+    Backend& state = backend();
+    if (!state.leaveWakeEvent) {
+        state.leaveWakeEvent = SDL_RegisterEvents(1);
+    }
+    const Uint32 wakeEvent = *state.leaveWakeEvent;
+    if (state.watchingLeaveSignals || wakeEvent == static_cast<Uint32>(-1) ||
+        !leaveSignalsCome()) {
         return;
     }
-    watching = true;
+    state.watchingLeaveSignals = true;
     // SDL_WaitEvent sleeps through signals; a pushed event ends the wait, and the pass then
     // sees the signal as a leave request.
-    std::thread([] {
+    std::thread([wakeEvent] {
         waitForLeaveSignal();
         SDL_Event event{};
         event.type = wakeEvent;

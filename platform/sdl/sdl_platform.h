@@ -9,6 +9,10 @@
 #include <chrono>
 #include <string>
 
+struct Framebuffer;
+struct PointerOverlay;
+struct SDL_SysWMmsg;
+
 namespace sdl {
 
 // Starts SDL video on the platform's window system (unless SDL_VIDEODRIVER names one);
@@ -39,6 +43,21 @@ bool hostScalesWindow();
 // False where nothing outside can ask the program to leave (a web page), so no thread
 // waits for it.
 bool leaveSignalsCome();
+
+// Presentation by the window system itself, where it can scale and move the picture on its
+// side (an X server with XRender and shared memory): the program keeps only the 640x480
+// picture and sends what changed. True once set up for the window, which is still to be
+// shown; false where the window system cannot, and the window surface is used instead.
+bool startServerPresentation(SDL_Window* window);
+void stopServerPresentation();
+// Shows the framebuffer's changes and the pointer; false, showing nothing, while the
+// window's size is one the window system does not scale to (no whole factor fits).
+bool presentOnServer(const Framebuffer& source, const PointerOverlay& pointer);
+// The next presentation on the server shows the whole picture again.
+void invalidateServerPresentation();
+// A window-system event (SDL_SYSWMEVENT): exposed parts of the window are shown again
+// from what the window system already holds.
+void takeWindowSystemEvent(const SDL_SysWMmsg* message);
 
 // Shows the rectangles of the window's surface that changed.
 bool updateWindowRects(SDL_Window* window, SDL_Surface* surface, const SDL_Rect* rects, int count);

@@ -47,7 +47,8 @@ SDL_Window* createWindow()
 {
     const int scale = hostScalesWindow() ? 1 : windowScale();
     return SDL_CreateWindow(backend().title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                            ScreenWidth * scale, ScreenHeight * scale, SDL_WINDOW_RESIZABLE);
+                            ScreenWidth * scale, ScreenHeight * scale,
+                            SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
 }
 
 void openWindow()
@@ -64,9 +65,10 @@ void openWindow()
         writeErrorLine(line.c_str());
         exitProgram(StatusGaveUp);
     }
+    state.serverPresents = startServerPresentation(state.window);
     // SDL draws only into 8-bit channels: on a deeper or palette display the window is
     // made again on a visual of that kind, and without one nothing can be shown.
-    if (SDL_GetWindowSurface(state.window) == nullptr) {
+    if (!state.serverPresents && SDL_GetWindowSurface(state.window) == nullptr) {
         const std::string format = displayFormat(state.window);
         const std::string visual = drawableVisual(state.window);
         SDL_DestroyWindow(state.window);
@@ -88,14 +90,20 @@ void openWindow()
     SDL_ShowCursor(SDL_DISABLE);
     SDL_StartTextInput();
     state.presenter.invalidate();
-    presentFrame();
+    // On the server the window is shown by the first presentation, with its picture; the
+    // window surface is shown at once, as it can be drawn only once shown.
+    if (!state.serverPresents) {
+        SDL_ShowWindow(state.window);
+        state.shown = true;
+        presentFrame();
+    }
 }
 
-std::array<std::uint32_t, PaletteSize> mappedPalette(const SDL_PixelFormat* format)
+std::array<std::uint32_t, FramebufferColours> mappedPalette(const SDL_PixelFormat* format)
 {
-    std::array<std::uint32_t, PaletteSize> palette{};
-    for (int i = 0; i < PaletteSize; ++i) {
-        const std::uint32_t rgb = PaletteRgb[i];
+    std::array<std::uint32_t, FramebufferColours> palette{};
+    for (int i = 0; i < FramebufferColours; ++i) {
+        const std::uint32_t rgb = FramebufferRgb[i];
         palette[i] =
             SDL_MapRGB(format, static_cast<Uint8>((rgb >> (2 * ChannelShift)) & ChannelMask),
                        static_cast<Uint8>((rgb >> ChannelShift) & ChannelMask),
@@ -127,12 +135,13 @@ void convertIntoSurface(const ChangedArea& changed, SDL_Surface* surface)
     }
 }
 
+Backend theBackend;
+
 }  // namespace
 
 Backend& backend()
 {
-    static Backend state;
-    return state;
+    return theBackend;
 }
 
 bool startVideo()
@@ -164,6 +173,9 @@ void closeWindow()
         return;
     }
     SDL_StopTextInput();
+    stopServerPresentation();
+    state.serverPresents = false;
+    state.shown = false;
     SDL_DestroyWindow(state.window);
     state.window = nullptr;
     state.windowedBounds.reset();
@@ -202,6 +214,7 @@ void toggleFullScreen()
         SDL_SetWindowSize(window, display.w, display.h);
     }
     state.presenter.invalidate();
+    invalidateServerPresentation();
 }
 
 void presentFrame()
@@ -209,6 +222,20 @@ void presentFrame()
     Backend& state = backend();
     if (state.window == nullptr) {
         return;
+    }
+    if (state.serverPresents && presentOnServer(framebuffer(), pointerOverlay())) {
+        framebuffer().dirtyRows.fill(false);
+        // Should the window surface be needed again, it is out of date.
+        state.presenter.invalidate();
+        if (!state.shown) {
+            SDL_ShowWindow(state.window);
+            state.shown = true;
+        }
+        return;
+    }
+    if (!state.shown) {
+        SDL_ShowWindow(state.window);
+        state.shown = true;
     }
     SDL_Surface* surface = SDL_GetWindowSurface(state.window);
     if (surface == nullptr || surface->w <= 0 || surface->h <= 0) {

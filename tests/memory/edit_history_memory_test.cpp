@@ -101,15 +101,16 @@ void oneCell(EditHistory& history, ScreenImage& image, int n)
 // A stroke over four cells, ended as the buttons come up.
 void fourCellStroke(EditHistory& history, ScreenImage& image, int n)
 {
+    history.begin(EditKind::Pixels);
     for (int k = 0; k < 4; ++k) {
         const EditedCell cell{(n + k) % ScreenColumns, (n / ScreenColumns) % ScreenRows};
         const CellState before = cellState(image, cell.column, cell.row);
         CellState after = before;
         after.pattern[k] = static_cast<std::uint8_t>(after.pattern[k] ^ 0x80);
         setCellState(image, cell.column, cell.row, after);
-        history.recordCellEdit(EditKind::Pixels, cell, before, after);
+        history.record(cell, before, after);
     }
-    history.endStroke();
+    history.commit();
 }
 
 TEST(EditHistoryMemory, TenThousandCellStepsFitTheBudget)

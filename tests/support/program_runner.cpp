@@ -8,11 +8,23 @@
 #include "model/screen_image.h"
 #include "platform/framebuffer.h"
 
+#include <memory>
+
+namespace {
+
+std::unique_ptr<Session> session = std::make_unique<Session>();
+
+}  // namespace
+
 void startFreshProcess()
 {
     scripted::reset();
-    cellClipboard = {};
     fileCounter = 1;
+}
+
+Session& programSession()
+{
+    return *session;
 }
 
 int runProgram(const std::vector<std::string>& arguments, std::vector<scripted::Pass> passes)
@@ -25,13 +37,12 @@ int runProgram(const std::vector<std::string>& arguments, std::vector<scripted::
     }
     argv.push_back(nullptr);
     return scripted::runCatchingExit([&] {
-        theMouse = Mouse(MouseUnits::Cells);
-        // Passes given here start after the mouse's reset; without them, the script or
-        // pass source already set plays.
+        session = std::make_unique<Session>();
+        // Without passes given here, the script or pass source already set plays.
         if (!passes.empty()) {
             scripted::setScript(std::move(passes));
         }
-        return tapixMain(static_cast<int>(words.size()), argv.data());
+        return tapixMain(static_cast<int>(words.size()), argv.data(), *session);
     });
 }
 

@@ -2,6 +2,7 @@
 // Runs the whole program (start-up, main loop, shutdown) on the scripted backend.
 #pragma once
 
+#include "app/session.h"
 #include "platform/mouse_driver.h"
 #include "platform/scripted/scripted_backend.h"
 
@@ -9,14 +10,17 @@
 #include <string>
 #include <vector>
 
-// A fresh machine and a freshly started process: scripted backend reset, clipboard
-// zeroed, file numbers from 1.
+// A fresh machine and a freshly started process: scripted backend reset, file numbers
+// from 1.
 void startFreshProcess();
 
-// Constructs the program's mouse as before main, then plays the passes (ESC follows
-// them; without any, the script or pass source already set) to the program run with the
-// arguments (argv[0] is added); returns its exit status.
+// Plays the passes (ESC follows them; without any, the script or pass source already
+// set) to the program run on a fresh session with the arguments (argv[0] is added);
+// returns its exit status.
 int runProgram(const std::vector<std::string>& arguments, std::vector<scripted::Pass> passes = {});
+
+// The session of the run under way, or of the last one once it ended.
+Session& programSession();
 
 // Pass builders: the pointer at (x, y) screen pixels with the buttons held.
 scripted::Pass idle(int x = 0, int y = 0);

@@ -223,8 +223,11 @@ int main(int argc, char* argv[])
                         meanDifference(fitted, shown, true));
         };
         report(baseline(fitted));
-        for (Dither dither : {Dither::None, Dither::Ordered, Dither::Diffusion})
-            report(quantiseScreen(fitted, {.dither = dither}));
+        for (Dither dither : {Dither::None, Dither::Ordered, Dither::Diffusion}) {
+            QuantiseOptions options;
+            options.dither = dither;
+            report(quantiseScreen(fitted, options));
+        }
         std::printf("\n");
     }
     return 0;

@@ -76,8 +76,8 @@ int SDLCALL watchXEvent(void*, SDL_Event* event)
             takeUriList(x.xselection);
         }
     }
-    // Nothing else in the program wants the window system's own events.
-    return 0;
+    // The event goes on to the rest of the backend (the server's presentation takes some).
+    return 1;
 }
 
 }  // namespace

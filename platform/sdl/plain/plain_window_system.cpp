@@ -29,4 +29,21 @@ bool windowSystemMakesFullScreen(SDL_Window*)
     return true;
 }
 
+// The window surface is the only way to show the picture.
+bool startServerPresentation(SDL_Window*)
+{
+    return false;
+}
+
+void stopServerPresentation() { }
+
+bool presentOnServer(const Framebuffer&, const PointerOverlay&)
+{
+    return false;
+}
+
+void invalidateServerPresentation() { }
+
+void takeWindowSystemEvent(const SDL_SysWMmsg*) { }
+
 }  // namespace sdl

@@ -1,0 +1,61 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// The editor's state for one run of the program: what is edited, what the loop keeps
+// between passes, and the input of the pass under way. Every command receives it.
+#pragma once
+
+#include "display/ticker.h"
+#include "input/mouse.h"
+#include "model/edit_history.h"
+#include "model/screen_image.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+// Waiting shows the logo until the first click or key; then the ticker runs or stands.
+enum class TickerRunState { Waiting, Running, Stopped };
+
+struct Cell {
+    int column = 0;
+    int row = 0;
+};
+
+// What the pointer and keys can do (app/tool.h); the tool of the screen view at start.
+struct Tool;
+extern const Tool SelectTool;
+
+// A button as the pass read it, and which entries of the tool table (bits by index) its
+// press reached, for their release.
+struct ButtonGesture {
+    bool held = false;
+    bool wentDown = false;  // this pass
+    std::uint32_t pressedEntries = 0;
+};
+
+struct Session {
+    // Allocated at start-up.
+    std::unique_ptr<ScreenImage> screenImage;
+    CellClipboard cellClipboard;
+    EditHistory editHistory;
+    Cell selectedCell;
+    // The file the open screen came from; empty for the blank screen.
+    std::string openScreenName;
+
+    TickerRunState tickerRunState = TickerRunState::Waiting;
+    Ticker ticker;
+
+    // The tool the left button uses on the screen view.
+    const Tool* currentTool = &SelectTool;
+
+    // Built once the command line is read: resetting the driver opens the window system,
+    // which a question about the program must neither need nor touch.
+    std::optional<Mouse> mouse;
+
+    // The pass's input: the key read (0 for none) and the pointer in display pixels.
+    int keyCode = 0;
+    int pointerX = 0;
+    int pointerY = 0;
+    ButtonGesture leftButton;
+    ButtonGesture rightButton;
+};
