@@ -86,6 +86,8 @@ void openWindow()
     }
     watchDisplayConnection(state.window);
     state.dropUrisWatched = watchDroppedUris(state.window);
+    // Also a program that never waits for events ends on a leave signal in time.
+    wakeOnLeaveSignals();
     // The program's own pointer is drawn into the picture instead.
     SDL_ShowCursor(SDL_DISABLE);
     SDL_StartTextInput();

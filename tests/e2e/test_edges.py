@@ -29,6 +29,25 @@ class DisplayLoss(unittest.TestCase):
         self.assertEqual(status, 1)
         self.assertIn("tapix: the display connection was lost", err)
 
+    def test_a_leave_signal_ends_the_program_within_2_seconds_while_the_x_server_is_stopped(self):
+        for way in (signal.SIGTERM, signal.SIGINT):
+            with self.subTest(signal=way.name):
+                server = XServer()
+                self.addCleanup(server.close)
+                tapix = Tapix(server)
+                self.addCleanup(tapix.close)
+                tapix.wait_for_window()
+                tapix.wait_until_drawn()
+
+                server.process.send_signal(signal.SIGSTOP)
+                self.addCleanup(server.process.send_signal, signal.SIGCONT)
+                asked = time.monotonic()
+                tapix.process.send_signal(way)
+                status, _, _ = tapix.wait(timeout=10)
+
+                self.assertLess(time.monotonic() - asked, 2.5)
+                self.assertEqual(status, 1)
+
 
 def without_display(**extra):
     environment = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER")}
