@@ -17,15 +17,10 @@ namespace sdl {
 
 namespace {
 
-using InternAtom = Atom (*)(Display*, const char*, Bool);
-using GetWindowProperty = int (*)(Display*, Window, Atom, long, long, Bool, Atom, Atom*, int*,
-                                  unsigned long*, unsigned long*, unsigned char**);
-using Free = int (*)(void*);
-
 // The calls into the libX11 SDL has loaded, and the selection drops come through.
 struct DropReader {
-    GetWindowProperty getWindowProperty = nullptr;
-    Free free = nullptr;
+    decltype(&XGetWindowProperty) getWindowProperty = nullptr;
+    decltype(&XFree) free = nullptr;
     Atom selection = None;
 };
 
@@ -93,9 +88,11 @@ bool watchDroppedUris(SDL_Window* window)
     if (xlib == nullptr) {
         return false;
     }
-    const auto internAtom = reinterpret_cast<InternAtom>(dlsym(xlib, "XInternAtom"));
-    reader.getWindowProperty = reinterpret_cast<GetWindowProperty>(dlsym(xlib, "XGetWindowProperty"));
-    reader.free = reinterpret_cast<Free>(dlsym(xlib, "XFree"));
+    // Declared by Xlib's header, reached in the library SDL loaded.
+    const auto internAtom = reinterpret_cast<decltype(&XInternAtom)>(dlsym(xlib, "XInternAtom"));
+    reader.getWindowProperty =
+        reinterpret_cast<decltype(&XGetWindowProperty)>(dlsym(xlib, "XGetWindowProperty"));
+    reader.free = reinterpret_cast<decltype(&XFree)>(dlsym(xlib, "XFree"));
     // SDL keeps the library loaded for as long as the display is open.
     dlclose(xlib);
     if (internAtom == nullptr || reader.getWindowProperty == nullptr || reader.free == nullptr) {

@@ -14,12 +14,11 @@ namespace sdl {
 
 namespace {
 
-using OpenDisplay = Display* (*)(const char*);
-using CloseDisplay = int (*)(Display*);
-using InternAtom = Atom (*)(Display*, const char*, Bool);
-using GetWindowProperty = int (*)(Display*, Window, Atom, long, long, Bool, Atom, Atom*, int*,
-                                  unsigned long*, unsigned long*, unsigned char**);
-using Free = int (*)(void*);
+// One of Xlib's functions, declared by its header, from the library loaded by hand.
+template <auto& Function> auto xlibCall(void* xlib, const char* name)
+{
+    return reinterpret_cast<decltype(&Function)>(dlsym(xlib, name));
+}
 
 // The name after "@im=" in XMODIFIERS; empty when it names none.
 std::string namedInputMethod()
@@ -40,12 +39,11 @@ bool inputMethodRuns(const std::string& name)
     if (xlib == nullptr) {
         return true;
     }
-    const auto openDisplay = reinterpret_cast<OpenDisplay>(dlsym(xlib, "XOpenDisplay"));
-    const auto closeDisplay = reinterpret_cast<CloseDisplay>(dlsym(xlib, "XCloseDisplay"));
-    const auto internAtom = reinterpret_cast<InternAtom>(dlsym(xlib, "XInternAtom"));
-    const auto getWindowProperty =
-        reinterpret_cast<GetWindowProperty>(dlsym(xlib, "XGetWindowProperty"));
-    const auto free = reinterpret_cast<Free>(dlsym(xlib, "XFree"));
+    const auto openDisplay = xlibCall<XOpenDisplay>(xlib, "XOpenDisplay");
+    const auto closeDisplay = xlibCall<XCloseDisplay>(xlib, "XCloseDisplay");
+    const auto internAtom = xlibCall<XInternAtom>(xlib, "XInternAtom");
+    const auto getWindowProperty = xlibCall<XGetWindowProperty>(xlib, "XGetWindowProperty");
+    const auto free = xlibCall<XFree>(xlib, "XFree");
     bool runs = true;
     Display* display = openDisplay != nullptr && closeDisplay != nullptr && internAtom != nullptr &&
             getWindowProperty != nullptr && free != nullptr
