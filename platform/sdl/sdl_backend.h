@@ -52,6 +52,10 @@ struct Backend {
     // Where the window was before it was made to cover the display by hand (no window
     // manager to make it full screen); empty otherwise.
     std::optional<SDL_Rect> windowedBounds;
+    // The window's place and size when the pointer was last placed in it.
+    SDL_Rect pointerGeometry{};
+    // Since then no motion came: the place SDL gives a click is the old geometry's.
+    bool clickPlaceStale = false;
     // The pixel format the presenter's palette was made for.
     std::uint32_t paletteFormat = SDL_PIXELFORMAT_UNKNOWN;
     // Window surfaces of other than 4 bytes a pixel: the picture is made here in

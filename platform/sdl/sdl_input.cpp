@@ -231,12 +231,43 @@ void mouseButton(const SDL_MouseButtonEvent& event)
     case SDL_BUTTON_MIDDLE: button = MouseButtonBit::Middle; break;
     default: return;
     }
-    movePointerTo(event.x, event.y);
+    if (!state.clickPlaceStale) {
+        movePointerTo(event.x, event.y);
+    }
     if (event.state == SDL_PRESSED) {
         state.driver->pressButton(button);
     } else {
         state.driver->releaseButton(button);
     }
+}
+
+// The window moved or changed size under a pointer that stood still (full screen and back,
+// a resize): SDL reports no motion then, and its changes of its own make no window event
+// either, so the pointer is placed again from where it really is whenever the window's
+// place or size is no longer what it was.
+void followWindowGeometry()
+{
+    Backend& state = backend();
+    if (state.window == nullptr) {
+        return;
+    }
+    SDL_Rect now{};
+    SDL_GetWindowPosition(state.window, &now.x, &now.y);
+    SDL_GetWindowSize(state.window, &now.w, &now.h);
+    const SDL_Rect& was = state.pointerGeometry;
+    if (now.x == was.x && now.y == was.y && now.w == was.w && now.h == was.h) {
+        return;
+    }
+    state.pointerGeometry = now;
+    if (SDL_GetMouseFocus() != state.window) {
+        return;
+    }
+    int rootX = 0;
+    int rootY = 0;
+    SDL_GetGlobalMouseState(&rootX, &rootY);
+    movePointerTo(rootX - now.x, rootY - now.y);
+    // SDL gives a click the place of the last motion it saw, which is now stale.
+    state.clickPlaceStale = true;
 }
 
 void windowEvent(const SDL_WindowEvent& event)
@@ -307,6 +338,7 @@ void takeQueuedEvents()
     }
     // A key's text event comes right after it, in the same batch.
     takePendingAltKey();
+    followWindowGeometry();
 }
 
 bool nothingPending()
@@ -341,7 +373,10 @@ void handleEvent(const SDL_Event& event)
     case SDL_WINDOWEVENT: windowEvent(event.window); break;
     case SDL_KEYDOWN: keyDown(event.key); break;
     case SDL_TEXTINPUT: textInput(event.text.text); break;
-    case SDL_MOUSEMOTION: movePointerTo(event.motion.x, event.motion.y); break;
+    case SDL_MOUSEMOTION:
+        backend().clickPlaceStale = false;
+        movePointerTo(event.motion.x, event.motion.y);
+        break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: mouseButton(event.button); break;
     case SDL_DROPFILE:

@@ -14,6 +14,7 @@ from harness import Tapix, XServer, differences, scripted_frame, wait_until
 HARMLESS = (520, 300)  # where the pointer waits while keys are typed and pictures compared
 STOP_TICKER = (100, 440)
 CELL = (40, 40)  # cell (2, 1)
+ON_SCREEN_VIEW = (300, 200)  # a pixel of the screen view that stays on it when the window changes
 
 
 def passes(*clicks):
@@ -51,14 +52,15 @@ class FullScreen:
         self.tapix.click(*point)
         self.pointer = point
 
-    def park(self):
-        if self.pointer != HARMLESS:
-            self.tapix.move(*HARMLESS)
-            self.pointer = HARMLESS
+    def park(self, where=HARMLESS):
+        if self.pointer != where:
+            self.tapix.move(*where)
+            self.pointer = where
             time.sleep(0.1)
 
-    def toggle(self):
-        self.park()
+    def toggle(self, move_back=True):
+        if move_back:
+            self.park()
         before = self.tapix.geometry()
         self.tapix.key("alt+Return")
         # The window may change size in steps; it is taken as settled once it holds still.
@@ -67,7 +69,8 @@ class FullScreen:
         wait_until(lambda: shown.append(self.tapix.geometry()) or shown[-2:] == [shown[-1]] * 2,
                    timeout=3, step=0.2)
         # The window moved under the pointer: put it back over the same screen pixel.
-        self.tapix.move(*HARMLESS)
+        if move_back:
+            self.tapix.move(*HARMLESS)
 
     def assert_shows(self, expected, what):
         found = []
@@ -107,6 +110,28 @@ class FullScreen:
 
         self.tapix.key("Escape")
         self.assertEqual(self.tapix.wait()[0], 1)
+
+    def test_a_click_without_a_move_after_the_window_changed_lands_under_the_pointer(self):
+        clicks = [STOP_TICKER]
+        self.click(STOP_TICKER)
+        for change in ("full screen", "back"):
+            with self.subTest(change):
+                self.park(ON_SCREEN_VIEW)
+                self.toggle(move_back=False)
+                under = self.screen_pixel_under_pointer()
+                self.server.run("xdotool", "click", "1")
+                self.pointer = under
+                clicks.append(under)
+                self.assert_shows(scripted_frame(passes(*clicks), directory=self.directory),
+                                  f"a click at {under} without a move")
+        self.tapix.key("Escape")
+        self.assertEqual(self.tapix.wait()[0], 1)
+
+    def screen_pixel_under_pointer(self):
+        shown = self.server.run("xdotool", "getmouselocation", "--shell").stdout
+        values = dict(line.split("=", 1) for line in shown.split())
+        left, top, width, height = self.tapix.picture()
+        return ((int(values["X"]) - left) * 640 // width, (int(values["Y"]) - top) * 480 // height)
 
 
 class WithoutWindowManager(FullScreen, unittest.TestCase):
