@@ -173,6 +173,7 @@ class PipesSignalsAndSaves(unittest.TestCase):
         tapix = Tapix(self.server, directory=self.directory, through_shell="ulimit -f 4; exec {tapix}")
         self.addCleanup(tapix.close)
         tapix.wait_for_window()
+        tapix.wait_until_drawn()
         tapix.move(*SAVE_BUTTON)
         time.sleep(0.2)
 
@@ -191,10 +192,12 @@ class PipesSignalsAndSaves(unittest.TestCase):
                       through_shell=f"exec strace -qq -o {log} -e trace=openat,fsync,linkat,link,renameat2 {{tapix}}")
         self.addCleanup(tapix.close)
         tapix.wait_for_window()
+        tapix.wait_until_drawn()
         tapix.move(*HARMLESS)
 
         tapix.key("s")
-        self.assertTrue(wait_until(lambda: os.path.exists(os.path.join(self.directory, "0001.scr"))))
+        self.assertTrue(wait_until(lambda: os.path.exists(os.path.join(self.directory, "0001.scr")),
+                                   timeout=10))
         tapix.key("Escape")
         tapix.wait()
 
@@ -215,6 +218,7 @@ class Keys(unittest.TestCase):
         tapix = Tapix(self.server)
         self.addCleanup(tapix.close)
         tapix.wait_for_window()
+        tapix.wait_until_drawn()
         return tapix
 
     def test_alt_with_a_letter_is_an_extended_key_and_runs_nothing(self):

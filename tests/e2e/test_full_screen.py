@@ -64,7 +64,8 @@ class FullScreen:
         before = self.tapix.geometry()
         self.tapix.key("alt+Return")
         # The window may change size in steps; it is taken as settled once it holds still.
-        wait_until(lambda: self.tapix.geometry() != before, timeout=1)
+        self.assertTrue(wait_until(lambda: self.tapix.geometry() != before, timeout=10),
+                        "the window did not change")
         shown = []
         wait_until(lambda: shown.append(self.tapix.geometry()) or shown[-2:] == [shown[-1]] * 2,
                    timeout=3, step=0.2)
