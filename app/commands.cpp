@@ -15,7 +15,6 @@
 #include "platform/console.h"
 #include "platform/timing.h"
 
-#include <iterator>
 #include <string>
 
 namespace {
@@ -115,9 +114,10 @@ void pickColour(Session& session)
 {
     const int colour = (session.pointerY - ColourColumnsRegion.top) / SwatchHeight;
     if (session.pointerX < InkColumnLeft) {
-        editSelectedCell(session, EditKind::Paper, [colour](ScreenImage& image, int column, int row) {
-            setCellPaper(image, column, row, colour);
-        });
+        editSelectedCell(session, EditKind::Paper,
+                         [colour](ScreenImage& image, int column, int row) {
+                             setCellPaper(image, column, row, colour);
+                         });
     } else {
         editSelectedCell(session, EditKind::Ink, [colour](ScreenImage& image, int column, int row) {
             setCellInk(image, column, row, colour);
@@ -158,9 +158,10 @@ void pressPaste(Session& session)
 {
     pressButton(PanelButton::Paste, [&session] {
         const CellClipboard& clipboard = session.cellClipboard;
-        editSelectedCell(session, EditKind::Paste, [&clipboard](ScreenImage& image, int column, int row) {
-            pasteCell(image, column, row, clipboard);
-        });
+        editSelectedCell(session, EditKind::Paste,
+                         [&clipboard](ScreenImage& image, int column, int row) {
+                             pasteCell(image, column, row, clipboard);
+                         });
         refreshSelectedCell(session);
         return true;
     });
@@ -168,8 +169,9 @@ void pressPaste(Session& session)
 
 void pressSave(Session& session)
 {
-    pressButton(PanelButton::Save,
-                [&session] { return showSaved(saveScreenFile(*session.screenImage)); });
+    pressButton(PanelButton::Save, [&session] {
+        return showSaved(saveScreenFile(*session.screenImage, session.fileCounter));
+    });
 }
 
 void previewBlackWhite(Session& session)
@@ -183,7 +185,7 @@ void previewBlackWhite(Session& session)
 
 void writeSpriteListing(Session& session)
 {
-    if (showSaved(saveSpriteListing(*session.screenImage))) {
+    if (showSaved(saveSpriteListing(*session.screenImage, session.fileCounter))) {
         delayMs(SavedStatusWait);
     }
 }
@@ -230,8 +232,6 @@ constexpr ToolEntry ToolTable[] = {
     {Trigger::KeyOrPointer, Left, 'W', TitleRegion, &BlackWhitePreview},
     {Trigger::Key, Left, 'Z', NoRegion, &SpriteListing},
 };
-
-static_assert(std::size(ToolTable) <= MaximumToolEntries);
 
 }  // namespace
 

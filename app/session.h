@@ -8,10 +8,10 @@
 #include "model/edit_history.h"
 #include "model/screen_image.h"
 
-#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 // Waiting shows the logo until the first click or key; then the ticker runs or stands.
 enum class TickerRunState { Waiting, Running, Stopped };
@@ -25,12 +25,11 @@ struct Cell {
 struct Tool;
 extern const Tool SelectTool;
 
-// A button as the pass read it, and which entries of the tool table (bits by index) its
-// press reached, for their release.
+// A button as the pass read it, and the tools its press reached, for their release.
 struct ButtonGesture {
     bool held = false;
     bool wentDown = false;  // this pass
-    std::uint32_t pressedEntries = 0;
+    std::vector<const Tool*> pressedTools;
 };
 
 struct Session {
@@ -41,6 +40,8 @@ struct Session {
     Cell selectedCell;
     // The file the open screen came from; empty for the blank screen.
     std::string openScreenName;
+    // The number of the next saved .scr or .spr file.
+    int fileCounter = 1;
 
     TickerRunState tickerRunState = TickerRunState::Waiting;
     Ticker ticker;
@@ -50,7 +51,7 @@ struct Session {
 
     // Built once the command line is read: resetting the driver opens the window system,
     // which a question about the program must neither need nor touch.
-    std::optional<Mouse> mouse;
+    std::optional<Mouse> theMouse;
 
     // The pass's input: the key read (0 for none) and the pointer in display pixels.
     int keyCode = 0;

@@ -84,7 +84,7 @@ const char* stepName(EditKind kind)
 // or done again), with the step's cell selected; a whole screen keeps the selection.
 void stepThroughHistory(Session& session, bool undo)
 {
-    Mouse& mouse = *session.mouse;
+    Mouse& mouse = *session.theMouse;
     ScreenImage& image = *session.screenImage;
     mouse.hideCursor();
     AppliedStep applied;
@@ -121,7 +121,7 @@ void openDroppedFile(Session& session)
     if (!takeDroppedFile(fileName, reason)) {
         return;
     }
-    session.mouse->hideCursor();
+    session.theMouse->hideCursor();
     ScreenImage opened;
     if (reason.empty() && loadInputFile(fileName, opened, reason)) {
         session.editHistory.recordScreenEdit(*session.screenImage, session.openScreenName,
@@ -136,13 +136,13 @@ void openDroppedFile(Session& session)
             ("tapix: cannot open '" + printableFileName(fileName) + "': " + reason).c_str());
         showStatus("Can't open file");
     }
-    session.mouse->showCursor();
+    session.theMouse->showCursor();
 }
 
 // One pass of the main loop; false when ESC asks to leave.
 bool runPass(Session& session)
 {
-    Mouse& mouse = *session.mouse;
+    Mouse& mouse = *session.theMouse;
     if (session.tickerRunState == TickerRunState::Running) {
         tickerStep(session.ticker);
     }
@@ -165,8 +165,8 @@ bool runPass(Session& session)
         session.editHistory.commit();
     }
     const std::span<const ToolEntry> table = toolTable();
-    takeButtonState(session, table, PointerButton::Right, right);
-    takeButtonState(session, table, PointerButton::Left, left);
+    takeButtonState(session, PointerButton::Right, right);
+    takeButtonState(session, PointerButton::Left, left);
 
     if (right) {
         runToolEntries(session, table, PointerButton::Right);
@@ -215,7 +215,7 @@ int tapixMain(int argc, char* argv[], Session& session)
     constexpr int StatusGaveUp = 2;
 
     // Without a driver this says so and ends the program.
-    session.mouse.emplace(MouseUnits::Cells);
+    session.theMouse.emplace(MouseUnits::Cells);
     session.screenImage.reset(new (std::nothrow) ScreenImage);
     ScreenImage* const screenImage = session.screenImage.get();
     if (screenImage == nullptr) {
@@ -243,7 +243,7 @@ int tapixMain(int argc, char* argv[], Session& session)
     drawControlPanel();
     drawLogo();
     drawColourColumns(0, 0, 7);
-    activatePointer(*session.mouse);
+    activatePointer(*session.theMouse);
     session.ticker.text = loadTickerText(argc > 2 ? argv[2] : nullptr);
     prepareTicker(session.ticker);
     session.openScreenName = argc > 1 ? argv[1] : "";

@@ -5,7 +5,6 @@
 
 #include "display/display_layout.h"
 
-#include <cstddef>
 #include <span>
 
 struct Session;
@@ -52,13 +51,9 @@ struct ToolEntry {
     const Tool* tool;
 };
 
-// A press records the entries it reached as bits by table index, for their release.
-inline constexpr std::size_t MaximumToolEntries = 32;
-
-// Takes the button's state for this pass: a release reaches the entries of the table its
-// press reached (the pointer hidden meanwhile).
-void takeButtonState(Session& session, std::span<const ToolEntry> table, PointerButton button,
-                     bool held);
+// Takes the button's state for this pass: a release reaches the tools its press reached,
+// even if the session's current tool changed meanwhile (the pointer hidden while they run).
+void takeButtonState(Session& session, PointerButton button, bool held);
 // Runs each entry of the button's path that the pass's key and pointer reach, in the
 // table's order, each on its own (one pass may run several), the pointer hidden meanwhile.
 void runToolEntries(Session& session, std::span<const ToolEntry> table, PointerButton button);

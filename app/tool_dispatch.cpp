@@ -4,7 +4,9 @@
 #include "app/session.h"
 #include "app/tool.h"
 
-#include <cstddef>
+#include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -53,41 +55,35 @@ void runHook(void (*hook)(Session&), Session& session)
 
 }  // namespace
 
-void takeButtonState(Session& session, std::span<const ToolEntry> table, PointerButton button,
-                     bool held)
+void takeButtonState(Session& session, PointerButton button, bool held)
 {
     ButtonGesture& gesture = gestureOf(session, button);
     const bool released = gesture.held && !held;
     gesture.wentDown = held && !gesture.held;
     gesture.held = held;
-    if (!released || gesture.pressedEntries == 0) {
+    if (!released) {
         return;
     }
-    const std::uint32_t pressed = gesture.pressedEntries;
-    gesture.pressedEntries = 0;
-    bool anyRelease = false;
-    for (std::size_t i = 0; i < table.size(); ++i) {
-        anyRelease = anyRelease ||
-            ((pressed >> i & 1U) != 0 && toolOf(session, table[i])->release != nullptr);
-    }
-    if (!anyRelease) {
+    const std::vector<const Tool*> pressed = std::move(gesture.pressedTools);
+    gesture.pressedTools.clear();
+    const auto releases = [](const Tool* tool) {
+        return tool->release != nullptr;
+    };
+    if (std::none_of(pressed.begin(), pressed.end(), releases)) {
         return;
     }
-    session.mouse->hideCursor();
-    for (std::size_t i = 0; i < table.size(); ++i) {
-        if ((pressed >> i & 1U) != 0) {
-            runHook(toolOf(session, table[i])->release, session);
-        }
+    session.theMouse->hideCursor();
+    for (const Tool* tool : pressed) {
+        runHook(tool->release, session);
     }
-    session.mouse->showCursor();
+    session.theMouse->showCursor();
 }
 
 void runToolEntries(Session& session, std::span<const ToolEntry> table, PointerButton button)
 {
     ButtonGesture& gesture = gestureOf(session, button);
-    session.mouse->hideCursor();
-    for (std::size_t i = 0; i < table.size(); ++i) {
-        const ToolEntry& entry = table[i];
+    session.theMouse->hideCursor();
+    for (const ToolEntry& entry : table) {
         if (entry.button != button) {
             continue;
         }
@@ -97,12 +93,12 @@ void runToolEntries(Session& session, std::span<const ToolEntry> table, PointerB
             runHook(tool.key, session);
         } else if (pointerReaches(session, entry, gesture.held, inRegion)) {
             if (gesture.wentDown) {
-                gesture.pressedEntries |= std::uint32_t{1} << i;
+                gesture.pressedTools.push_back(&tool);
                 runHook(tool.press, session);
             } else {
                 runHook(tool.drag, session);
             }
         }
     }
-    session.mouse->showCursor();
+    session.theMouse->showCursor();
 }

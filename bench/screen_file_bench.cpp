@@ -39,9 +39,9 @@ void BM_ScreenFileLoadSave(benchmark::State& state)
     ScreenImage image;
     std::string reason;
     for (auto _ : state) {
-        fileCounter = 1;
+        int fileCounter = 1;
         const bool loaded = loadScreenFile(InputName, image, reason);
-        const SaveResult saved = saveScreenFile(image);
+        const SaveResult saved = saveScreenFile(image, fileCounter);
         if (!loaded || !saved.written) {
             state.SkipWithError("the screen file could not be loaded or saved");
             break;

@@ -1,127 +1,189 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// Raw, assembler and C forms of the screen's bytes.
+// A block of cells as a plane of pixel rows, shifted and masked, then walked in a layout.
 #include "codecs/code_export.h"
-
-#include "model/sprite_listing.h"
-
-#include <cctype>
-#include <cstdio>
 
 namespace {
 
-constexpr int CArrayBytesPerLine = 12;
+// One copy of the block's pixels, a byte wider when shifted: rows of `width` bytes.
+struct Plane {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> bytes;
 
-bool attributesApart(const ExportLayout& layout)
+    std::uint8_t at(int x, int y) const
+    {
+        return bytes[static_cast<std::size_t>(y * width + x)];
+    }
+};
+
+bool pixelOf(const ScreenImage& image, int x, int y)
 {
-    return layout.order == ByteOrder::Linear || layout.separateAttributes;
+    const std::uint8_t byte = image.bitmap[static_cast<std::size_t>(y * BitmapRowBytes + x / 8)];
+    return (byte >> (7 - x % 8)) & 1;
 }
 
-void appendByteLine(std::string& text, const char* label, const std::uint8_t* bytes, int count)
+// The block's pixels (true set) on a grid `extra` pixels wider to the right.
+std::vector<bool> regionPixels(const ScreenImage& image, const CellRegion& region, int extra)
 {
-    text += label;
-    text += "\tdb ";
-    char hex[8];
-    for (int i = 0; i < count; ++i) {
-        std::snprintf(hex, sizeof hex, "%s#%2.2X", i == 0 ? "" : ",", bytes[i]);
-        text += hex;
+    const int width = region.width * 8 + extra;
+    const int height = region.height * CellLines;
+    std::vector<bool> pixels(static_cast<std::size_t>(width * height), false);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < region.width * 8; ++x)
+            pixels[static_cast<std::size_t>(y * width + x)] =
+                pixelOf(image, region.column * 8 + x, region.row * CellLines + y);
+    return pixels;
+}
+
+// Set pixels and their eight neighbours.
+std::vector<bool> grown(const std::vector<bool>& pixels, int width, int height)
+{
+    std::vector<bool> opaque(pixels.size(), false);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            bool any = false;
+            for (int dy = -1; dy <= 1 && !any; ++dy)
+                for (int dx = -1; dx <= 1 && !any; ++dx) {
+                    const int nx = x + dx;
+                    const int ny = y + dy;
+                    any = nx >= 0 && ny >= 0 && nx < width && ny < height &&
+                        pixels[static_cast<std::size_t>(ny * width + nx)];
+                }
+            opaque[static_cast<std::size_t>(y * width + x)] = any;
+        }
+    return opaque;
+}
+
+// Packs pixels shifted right by `shift` into bytes of a plane `byteWidth` wide; `set`
+// gives the bit value of a true pixel, the rest take the other.
+Plane packed(const std::vector<bool>& pixels, int pixelWidth, int height, int shift, int byteWidth,
+             bool set)
+{
+    Plane plane{byteWidth, height, std::vector<std::uint8_t>(static_cast<std::size_t>(byteWidth * height))};
+    for (int y = 0; y < height; ++y)
+        for (int b = 0; b < byteWidth; ++b) {
+            int byte = 0;
+            for (int bit = 0; bit < 8; ++bit) {
+                const int x = b * 8 + bit - shift;
+                const bool on = x >= 0 && x < pixelWidth && pixels[static_cast<std::size_t>(y * pixelWidth + x)];
+                byte = byte << 1 | (on == set ? 1 : 0);
+            }
+            plane.bytes[static_cast<std::size_t>(y * byteWidth + b)] = static_cast<std::uint8_t>(byte);
+        }
+    return plane;
+}
+
+std::uint8_t attributeOf(const ScreenImage& image, const CellRegion& region, int column, int row)
+{
+    return image.attributes[static_cast<std::size_t>(
+        cellAttributeIndex(region.column + column, region.row + row))];
+}
+
+// Walks one copy's positions in the layout; `unitDone` runs after each cell (cells),
+// cell row (rows) or byte column (columns) with that unit's number.
+template <typename Visit, typename UnitDone>
+void walk(ByteLayout layout, int width, int height, Visit visit, UnitDone unitDone)
+{
+    switch (layout) {
+    case ByteLayout::Cells:
+        for (int row = 0; row < height / CellLines; ++row)
+            for (int column = 0; column < width; ++column) {
+                for (int line = 0; line < CellLines; ++line)
+                    visit(column, row * CellLines + line);
+                unitDone(column, row);
+            }
+        break;
+    case ByteLayout::Rows:
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x)
+                visit(x, y);
+            if (y % CellLines == CellLines - 1)
+                unitDone(-1, y / CellLines);
+        }
+        break;
+    case ByteLayout::Columns:
+        for (int x = 0; x < width; ++x) {
+            for (int y = 0; y < height; ++y)
+                visit(x, y);
+            unitDone(x, -1);
+        }
+        break;
     }
-    text += "\r\n";
 }
 
 }  // namespace
 
-std::vector<std::uint8_t> exportBytes(const ScreenImage& image, const ExportLayout& layout)
+bool regionOnScreen(const CellRegion& region)
 {
+    return region.column >= 0 && region.row >= 0 && region.width >= 1 && region.height >= 1 &&
+        region.column + region.width <= ScreenColumns && region.row + region.height <= ScreenRows;
+}
+
+AttributePlacement attributePlacementOf(const SpriteLayout& layout)
+{
+    // A shifted copy's cells straddle the block's, so its attributes can only follow as a block.
+    if (layout.attributes && (*layout.attributes != AttributePlacement::Cells || layout.shifts == 1))
+        return *layout.attributes;
+    return layout.layout == ByteLayout::Cells && layout.shifts == 1 ? AttributePlacement::Cells
+                                                                   : AttributePlacement::Block;
+}
+
+std::vector<std::uint8_t> spriteBytes(const ScreenImage& image, const SpriteLayout& layout,
+                                      const ScreenImage* maskPicture)
+{
+    const CellRegion& region = layout.region;
+    const bool shifted = layout.shifts > 1;
+    const int extra = shifted ? 8 : 0;
+    const int pixelWidth = region.width * 8 + extra;
+    const int height = region.height * CellLines;
+    const int byteWidth = region.width + (shifted ? 1 : 0);
+    const AttributePlacement attributes = attributePlacementOf(layout);
+
+    const std::vector<bool> pixels = regionPixels(image, region, extra);
+    std::vector<bool> opaque;
+    if (layout.mask == MaskSource::Auto)
+        opaque = grown(pixels, pixelWidth, height);
+    else if (layout.mask == MaskSource::Picture && maskPicture != nullptr)
+        opaque = regionPixels(*maskPicture, region, extra);
+
     std::vector<std::uint8_t> bytes;
-    if (layout.order == ByteOrder::Linear) {
-        bytes.assign(image.bitmap.begin(), image.bitmap.end());
-    } else {
-        for (int row = 0; row < ScreenRows; ++row)
-            for (int column = 0; column < ScreenColumns; ++column) {
-                for (int line = 0; line < CellLines; ++line)
-                    bytes.push_back(
-                        image.bitmap[static_cast<std::size_t>(cellLineIndex(column, row, line))]);
-                if (!layout.separateAttributes)
-                    bytes.push_back(static_cast<std::uint8_t>(
-                        listingColourByte(image.attributes[static_cast<std::size_t>(
-                            cellAttributeIndex(column, row))])));
-            }
+    for (int copy = 0; copy < layout.shifts; ++copy) {
+        const int shift = copy * 8 / layout.shifts;
+        const Plane data = packed(pixels, pixelWidth, height, shift, byteWidth, true);
+        Plane mask;
+        if (layout.mask != MaskSource::None)
+            mask = packed(opaque, pixelWidth, height, shift, byteWidth, false);
+        std::vector<std::uint8_t> masks;
+        walk(
+            layout.layout, byteWidth, height,
+            [&](int x, int y) {
+                const bool withMask = layout.mask != MaskSource::None;
+                if (withMask && layout.maskOrder == MaskOrder::Before)
+                    bytes.push_back(mask.at(x, y));
+                bytes.push_back(data.at(x, y));
+                if (withMask && layout.maskOrder == MaskOrder::After)
+                    bytes.push_back(mask.at(x, y));
+                if (withMask && layout.maskOrder == MaskOrder::Block)
+                    masks.push_back(mask.at(x, y));
+            },
+            [&](int column, int row) {
+                if (attributes != AttributePlacement::Cells)
+                    return;
+                if (row < 0) {
+                    for (int r = 0; r < region.height; ++r)
+                        bytes.push_back(attributeOf(image, region, column, r));
+                } else if (column < 0) {
+                    for (int c = 0; c < region.width; ++c)
+                        bytes.push_back(attributeOf(image, region, c, row));
+                } else {
+                    bytes.push_back(attributeOf(image, region, column, row));
+                }
+            });
+        bytes.insert(bytes.end(), masks.begin(), masks.end());
     }
-    if (attributesApart(layout))
-        bytes.insert(bytes.end(), image.attributes.begin(), image.attributes.end());
+    if (attributes == AttributePlacement::Block)
+        for (int row = 0; row < region.height; ++row)
+            for (int column = 0; column < region.width; ++column)
+                bytes.push_back(attributeOf(image, region, column, row));
     return bytes;
-}
-
-std::string assemblerListing(const ScreenImage& image, const ExportLayout& layout)
-{
-    if (!attributesApart(layout))
-        return spriteListing(image);
-    std::string text;
-    char label[16];
-    if (layout.order == ByteOrder::Linear) {
-        for (int y = 0; y < ScreenPixelHeight; ++y) {
-            std::snprintf(label, sizeof label, "l%3.3d", y);
-            appendByteLine(text, label, &image.bitmap[static_cast<std::size_t>(y * BitmapRowBytes)],
-                           BitmapRowBytes);
-        }
-    } else {
-        for (int row = 0; row < ScreenRows; ++row)
-            for (int column = 0; column < ScreenColumns; ++column) {
-                std::uint8_t pattern[CellLines];
-                for (int line = 0; line < CellLines; ++line)
-                    pattern[line] =
-                        image.bitmap[static_cast<std::size_t>(cellLineIndex(column, row, line))];
-                std::snprintf(label, sizeof label, "s%2.2d_%2.2d", column, row);
-                appendByteLine(text, label, pattern, CellLines);
-            }
-    }
-    for (int row = 0; row < ScreenRows; ++row) {
-        std::snprintf(label, sizeof label, "a%2.2d", row);
-        appendByteLine(text, label,
-                       &image.attributes[static_cast<std::size_t>(row * ScreenColumns)],
-                       ScreenColumns);
-    }
-    return text;
-}
-
-std::string cArray(const ScreenImage& image, const ExportLayout& layout,
-                   const std::string& identifier, bool forHeader)
-{
-    const std::vector<std::uint8_t> bytes = exportBytes(image, layout);
-    std::string guard;
-    for (char c : identifier)
-        guard += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    guard += "_H";
-
-    std::string text;
-    if (forHeader)
-        text += "#ifndef " + guard + "\n#define " + guard + "\n\n";
-    text += std::string(forHeader ? "static " : "") + "const unsigned char " + identifier + "[" +
-        std::to_string(bytes.size()) + "] = {\n";
-    char hex[8];
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        if (i % CArrayBytesPerLine == 0)
-            text += "   ";
-        std::snprintf(hex, sizeof hex, " 0x%2.2X,", bytes[i]);
-        text += hex;
-        if (i % CArrayBytesPerLine == CArrayBytesPerLine - 1 || i + 1 == bytes.size())
-            text += "\n";
-    }
-    text += "};\n";
-    if (forHeader)
-        text += "\n#endif\n";
-    return text;
-}
-
-std::string cIdentifierOf(const std::string& fileName)
-{
-    std::string base = fileName.substr(fileName.find_last_of('/') + 1);
-    if (const std::size_t dot = base.find_last_of('.'); dot != std::string::npos && dot > 0)
-        base.resize(dot);
-    std::string identifier;
-    for (char c : base)
-        identifier += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-    if (identifier.empty() || std::isdigit(static_cast<unsigned char>(identifier[0])))
-        identifier.insert(0, "screen_");
-    return identifier;
 }

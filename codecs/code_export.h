@@ -1,37 +1,58 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// The screen's bytes for other people's builds: raw, as assembler db lines, as a C array.
+// The bytes of a block of cells as sprite routines read them: in a layout, with masks,
+// pre-shifted copies and the cells' attribute bytes.
 #pragma once
 
 #include "model/screen_image.h"
 
 #include <cstdint>
-#include <string>
+#include <optional>
 #include <vector>
 
-enum class ByteOrder {
-    Cell,    // cell by cell, row-major, each cell's pattern top line first
-    Linear,  // the 192 bitmap rows top to bottom
+struct CellRegion {
+    int column = 0;
+    int row = 0;
+    int width = ScreenColumns;
+    int height = ScreenRows;
 };
 
-struct ExportLayout {
-    ByteOrder order = ByteOrder::Cell;
-    // Cell order only: the attributes in a block of their own after the patterns instead of
-    // each cell's listing colour byte after its pattern. Linear order always has the block.
-    bool separateAttributes = false;
+enum class ByteLayout {
+    Cells,    // cell by cell, row-major, each cell's 8 bytes top line first
+    Rows,     // each pixel row across the block, top to bottom
+    Columns,  // each byte column top to bottom, left to right
 };
 
-// Without separate attributes each cell carries the listing's colour byte (PC colours,
-// bright added to black too); the block of its own holds the screen's attribute bytes.
-std::vector<std::uint8_t> exportBytes(const ScreenImage& image, const ExportLayout& layout);
+enum class MaskSource { None, Auto, Picture };
 
-// db lines with CR LF ends that pasmo assembles to exportBytes; the default layout gives
-// the editor's sprite listing byte for byte.
-std::string assemblerListing(const ScreenImage& image, const ExportLayout& layout);
+enum class MaskOrder {
+    Before,  // each mask byte before its data byte
+    After,   // each mask byte after its data byte
+    Block,   // each copy's masks after all its data
+};
 
-// A C array of exportBytes named `identifier`: a static array behind an include guard for
-// a header, a definition with external linkage for a source file.
-std::string cArray(const ScreenImage& image, const ExportLayout& layout,
-                   const std::string& identifier, bool forHeader);
+enum class AttributePlacement {
+    None,
+    Cells,  // each cell's attribute after its pattern (rows: after each cell row, columns:
+            // after each column)
+    Block,  // all attribute bytes after the bitmap
+};
 
-// A C identifier from an output file's base name.
-std::string cIdentifierOf(const std::string& fileName);
+struct SpriteLayout {
+    CellRegion region;
+    ByteLayout layout = ByteLayout::Cells;
+    MaskSource mask = MaskSource::None;
+    MaskOrder maskOrder = MaskOrder::Before;
+    int shifts = 1;  // 1, 2, 4 or 8 copies, each shifted 8/shifts pixels further right
+    // Unset: cells in the cells layout, a block otherwise and whenever there are shifts.
+    std::optional<AttributePlacement> attributes;
+};
+
+bool regionOnScreen(const CellRegion& region);
+
+AttributePlacement attributePlacementOf(const SpriteLayout& layout);
+
+// The bytes: for each copy its data (and masks), then the attribute block if asked.
+// `maskPicture` gives the opaque pixels (its set ones) for MaskSource::Picture. An auto
+// mask is opaque (bit 0) on set pixels and their eight neighbours, transparent (1) elsewhere.
+std::vector<std::uint8_t> spriteBytes(const ScreenImage& image, const SpriteLayout& layout,
+                                      const ScreenImage* maskPicture = nullptr);

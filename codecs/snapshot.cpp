@@ -2,6 +2,7 @@
 // Snapshots through libspectrum.
 #include "codecs/snapshot.h"
 
+#include "codecs/packed_input.h"
 #include "codecs/spectrum_library.h"
 #include "model/screen_image.h"
 
@@ -42,9 +43,15 @@ bool snapshotScreenBytes(std::span<const std::uint8_t> bytes, InputKind kind,
     const SpectrumFunctions* spectrum = prepareSpectrumLibrary(reason);
     if (spectrum == nullptr)
         return false;
+    std::vector<std::uint8_t> storage;
+    std::span<const std::uint8_t> file;
+    if (!unpackedForLibrary(bytes, storage, file, reason)) {
+        reason = "not a readable snapshot: " + reason;
+        return false;
+    }
     libspectrum_snap* snap = spectrum->snapAlloc();
     const libspectrum_error read =
-        spectrum->snapRead(snap, bytes.data(), bytes.size(), snapshotType(kind), nullptr);
+        spectrum->snapRead(snap, file.data(), file.size(), snapshotType(kind), nullptr);
     bool found = false;
     if (read != LIBSPECTRUM_ERROR_NONE) {
         reason = "not a readable snapshot: " + spectrumLibraryError("damaged or cut short");

@@ -2,31 +2,20 @@
 // Tapes read through libspectrum; .tap written by hand from its block layout.
 #include "codecs/tape.h"
 
+#include "codecs/basic_tokens.h"
+#include "codecs/packed_input.h"
 #include "codecs/spectrum_library.h"
 #include "model/screen_codec.h"
 
 #include <libspectrum.h>
 
 #include <algorithm>
-#include <optional>
 
 namespace {
 
-constexpr std::uint8_t HeaderFlag = 0x00;
-constexpr std::uint8_t DataFlag = 0xFF;
-constexpr std::uint8_t ProgramType = 0;
-constexpr std::uint8_t CodeType = 3;
 constexpr std::size_t HeaderBlockBytes = 19;  // flag, 17 header bytes, checksum
 constexpr std::size_t TapeNameBytes = 10;
 constexpr int ScreenAddress = 16384;
-constexpr int LoaderLine = 10;
-
-// BASIC tokens and the five-byte form of the number 0.
-constexpr std::uint8_t TokenLoad = 0xEF;
-constexpr std::uint8_t TokenScreen = 0xAA;
-constexpr std::uint8_t TokenPause = 0xF2;
-constexpr std::uint8_t NumberMarker = 0x0E;
-constexpr std::uint8_t EndOfLine = 0x0D;
 
 struct CodeHeader {
     int type = 0;
@@ -45,17 +34,18 @@ bool carriesData(libspectrum_tape_type type)
         type == LIBSPECTRUM_TAPE_BLOCK_PURE_DATA;
 }
 
-void appendWord(std::vector<std::uint8_t>& bytes, int word)
+}  // namespace
+
+void appendTapWord(std::vector<std::uint8_t>& bytes, int word)
 {
     bytes.push_back(static_cast<std::uint8_t>(word & 0xFF));
     bytes.push_back(static_cast<std::uint8_t>((word >> 8) & 0xFF));
 }
 
-// One .tap block: its length, the flag, the bytes and their XOR checksum.
-void appendBlock(std::vector<std::uint8_t>& tap, std::uint8_t flag,
+void appendTapBlock(std::vector<std::uint8_t>& tap, std::uint8_t flag,
                  std::span<const std::uint8_t> bytes)
 {
-    appendWord(tap, static_cast<int>(bytes.size() + 2));
+    appendTapWord(tap, static_cast<int>(bytes.size() + 2));
     tap.push_back(flag);
     std::uint8_t checksum = flag;
     for (std::uint8_t b : bytes)
@@ -64,20 +54,19 @@ void appendBlock(std::vector<std::uint8_t>& tap, std::uint8_t flag,
     tap.push_back(checksum);
 }
 
-void appendHeader(std::vector<std::uint8_t>& tap, std::uint8_t type, const std::string& name,
+void appendTapHeader(std::vector<std::uint8_t>& tap, std::uint8_t type, const std::string& name,
                   int length, int parameter1, int parameter2)
 {
     std::vector<std::uint8_t> header;
     header.push_back(type);
     for (std::size_t i = 0; i < TapeNameBytes; ++i)
         header.push_back(static_cast<std::uint8_t>(i < name.size() ? name[i] : ' '));
-    appendWord(header, length);
-    appendWord(header, parameter1);
-    appendWord(header, parameter2);
-    appendBlock(tap, HeaderFlag, header);
+    appendTapWord(header, length);
+    appendTapWord(header, parameter1);
+    appendTapWord(header, parameter2);
+    appendTapBlock(tap, TapHeaderFlag, header);
 }
 
-}  // namespace
 
 bool tapeScreenBytes(std::span<const std::uint8_t> bytes, InputKind kind,
                      std::vector<std::uint8_t>& screen, std::string& reason)
@@ -85,8 +74,14 @@ bool tapeScreenBytes(std::span<const std::uint8_t> bytes, InputKind kind,
     const SpectrumFunctions* spectrum = prepareSpectrumLibrary(reason);
     if (spectrum == nullptr)
         return false;
+    std::vector<std::uint8_t> storage;
+    std::span<const std::uint8_t> file;
+    if (!unpackedForLibrary(bytes, storage, file, reason)) {
+        reason = "not a readable tape: " + reason;
+        return false;
+    }
     libspectrum_tape* tape = spectrum->tapeAlloc();
-    if (spectrum->tapeRead(tape, bytes.data(), bytes.size(), tapeType(kind), nullptr) !=
+    if (spectrum->tapeRead(tape, file.data(), file.size(), tapeType(kind), nullptr) !=
         LIBSPECTRUM_ERROR_NONE) {
         reason = "not a readable tape: " + spectrumLibraryError("damaged or cut short");
         spectrum->tapeFree(tape);
@@ -94,7 +89,9 @@ bool tapeScreenBytes(std::span<const std::uint8_t> bytes, InputKind kind,
     }
 
     bool found = false;
-    std::optional<CodeHeader> header;
+    // The header just before a data block, if there was one.
+    CodeHeader header;
+    bool headed = false;
     libspectrum_tape_iterator iterator;
     for (libspectrum_tape_block* block = spectrum->tapeIteratorInit(&iterator, tape);
          block != nullptr && !found; block = spectrum->tapeIteratorNext(&iterator)) {
@@ -104,14 +101,15 @@ bool tapeScreenBytes(std::span<const std::uint8_t> bytes, InputKind kind,
         const std::size_t length = spectrum->tapeBlockDataLength(block);
         if (data == nullptr || length < 2)
             continue;
-        if (data[0] == HeaderFlag && length == HeaderBlockBytes) {
+        if (data[0] == TapHeaderFlag && length == HeaderBlockBytes) {
             header = CodeHeader{data[1], data[12] | data[13] << 8, data[14] | data[15] << 8};
+            headed = true;
             continue;
         }
         // The payload lies between the flag and the checksum.
         const std::size_t payload = length - 2;
-        const bool screenCode = header ? header->type == CodeType &&
-                (header->length == ScreenFileBytes || header->start == ScreenAddress)
+        const bool screenCode = headed ? header.type == TapCodeType &&
+                (header.length == ScreenFileBytes || header.start == ScreenAddress)
                                        : payload == static_cast<std::size_t>(ScreenFileBytes);
         if (screenCode) {
             screen.assign(data + 1, data + 1 + payload);
@@ -121,7 +119,7 @@ bool tapeScreenBytes(std::span<const std::uint8_t> bytes, InputKind kind,
                     std::to_string(ScreenFileBytes) +
                     " bytes; the rest is read as a short screen file";
         }
-        header.reset();
+        headed = false;
     }
     spectrum->tapeFree(tape);
     if (!found)
@@ -151,14 +149,32 @@ std::vector<std::uint8_t> encodeTap(const ScreenImage& image, const std::string&
             TokenLoad,    '"', '"', TokenScreen, ':', TokenPause, '0',
             NumberMarker, 0,   0,   0,           0,   0,          EndOfLine};
         std::vector<std::uint8_t> program = {0, LoaderLine};  // line number, high byte first
-        appendWord(program, static_cast<int>(body.size()));
+        appendTapWord(program, static_cast<int>(body.size()));
         program.insert(program.end(), body.begin(), body.end());
         const int length = static_cast<int>(program.size());
-        appendHeader(tap, ProgramType, tapeName, length, LoaderLine, length);
-        appendBlock(tap, DataFlag, program);
+        appendTapHeader(tap, TapProgramType, tapeName, length, LoaderLine, length);
+        appendTapBlock(tap, TapDataFlag, program);
     }
     const ScreenFileData screen = encodeScreen(image);
-    appendHeader(tap, CodeType, tapeName, ScreenFileBytes, ScreenAddress, 32768);
-    appendBlock(tap, DataFlag, screen);
+    appendTapHeader(tap, TapCodeType, tapeName, ScreenFileBytes, ScreenAddress, 32768);
+    appendTapBlock(tap, TapDataFlag, screen);
     return tap;
+}
+
+std::vector<std::uint8_t> tzxOfTap(std::span<const std::uint8_t> tap)
+{
+    constexpr std::uint8_t StandardSpeedBlock = 0x10;
+    constexpr int PauseMilliseconds = 1000;
+    std::vector<std::uint8_t> tzx = {'Z', 'X', 'T', 'a', 'p', 'e', '!', 0x1A, 1, 20};
+    std::size_t at = 0;
+    while (at + 2 <= tap.size()) {
+        const std::size_t length = static_cast<std::size_t>(tap[at] | tap[at + 1] << 8);
+        const std::size_t end = std::min(tap.size(), at + 2 + length);
+        tzx.push_back(StandardSpeedBlock);
+        appendTapWord(tzx, PauseMilliseconds);
+        tzx.insert(tzx.end(), tap.begin() + static_cast<std::ptrdiff_t>(at),
+                   tap.begin() + static_cast<std::ptrdiff_t>(end));
+        at = end;
+    }
+    return tzx;
 }

@@ -24,3 +24,21 @@ std::string tapeNameOf(const std::string& fileName);
 // (10 LOAD "" SCREEN$: PAUSE 0, starting at line 10) when asked.
 std::vector<std::uint8_t> encodeTap(const ScreenImage& image, const std::string& tapeName,
                                     bool withLoader);
+
+// The pieces of a .tap for other writers of tapes.
+inline constexpr std::uint8_t TapHeaderFlag = 0x00;
+inline constexpr std::uint8_t TapDataFlag = 0xFF;
+inline constexpr std::uint8_t TapProgramType = 0;
+inline constexpr std::uint8_t TapCodeType = 3;
+
+void appendTapWord(std::vector<std::uint8_t>& bytes, int word);
+// One block: its length, the flag, the bytes and their XOR checksum.
+void appendTapBlock(std::vector<std::uint8_t>& tap, std::uint8_t flag,
+                    std::span<const std::uint8_t> bytes);
+// A standard 17-byte header block.
+void appendTapHeader(std::vector<std::uint8_t>& tap, std::uint8_t type, const std::string& name,
+                     int length, int parameter1, int parameter2);
+
+// The blocks of a .tap as standard-speed blocks of a TZX file (version 1.20), each followed
+// by a second's pause.
+std::vector<std::uint8_t> tzxOfTap(std::span<const std::uint8_t> tap);

@@ -66,11 +66,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Saving at once gives back the first 6912 bytes, missing ones as 0xFF.
     std::string expected(ScreenFileBytes, static_cast<char>(MissingByte));
     std::memcpy(expected.data(), data, std::min<std::size_t>(size, ScreenFileBytes));
-    fileCounter = 1;
+    int fileCounter = 1;
     SaveResult saved;
     {
         CurrentDirectory inSaves(fixture.saves.path());
-        saved = saveScreenFile(fixture.screenImage);
+        saved = saveScreenFile(fixture.screenImage, fileCounter);
     }
     fuzz::require(saved.written && saved.fileName == "0001.scr", "the save was not written");
     fuzz::require(readWholeFile(fixture.saves.file(saved.fileName)) == expected,

@@ -17,14 +17,14 @@ bool loadScreenFile(const std::string& fileName, ScreenImage& image, std::string
     return true;
 }
 
-SaveResult saveScreenFile(const ScreenImage& image)
+SaveResult saveScreenFile(const ScreenImage& image, int& fileCounter)
 {
-    return saveNumberedFile(".scr", encodeScreen(image));
+    return saveNumberedFile(fileCounter, ".scr", encodeScreen(image));
 }
 
-SaveResult saveSpriteListing(const ScreenImage& image)
+SaveResult saveSpriteListing(const ScreenImage& image, int& fileCounter)
 {
     const std::string listing = spriteListing(image);
     return saveNumberedFile(
-        ".spr", {reinterpret_cast<const std::uint8_t*>(listing.data()), listing.size()});
+        fileCounter, ".spr", {reinterpret_cast<const std::uint8_t*>(listing.data()), listing.size()});
 }

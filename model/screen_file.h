@@ -11,7 +11,7 @@
 // pipe); the image is then untouched. Missing bytes read as 0xFF.
 bool loadScreenFile(const std::string& fileName, ScreenImage& image, std::string& reason);
 
-// Writes the image as the next numbered NNNN.scr.
-SaveResult saveScreenFile(const ScreenImage& image);
+// Writes the image as the next numbered NNNN.scr, the number taken from the counter.
+SaveResult saveScreenFile(const ScreenImage& image, int& fileCounter);
 // Writes the sprite listing of the image as the next numbered NNNN.spr.
-SaveResult saveSpriteListing(const ScreenImage& image);
+SaveResult saveSpriteListing(const ScreenImage& image, int& fileCounter);

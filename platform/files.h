@@ -40,11 +40,9 @@ bool writeNewFile(std::span<const std::uint8_t> bytes, const std::function<std::
 bool writeOutputFile(const std::string& name, std::span<const std::uint8_t> bytes,
                      std::string& reason);
 
-// The output file number shared by .scr and .spr files; 1 when the program starts.
-extern int fileCounter;
-
-// The output file name for the next number ("%4.4X" and the extension); raises fileCounter.
-std::string takeOutputFileName(const char* extension);
+// The output file name for the counter's number ("%4.4X" and the extension); raises the
+// counter, which .scr and .spr files share and which starts at 1.
+std::string takeOutputFileName(int& fileCounter, const char* extension);
 
 struct SaveResult {
     std::string fileName;
@@ -55,7 +53,8 @@ struct SaveResult {
 // Writes the bytes as the next free numbered file with the extension: numbers whose name
 // is in use are skipped, and the number tried last is used up whether or not the write
 // succeeds.
-SaveResult saveNumberedFile(const char* extension, std::span<const std::uint8_t> bytes);
+SaveResult saveNumberedFile(int& fileCounter, const char* extension,
+                            std::span<const std::uint8_t> bytes);
 
 // The name as it may be shown in a message line: valid UTF-8 as it is, but control
 // characters, invalid bytes and backslashes as \xHH escapes, so that no name can move the

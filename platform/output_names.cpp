@@ -6,8 +6,6 @@
 
 #include <cstdio>
 
-int fileCounter = 1;
-
 namespace {
 
 constexpr std::size_t FileNumberDigits = 16;
@@ -16,7 +14,7 @@ constexpr int MaximumNameTries = 0x10000;
 
 }  // namespace
 
-std::string takeOutputFileName(const char* extension)
+std::string takeOutputFileName(int& fileCounter, const char* extension)
 {
     const int number = fileCounter;
     ++fileCounter;
@@ -51,11 +49,12 @@ bool writeNewFile(std::span<const std::uint8_t> bytes, const std::function<std::
     return false;
 }
 
-SaveResult saveNumberedFile(const char* extension, std::span<const std::uint8_t> bytes)
+SaveResult saveNumberedFile(int& fileCounter, const char* extension,
+                            std::span<const std::uint8_t> bytes)
 {
     SaveResult result;
     result.written = writeNewFile(
-        bytes, [extension] { return takeOutputFileName(extension); }, result.fileName,
-        result.reason);
+        bytes, [&fileCounter, extension] { return takeOutputFileName(fileCounter, extension); },
+        result.fileName, result.reason);
     return result;
 }

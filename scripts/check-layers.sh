@@ -48,7 +48,7 @@ done < <(grep -rnE '#include\s*[<"]SDL' codecs convert 2>/dev/null \
 while IFS= read -r hit; do
   breach "libspectrum outside the snapshot and tape codecs: $hit"
 done < <(grep -rnE '#include\s*<libspectrum' codecs convert 2>/dev/null \
-  | grep -vE '^codecs/(snapshot\.cpp|tape\.cpp|spectrum_library\.(h|cpp)):')
+  | grep -vE '^codecs/(snapshot\.cpp|snapshot_writer\.cpp|tape\.cpp|spectrum_library\.(h|cpp)):')
 # Only the library tables' headers bring the libraries to other codec files.
 while IFS= read -r hit; do
   breach "a library's table outside the codecs: $hit"

@@ -34,6 +34,11 @@ if [ -d /dev/shm ] && [ -w /dev/shm ]; then
   export TMPDIR=/dev/shm
 fi
 
+# Pictures may be as large as 4096x4096, so one input can take tens of MiB: a small
+# quarantine, given back to the system, keeps the resident size a measure of the code's
+# own memory rather than of freed blocks held for use-after-free checks.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}quarantine_size_mb=32:allocator_release_to_os_interval_ms=500"
+
 failed=0
 for entry in "${targets[@]}"; do
   name=${entry%% *}

@@ -13,6 +13,7 @@ build cmake
 build pkg-config
 build libsdl2-image-dev
 build libspectrum-dev
+build libbz2-dev
 run   libsdl2-dev
 run   libxext-dev
 run   libxrender-dev
@@ -28,6 +29,8 @@ test  x11-xkb-utils
 test  x11-apps
 test  imagemagick
 test  pasmo
+test  z80asm
+test  libz80ex-dev
 test  fuse-emulator-utils
 test  python3
 test  python3-xlib

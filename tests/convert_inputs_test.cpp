@@ -218,6 +218,14 @@ Bytes tzxOf(const Bytes& tap)
     return tzx;
 }
 
+// The tape of tapWithScreenThird packed by the bzip2 program.
+Bytes bzip2OfTape()
+{
+    const Bytes tape = tapWithScreenThird();
+    const CommandResult packed = runCommand({"bzip2", "-c"}, std::string(tape.begin(), tape.end()));
+    return Bytes(packed.output.begin(), packed.output.end());
+}
+
 struct GoodInput {
     const char* name;
     const char* fileName;
@@ -275,7 +283,8 @@ INSTANTIATE_TEST_SUITE_P(
         GoodInput{"TzxBySignature", "tape.bin",
                   [] {
                       return tzxOf(tapWithScreenThird());
-                  }}),
+                  }},
+        GoodInput{"TapPackedWithBzip2", "game.tap", bzip2OfTape}),
     [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 TEST(ConvertScreens, AnyOtherFileIsReadByTheScreenFileRule)
@@ -549,7 +558,12 @@ INSTANTIATE_TEST_SUITE_P(
                  textOf(concatenated({tapHeader(0, 4, 10), tapBlock(0xFF, {1, 2, 3, 4})})), true,
                  "the tape holds no screen (no code block of 6912 bytes or at 16384)"},
         BadInput{"TzxTooShort", "short.tzx", "ZXTape!\x1A\x01", true,
-                 "not a readable tape: libspectrum_tzx_create: not enough data in buffer"}),
+                 "not a readable tape: libspectrum_tzx_create: not enough data in buffer"},
+        // Found by fuzzing: the library's own unpacking never returned on a cut stream.
+        BadInput{"CutBzip2Tape", "cut.tap", "BZh", true,
+                 "not a readable tape: its bzip2 packing is damaged or cut short"},
+        BadInput{"CutBzip2Snapshot", "cut.sna", "BZh91AY&SY", true,
+                 "not a readable snapshot: its bzip2 packing is damaged or cut short"}),
     [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(CutPictures, ConvertRefuses, ::testing::ValuesIn(CutPictures),

@@ -291,7 +291,7 @@ TEST_F(ScreenFileTest, OutputNamesAreAtLeastFourUpperCaseHexDigits)
         SCOPED_TRACE(c.name);
         fileCounter = c.counter;
 
-        EXPECT_EQ(takeOutputFileName(c.extension), c.name);
+        EXPECT_EQ(takeOutputFileName(fileCounter, c.extension), c.name);
         EXPECT_EQ(fileCounter, c.counter + 1);
     }
 }

@@ -193,7 +193,7 @@ struct SoakWatcher {
         if (pass % ColourCheckInterval == 0) {
             checkColours(pass);
         }
-        for (; nextNumber < fileCounter; ++nextNumber) {
+        for (; nextNumber < programSession().fileCounter; ++nextNumber) {
             checkFileNumber(pass, nextNumber);
         }
     }

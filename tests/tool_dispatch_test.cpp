@@ -66,7 +66,7 @@ protected:
         scripted::reset();
         calls.clear();
         session = Session{};
-        session.mouse.emplace(MouseUnits::Cells);
+        session.theMouse.emplace(MouseUnits::Cells);
     }
 
     std::vector<std::string> play(const std::vector<Step>& steps)
@@ -75,7 +75,7 @@ protected:
             session.pointerX = step.x;
             session.pointerY = 8;
             session.keyCode = step.key;
-            takeButtonState(session, Table, PointerButton::Left, step.held);
+            takeButtonState(session, PointerButton::Left, step.held);
             if (step.held || step.key != 0) {
                 runToolEntries(session, Table, PointerButton::Left);
             }
@@ -115,12 +115,14 @@ TEST_F(ToolDispatch, TheTriggersAnswerKeysAsTheyShould)
     }
 }
 
-TEST_F(ToolDispatch, AnEntryWithoutAToolUsesTheSessionsCurrentTool)
+TEST_F(ToolDispatch, AnEntryWithoutAToolUsesTheSessionsCurrentToolAndReleasesTheOnePressed)
 {
     session.currentTool = &Current;
+    play({{168, true}, {168, true}});
+    session.currentTool = &B;
 
-    EXPECT_EQ(play({{168, true}, {168, true}, {168, false}}),
-              (Calls{"c press", "c drag", "c release"}));
+    EXPECT_EQ(play({{168, true}, {168, false}}),
+              (Calls{"c press", "c drag", "b drag", "c release"}));
 }
 
 }  // namespace

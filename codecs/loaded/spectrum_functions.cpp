@@ -14,6 +14,18 @@ bool bindSpectrumFunctions(SpectrumFunctions& f, std::string& reason)
         findSymbol(library, "libspectrum_snap_free", f.snapFree) &&
         findSymbol(library, "libspectrum_snap_read", f.snapRead) &&
         findSymbol(library, "libspectrum_snap_pages", f.snapPages) &&
+        findSymbol(library, "libspectrum_snap_write", f.snapWrite) &&
+        findSymbol(library, "libspectrum_snap_set_machine", f.snapSetMachine) &&
+        findSymbol(library, "libspectrum_snap_set_pages", f.snapSetPages) &&
+        findSymbol(library, "libspectrum_snap_set_pc", f.snapSetPc) &&
+        findSymbol(library, "libspectrum_snap_set_sp", f.snapSetSp) &&
+        findSymbol(library, "libspectrum_snap_set_iy", f.snapSetIy) &&
+        findSymbol(library, "libspectrum_snap_set_im", f.snapSetIm) &&
+        findSymbol(library, "libspectrum_snap_set_iff1", f.snapSetIff1) &&
+        findSymbol(library, "libspectrum_snap_set_iff2", f.snapSetIff2) &&
+        findSymbol(library, "libspectrum_snap_set_out_ula", f.snapSetOutUla) &&
+        findSymbol(library, "libspectrum_malloc", f.libraryMalloc) &&
+        findSymbol(library, "libspectrum_free", f.libraryFree) &&
         findSymbol(library, "libspectrum_snap_out_128_memoryport", f.snapPagingPort) &&
         findSymbol(library, "libspectrum_tape_alloc", f.tapeAlloc) &&
         findSymbol(library, "libspectrum_tape_free", f.tapeFree) &&

@@ -17,6 +17,12 @@ void writeLine(std::FILE* stream, const char* line)
     std::fputs(line, stream);
     std::fputc('\n', stream);
     std::fflush(stream);
+    // Only the program's own lines are shown beside the streams, once its start-up has
+    // reached the window system (the mouse's reset); the answers to the command line,
+    // --help a line at a time among them, stay on the streams and open nothing.
+    if (sdl::backend().videoTried) {
+        sdl::showConsoleLine(line);
+    }
 }
 
 }  // namespace
@@ -24,13 +30,11 @@ void writeLine(std::FILE* stream, const char* line)
 void writeConsoleLine(const char* line)
 {
     writeLine(stdout, line);
-    sdl::showConsoleLine(line);
 }
 
 void writeErrorLine(const char* line)
 {
     writeLine(stderr, line);
-    sdl::showConsoleLine(line);
 }
 
 void exitProgram(int status)

@@ -16,6 +16,7 @@
 
 inline ScreenImage testImage;
 inline std::string loadFailureReason;
+inline int fileCounter = 1;
 
 inline bool loadScreenFile(const std::string& fileName)
 {
@@ -23,11 +24,11 @@ inline bool loadScreenFile(const std::string& fileName)
 }
 inline SaveResult saveScreenFile()
 {
-    return saveScreenFile(testImage);
+    return saveScreenFile(testImage, fileCounter);
 }
 inline SaveResult saveSpriteListing()
 {
-    return saveSpriteListing(testImage);
+    return saveSpriteListing(testImage, fileCounter);
 }
 
 class OutputDirectoryTest : public ::testing::Test {
@@ -36,14 +37,11 @@ protected:
     {
         ASSERT_FALSE(directory_.path().empty());
         ASSERT_EQ(std::filesystem::current_path(), std::filesystem::path(directory_.path()));
-        savedCounter_ = fileCounter;
         fileCounter = 1;
     }
-    void TearDown() override { fileCounter = savedCounter_; }
 
     TemporaryDirectory directory_;
 
 private:
     CurrentDirectory inDirectory_{directory_.path()};
-    int savedCounter_ = 1;
 };

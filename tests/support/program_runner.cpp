@@ -19,7 +19,6 @@ std::unique_ptr<Session> session = std::make_unique<Session>();
 void startFreshProcess()
 {
     scripted::reset();
-    fileCounter = 1;
 }
 
 Session& programSession()

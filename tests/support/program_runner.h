@@ -10,8 +10,7 @@
 #include <string>
 #include <vector>
 
-// A fresh machine and a freshly started process: scripted backend reset, file numbers
-// from 1.
+// A fresh machine: the scripted backend reset.
 void startFreshProcess();
 
 // Plays the passes (ESC follows them; without any, the script or pass source already

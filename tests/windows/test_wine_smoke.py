@@ -2,6 +2,7 @@
 """The real tapix.exe under Wine in a virtual X server: start, select a cell, set a pixel,
 save, list the sprites, ESC. The window must equal the scripted run of the same steps pixel
 for pixel, the files must equal the scripted run's byte for byte, and the exit status is 1.
+The answers to the command line come on the standard streams alone, with no window.
    TAPIX_EXE=... TAPIX_SCRIPTED_RUN=... python3 -m unittest test_wine_smoke"""
 
 import os
@@ -64,6 +65,19 @@ class WineSmoke(unittest.TestCase):
         self.addCleanup(shutil.rmtree, self.scripted_directory, True)
         for directory in (self.real_directory, self.scripted_directory):
             shutil.copy(TAPIX_CPP, directory)
+
+    def test_the_command_lines_answers_open_no_window(self):
+        environment = dict(self.server.environment, WINEDEBUG="-all")
+        for arguments, status, stream, first_line in (
+                (["--help"], 0, "stdout", "Usage: tapix [OPTION]... [--] [FILE.scr [TICKER.txt]]"),
+                (["--bogus"], 2, "stderr", "tapix: unknown option '--bogus'")):
+            # A message box would wait for a click until the timeout.
+            answer = subprocess.run(["wine", os.path.abspath(TAPIX_EXE)] + arguments,
+                                    cwd=self.real_directory, env=environment,
+                                    capture_output=True, text=True, timeout=60)
+            self.assertEqual(answer.returncode, status, arguments)
+            self.assertTrue(getattr(answer, stream).startswith(first_line),
+                            getattr(answer, stream)[:200])
 
     def test_a_session_shows_and_writes_what_the_scripted_run_does(self):
         tapix = WineTapix(self.server, self.real_directory)
