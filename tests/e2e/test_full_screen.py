@@ -140,6 +140,22 @@ class WithoutWindowManager(FullScreen, unittest.TestCase):
         # Nothing else can place the window: it is made to cover the screen.
         self.assertEqual(self.tapix.geometry(), (0, 0) + self.SCREEN)
 
+    def test_full_screen_covers_the_screen_as_it_is_after_a_mode_change(self):
+        smaller = (1024, 768)
+        # Xvfb takes the new size, though it reports an error for its one output.
+        self.server.run("xrandr", "--fb", "%dx%d" % smaller, check=False)
+
+        def root_size():
+            shown = self.server.run("xwininfo", "-root").stdout
+            values = dict(line.strip().split(":", 1) for line in shown.splitlines() if ":" in line)
+            return int(values["Width"]), int(values["Height"])
+
+        self.assertTrue(wait_until(lambda: root_size() == smaller), root_size())
+        self.toggle()
+        self.assertEqual(self.tapix.geometry(), (0, 0) + smaller)
+        self.tapix.key("Escape")
+        self.assertEqual(self.tapix.wait()[0], 1)
+
 
 class WithWindowManager(FullScreen, unittest.TestCase):
     # A full-screen picture at 2.5 times, between bars on neither side.

@@ -80,6 +80,39 @@ struct Xlib {
 
 }  // namespace
 
+bool currentDisplayBounds(SDL_Window* window, SDL_Rect& bounds)
+{
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    // With several monitors the root window spans them all; SDL's own bounds then.
+    if (SDL_GetNumVideoDisplays() != 1 || SDL_GetWindowWMInfo(window, &info) != SDL_TRUE ||
+        info.subsystem != SDL_SYSWM_X11) {
+        return false;
+    }
+    void* library = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
+    if (library == nullptr) {
+        return false;
+    }
+    const auto getGeometry = reinterpret_cast<decltype(&XGetGeometry)>(dlsym(library, "XGetGeometry"));
+    Window root = None;
+    int x = 0;
+    int y = 0;
+    unsigned width = 0;
+    unsigned height = 0;
+    unsigned border = 0;
+    unsigned depth = 0;
+    Display* display = info.info.x11.display;
+    const bool read = getGeometry != nullptr &&
+        getGeometry(display, DefaultRootWindow(display), &root, &x, &y, &width, &height, &border,
+                    &depth) != 0;
+    dlclose(library);
+    if (!read) {
+        return false;
+    }
+    bounds = {0, 0, static_cast<int>(width), static_cast<int>(height)};
+    return true;
+}
+
 bool windowSystemMakesFullScreen(SDL_Window* window)
 {
     SDL_SysWMinfo info;

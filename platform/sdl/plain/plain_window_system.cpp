@@ -24,6 +24,11 @@ bool watchDroppedUris(SDL_Window*)
     return false;
 }
 
+bool currentDisplayBounds(SDL_Window*, SDL_Rect&)
+{
+    return false;
+}
+
 bool windowSystemMakesFullScreen(SDL_Window*)
 {
     return true;
