@@ -25,6 +25,21 @@ def passes(*clicks):
     return words
 
 
+def start_openbox(test, server):
+    if shutil.which("openbox") is None:
+        test.skipTest("openbox is not installed")
+    manager = subprocess.Popen(["openbox", "--sm-disable"], env=server.environment,
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    test.addCleanup(manager.wait, 10)
+    test.addCleanup(manager.terminate)
+
+    def managing():
+        shown = server.run("xprop", "-root", "_NET_SUPPORTING_WM_CHECK", check=False)
+        return "window id" in shown.stdout
+
+    test.assertTrue(wait_until(managing, timeout=10), "openbox did not start")
+
+
 def pointer_box(point):
     return (point[0], point[1], point[0] + 15, point[1] + 15)
 
@@ -43,6 +58,7 @@ class FullScreen:
         self.tapix = Tapix(self.server, directory=self.directory)
         self.addCleanup(self.tapix.close)
         self.tapix.wait_for_window()
+        self.tapix.wait_until_drawn()
         self.pointer = None
 
     def start_window_manager(self):
@@ -77,7 +93,10 @@ class FullScreen:
         found = []
 
         def same():
-            found[:] = differences(self.tapix.frame(), expected, skip=pointer_box(self.pointer))
+            try:
+                found[:] = differences(self.tapix.frame(), expected, skip=pointer_box(self.pointer))
+            except IndexError:
+                return False  # the window is still being placed, partly off the screen
             return not found
 
         self.assertTrue(wait_until(same, timeout=3, step=0.3),
@@ -112,6 +131,12 @@ class FullScreen:
         self.tapix.key("Escape")
         self.assertEqual(self.tapix.wait()[0], 1)
 
+
+class WithoutWindowManager(FullScreen, unittest.TestCase):
+    def assert_full_screen(self, windowed):
+        # Nothing else can place the window: it is made to cover the screen.
+        self.assertEqual(self.tapix.geometry(), (0, 0) + self.SCREEN)
+
     def test_a_click_without_a_move_after_the_window_changed_lands_under_the_pointer(self):
         clicks = [STOP_TICKER]
         self.click(STOP_TICKER)
@@ -133,12 +158,6 @@ class FullScreen:
         values = dict(line.split("=", 1) for line in shown.split())
         left, top, width, height = self.tapix.picture()
         return ((int(values["X"]) - left) * 640 // width, (int(values["Y"]) - top) * 480 // height)
-
-
-class WithoutWindowManager(FullScreen, unittest.TestCase):
-    def assert_full_screen(self, windowed):
-        # Nothing else can place the window: it is made to cover the screen.
-        self.assertEqual(self.tapix.geometry(), (0, 0) + self.SCREEN)
 
     def test_full_screen_covers_the_screen_as_it_is_after_a_mode_change(self):
         smaller = (1024, 768)
@@ -162,23 +181,33 @@ class WithWindowManager(FullScreen, unittest.TestCase):
     SCREEN = (1600, 1200)
 
     def start_window_manager(self):
-        if shutil.which("openbox") is None:
-            self.skipTest("openbox is not installed")
-        manager = subprocess.Popen(["openbox", "--sm-disable"], env=self.server.environment,
-                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        self.addCleanup(manager.wait, 10)
-        self.addCleanup(manager.terminate)
-
-        def managing():
-            shown = self.server.run("xprop", "-root", "_NET_SUPPORTING_WM_CHECK", check=False)
-            return "window id" in shown.stdout
-
-        self.assertTrue(wait_until(managing, timeout=10), "openbox did not start")
+        start_openbox(self, self.server)
 
     def assert_full_screen(self, windowed):
         self.assertNotEqual(windowed[2:], self.SCREEN)
         self.assertEqual(self.tapix.geometry(), (0, 0) + self.SCREEN)
         self.assertEqual(self.tapix.picture(), (0, 0) + self.SCREEN)
+
+
+class FramedWindow(unittest.TestCase):
+    # Three times 640x480 fills the height exactly: no room for the frame's title bar.
+    SCREEN = (2560, 1440)
+
+    def test_the_window_and_its_frame_fit_on_the_screen(self):
+        server = XServer(*self.SCREEN)
+        self.addCleanup(server.close)
+        start_openbox(self, server)
+        tapix = Tapix(server)
+        self.addCleanup(tapix.close)
+        tapix.wait_for_window()
+        tapix.wait_until_drawn()
+
+        left, top, width, height = tapix.geometry()
+        self.assertEqual((width, height), (1280, 960))
+        self.assertGreaterEqual(min(left, top), 0)
+        self.assertLessEqual(top + height, self.SCREEN[1])
+        tapix.key("Escape")
+        self.assertEqual(tapix.wait()[0], 1)
 
 
 if __name__ == "__main__":

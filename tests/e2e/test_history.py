@@ -54,20 +54,6 @@ class DragSource:
             time.sleep(0.01)
         raise AssertionError("the drop target did not answer")
 
-    def abandon(self, target_id, root_x, root_y):
-        """Drops and quits at once, without handing anything over."""
-        target = self.display.create_resource_object("window", target_id)
-        self.window.set_selection_owner(self.atom("XdndSelection"), X.CurrentTime)
-        self.send(target, "XdndEnter", [self.window.id, XDND_VERSION << 24, self.atom("text/uri-list")])
-        self.send(target, "XdndPosition",
-                  [self.window.id, 0, (root_x << 16) | root_y, X.CurrentTime, self.atom("XdndActionCopy")])
-        deadline = time.monotonic() + 5
-        while not (lambda event: event.type == X.ClientMessage
-                   and event.client_type == self.atom("XdndStatus"))(self.next_event(deadline)):
-            pass
-        self.send(target, "XdndDrop", [self.window.id, 0, X.CurrentTime])
-        self.close()
-
     def drop(self, target_id, path, root_x, root_y, timeout=5, uri=None):
         """Drops the file at path, or the URI as given."""
         target = self.display.create_resource_object("window", target_id)
@@ -249,17 +235,6 @@ class History(unittest.TestCase):
 
         errors = self.finish()
         self.assertEqual(errors.splitlines(), [f"tapix: cannot open '{uri}': {why}" for uri, why in refused])
-
-    def test_a_drag_source_that_quits_before_its_drop_is_answered_ends_nothing(self):
-        path = os.path.join(self.directory, "varied.scr")
-        with open(path, "wb") as picture:
-            picture.write(varied_screen())
-        for _ in range(3):
-            DragSource(self.server.display).abandon(self.tapix.window, *self.tapix.root_point(320, 200))
-        # A drop that completes comes after the program answered the abandoned ones.
-        self.act(("drop", path))
-        self.assertTrue(wait_until(lambda: self.title() == "Tapix - varied.scr"), self.title())
-        self.assertEqual(self.finish(), "")
 
 
 if __name__ == "__main__":

@@ -50,11 +50,11 @@ struct Xlib {
         return internAtom != nullptr && getWindowProperty != nullptr && free != nullptr;
     }
 
-    // The 32-bit items of a root window property of the given type; empty when it is not set.
-    std::vector<unsigned long> rootProperty(Display* display, const char* name, Atom type) const
+    // The 32-bit items of a window's property of the given type; empty when it is not set.
+    std::vector<unsigned long> windowProperty(Display* display, Window window, Atom property,
+                                              Atom type) const
     {
         std::vector<unsigned long> items;
-        const Atom property = internAtom(display, name, True);
         constexpr long MostItems = 4096;
         Atom actualType = None;
         int format = 0;
@@ -62,8 +62,8 @@ struct Xlib {
         unsigned long after = 0;
         unsigned char* data = nullptr;
         if (property == None ||
-            getWindowProperty(display, DefaultRootWindow(display), property, 0, MostItems, False,
-                              type, &actualType, &format, &count, &after, &data) != Success) {
+            getWindowProperty(display, window, property, 0, MostItems, False, type, &actualType,
+                              &format, &count, &after, &data) != Success) {
             return items;
         }
         if (data != nullptr && actualType == type && format == 32) {
@@ -76,9 +76,58 @@ struct Xlib {
         }
         return items;
     }
+
+    std::vector<unsigned long> rootProperty(Display* display, const char* name, Atom type) const
+    {
+        return windowProperty(display, DefaultRootWindow(display), internAtom(display, name, True),
+                              type);
+    }
 };
 
 }  // namespace
+
+SDL_Point windowFrameSize(SDL_Window* window)
+{
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) {
+        return {0, 0};
+    }
+    Display* display = info.info.x11.display;
+    const Xlib xlib;
+    void* library = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
+    const auto sendEvent =
+        library != nullptr ? reinterpret_cast<decltype(&XSendEvent)>(dlsym(library, "XSendEvent")) : nullptr;
+    const auto sync = library != nullptr ? reinterpret_cast<decltype(&XSync)>(dlsym(library, "XSync")) : nullptr;
+    if (library != nullptr) {
+        dlclose(library);
+    }
+    if (!xlib.ready() || sendEvent == nullptr || sync == nullptr ||
+        xlib.rootProperty(display, "_NET_SUPPORTING_WM_CHECK", XA_WINDOW).empty()) {
+        return {0, 0};
+    }
+    // Asked of the window manager for a window not yet shown; it answers by setting
+    // _NET_FRAME_EXTENTS (left, right, top, bottom) on the window, soon or never.
+    const Atom extents = xlib.internAtom(display, "_NET_FRAME_EXTENTS", False);
+    XEvent request{};
+    request.xclient.type = ClientMessage;
+    request.xclient.window = info.info.x11.window;
+    request.xclient.message_type = xlib.internAtom(display, "_NET_REQUEST_FRAME_EXTENTS", False);
+    request.xclient.format = 32;
+    sendEvent(display, DefaultRootWindow(display), False,
+              SubstructureRedirectMask | SubstructureNotifyMask, &request);
+    constexpr int Tries = 20;
+    for (int attempt = 0; attempt < Tries; ++attempt) {
+        sync(display, False);
+        const std::vector<unsigned long> sides =
+            xlib.windowProperty(display, info.info.x11.window, extents, XA_CARDINAL);
+        if (sides.size() == 4) {
+            return {static_cast<int>(sides[0] + sides[1]), static_cast<int>(sides[2] + sides[3])};
+        }
+        SDL_Delay(10);
+    }
+    return {0, 0};
+}
 
 bool currentDisplayBounds(SDL_Window* window, SDL_Rect& bounds)
 {
