@@ -116,7 +116,7 @@ SDL_Point windowFrameSize(SDL_Window* window)
     request.xclient.format = 32;
     sendEvent(display, DefaultRootWindow(display), False,
               SubstructureRedirectMask | SubstructureNotifyMask, &request);
-    constexpr int Tries = 20;
+    constexpr int Tries = 100;
     for (int attempt = 0; attempt < Tries; ++attempt) {
         sync(display, False);
         const std::vector<unsigned long> sides =
