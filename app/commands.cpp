@@ -28,11 +28,11 @@ constexpr int SavedStatusWait = 200;
 // Pixel (b, k) of the selected cell under the pointer in the zoom view.
 int zoomBit(const Session& session)
 {
-    return (session.pointerX - ZoomViewLeft) / ZoomScale;
+    return zoomBitAt(session.pointerX);
 }
 int zoomLine(const Session& session)
 {
-    return (session.pointerY - ZoomViewTop) / ZoomScale;
+    return zoomLineAt(session.pointerY);
 }
 
 // A save that failed says so on the status line, and with its reason on standard error.
@@ -53,7 +53,7 @@ bool showSaved(const SaveResult& saved)
 template <typename Edit> void editSelectedCellInStep(Session& session, Edit edit)
 {
     ScreenImage& image = *session.screenImage;
-    const EditedCell cell{session.selectedCell.column, session.selectedCell.row};
+    const CellPosition cell = session.selectedCell;
     const CellState before = cellState(image, cell.column, cell.row);
     edit(image, cell.column, cell.row);
     session.editHistory.record(cell, before, cellState(image, cell.column, cell.row));
@@ -95,10 +95,9 @@ void switchTicker(Session& session)
 void selectCell(Session& session)
 {
     const ScreenImage& image = *session.screenImage;
-    Cell& selected = session.selectedCell;
+    CellPosition& selected = session.selectedCell;
     drawCell(image, selected.column, selected.row, CellDrawMode::Colour);
-    selected = {(session.pointerX - ScreenViewLeft) / CellViewSize,
-                (session.pointerY - ScreenViewTop) / CellViewSize};
+    selected = cellInScreenView(session.pointerX, session.pointerY);
     drawSelectionFrame(selected.column, selected.row);
     drawCell(image, selected.column, selected.row, CellDrawMode::Zoom);
 }
@@ -112,7 +111,7 @@ void setZoomPixel(Session& session)
 
 void pickColour(Session& session)
 {
-    const int colour = (session.pointerY - ColourColumnsRegion.top) / SwatchHeight;
+    const int colour = swatchAt(session.pointerY);
     if (session.pointerX < InkColumnLeft) {
         editSelectedCell(session, EditKind::Paper,
                          [colour](ScreenImage& image, int column, int row) {
@@ -148,8 +147,8 @@ void pressInvert(Session& session)
 void pressCopy(Session& session)
 {
     pressButton(PanelButton::Copy, [&session] {
-        copyCell(*session.screenImage, session.selectedCell.column, session.selectedCell.row,
-                 session.cellClipboard);
+        session.cellClipboard =
+            cellState(*session.screenImage, session.selectedCell.column, session.selectedCell.row);
         return true;
     });
 }
@@ -160,7 +159,7 @@ void pressPaste(Session& session)
         const CellClipboard& clipboard = session.cellClipboard;
         editSelectedCell(session, EditKind::Paste,
                          [&clipboard](ScreenImage& image, int column, int row) {
-                             pasteCell(image, column, row, clipboard);
+                             setCellState(image, column, row, clipboard);
                          });
         refreshSelectedCell(session);
         return true;
@@ -244,7 +243,7 @@ std::span<const ToolEntry> toolTable()
 
 void refreshSelectedCell(const Session& session)
 {
-    const Cell cell = session.selectedCell;
+    const CellPosition cell = session.selectedCell;
     drawCell(*session.screenImage, cell.column, cell.row, CellDrawMode::Zoom);
     drawCell(*session.screenImage, cell.column, cell.row, CellDrawMode::Colour);
     drawSelectionFrame(cell.column, cell.row);

@@ -16,11 +16,6 @@
 // Waiting shows the logo until the first click or key; then the ticker runs or stands.
 enum class TickerRunState { Waiting, Running, Stopped };
 
-struct Cell {
-    int column = 0;
-    int row = 0;
-};
-
 // What the pointer and keys can do (app/tool.h); the tool of the screen view at start.
 struct Tool;
 extern const Tool SelectTool;
@@ -37,7 +32,7 @@ struct Session {
     std::unique_ptr<ScreenImage> screenImage;
     CellClipboard cellClipboard;
     EditHistory editHistory;
-    Cell selectedCell;
+    CellPosition selectedCell;
     // The file the open screen came from; empty for the blank screen.
     std::string openScreenName;
     // The number of the next saved .scr or .spr file.

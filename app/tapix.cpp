@@ -21,6 +21,7 @@
 #include "model/screen_file.h"
 #include "model/screen_image.h"
 #include "platform/console.h"
+#include "platform/files.h"
 #include "platform/graphics_surface.h"
 #include "platform/keyboard.h"
 #include "platform/timing.h"
@@ -40,10 +41,8 @@ constexpr int RedoKey = KeyCtrlY;
 // no name can put control codes into the window manager's title or lose it as bad UTF-8.
 void showScreenName(const std::string& name)
 {
-    const std::size_t slash = name.rfind('/');
-    const std::string title = name.empty()
-        ? "Tapix"
-        : "Tapix - " + printableFileName(name.substr(slash == std::string::npos ? 0 : slash + 1));
+    const std::string title =
+        name.empty() ? "Tapix" : "Tapix - " + printableFileName(fileBaseName(name));
     setWindowTitle(title.c_str());
 }
 
@@ -102,10 +101,10 @@ void stepThroughHistory(Session& session, bool undo)
         // The old selection loses its frame; every changed cell shows what it holds now.
         drawCell(image, session.selectedCell.column, session.selectedCell.row,
                  CellDrawMode::Colour);
-        for (const EditedCell& cell : applied.cells) {
+        for (const CellPosition& cell : applied.cells) {
             drawCell(image, cell.column, cell.row, CellDrawMode::Colour);
         }
-        session.selectedCell = {applied.lastCell.column, applied.lastCell.row};
+        session.selectedCell = applied.lastCell;
     }
     refreshSelectedCell(session);
     showStatus((std::string(stepName(applied.kind)) + (undo ? " undone!" : " redone!")).c_str());
@@ -224,7 +223,7 @@ int tapixMain(int argc, char* argv[], Session& session)
     }
     setVideoMode(VideoModeGraphics);
     setColour(0);
-    drawRectangle(RectangleFilled, 0, 0, 639, 479);
+    drawRectangle(RectangleFilled, 0, 0, ScreenWidth - 1, ScreenHeight - 1);
     setColour(7);
     drawText(TitleX, TitleY, titleText, 1);
 

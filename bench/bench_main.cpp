@@ -11,6 +11,8 @@ namespace {
 // bytes they write.
 constexpr double MainLoopPassBudget = 3.0;
 constexpr double PresentationBudget = 2.0;
+// A dithered conversion may cost three conversions without dithering.
+constexpr double DitherBudget = 3.0;
 
 }  // namespace
 
@@ -29,6 +31,8 @@ int main(int argc, char* argv[])
         {"BM_PresentTickerStrip/x4", PresentationBudget},
         {"BM_PresentTickerStrip/x8", PresentationBudget},
         {"BM_TickerPass/x8", PresentationBudget},
+        {"BM_ConvertPicture/ordered", DitherBudget, "nodither"},
+        {"BM_ConvertPicture/diffusion", DitherBudget, "nodither"},
     });
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();

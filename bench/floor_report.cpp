@@ -80,7 +80,10 @@ void FloorReporter::Finalize()
         out << line;
         const auto budget =
             std::find_if(budgets_.begin(), budgets_.end(),
-                         [&](const FloorBudget& b) { return measured == b.benchmark; });
+                         [&](const FloorBudget& b) {
+                             return measured == b.benchmark &&
+                                 (b.floor == nullptr || floor == b.floor);
+                         });
         if (budget != budgets_.end()) {
             const bool met = ratio <= budget->ratio;
             budgetsMet_ = budgetsMet_ && met;

@@ -17,10 +17,12 @@ double fastestRepetition(const std::vector<double>& times);
 #define TAPIX_BENCHMARK(function) \
     BENCHMARK(function)->ComputeStatistics(FastestStatistic, fastestRepetition)
 
-// A benchmark that must stay within `ratio` times its floor.
+// A benchmark that must stay within `ratio` times its floor (the one named, when it has
+// several).
 struct FloorBudget {
     const char* benchmark;
     double ratio;
+    const char* floor = nullptr;
 };
 
 class FloorReporter : public benchmark::ConsoleReporter {

@@ -2,6 +2,8 @@
 // Each assembler's label, directive and number forms, and the C array.
 #include "codecs/code_syntax.h"
 
+#include "platform/files.h"
+
 #include <algorithm>
 #include <iterator>
 #include <cctype>
@@ -129,7 +131,10 @@ std::string cArray(std::span<const std::uint8_t> bytes, const std::string& ident
     for (std::size_t i = 0; i < bytes.size(); ++i) {
         if (i % perLine == 0)
             text += "   ";
-        text += " " + number(bytes[i], style.base == NumberBase::Dec ? NumberBase::Dec : NumberBase::Hex, dialect) + ",";
+        // Appended piece by piece: GCC 12 at -O2 sees an overlap in " " + string that is none.
+        text += ' ';
+        text += number(bytes[i], style.base == NumberBase::Dec ? NumberBase::Dec : NumberBase::Hex, dialect);
+        text += ',';
         if (i % perLine == perLine - 1 || i + 1 == bytes.size())
             text += "\n";
     }
@@ -153,8 +158,5 @@ std::string codeIdentifierOf(const std::string& name)
 
 std::string codeIdentifierOfFile(const std::string& fileName)
 {
-    std::string base = fileName.substr(fileName.find_last_of('/') + 1);
-    if (const std::size_t dot = base.find_last_of('.'); dot != std::string::npos && dot > 0)
-        base.resize(dot);
-    return codeIdentifierOf(base);
+    return codeIdentifierOf(fileStem(fileName));
 }

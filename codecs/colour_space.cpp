@@ -68,3 +68,59 @@ LabColour toLab(LinearColour colour)
     const float fz = labCurve(z);
     return {116.0f * fy - 16.0f, 500.0f * (fx - fy), 200.0f * (fy - fz)};
 }
+
+double ciede2000(const LabColour& p, const LabColour& q)
+{
+    constexpr double Pi = 3.14159265358979323846;
+    constexpr double Pow25To7 = 6103515625.0;  // 25^7
+    const auto radians = [](double degrees) { return degrees * Pi / 180; };
+    const auto degrees = [](double r) {
+        const double d = r * 180 / Pi;
+        return d < 0 ? d + 360 : d;
+    };
+    const double c1 = std::hypot(p.a, p.b);
+    const double c2 = std::hypot(q.a, q.b);
+    const double meanC7 = std::pow((c1 + c2) / 2, 7);
+    const double g = 0.5 * (1 - std::sqrt(meanC7 / (meanC7 + Pow25To7)));
+    const double a1 = (1 + g) * p.a;
+    const double a2 = (1 + g) * q.a;
+    const double c1p = std::hypot(a1, static_cast<double>(p.b));
+    const double c2p = std::hypot(a2, static_cast<double>(q.b));
+    const double h1 = c1p == 0 ? 0 : degrees(std::atan2(p.b, a1));
+    const double h2 = c2p == 0 ? 0 : degrees(std::atan2(q.b, a2));
+
+    const double dL = q.lightness - p.lightness;
+    const double dC = c2p - c1p;
+    double dh = 0;
+    if (c1p * c2p != 0) {
+        dh = h2 - h1;
+        if (dh > 180)
+            dh -= 360;
+        else if (dh < -180)
+            dh += 360;
+    }
+    const double dH = 2 * std::sqrt(c1p * c2p) * std::sin(radians(dh / 2));
+
+    const double meanL = (p.lightness + q.lightness) / 2.0;
+    const double meanCp = (c1p + c2p) / 2;
+    double meanH = h1 + h2;
+    if (c1p * c2p != 0) {
+        if (std::fabs(h1 - h2) <= 180)
+            meanH = (h1 + h2) / 2;
+        else
+            meanH = h1 + h2 < 360 ? (h1 + h2 + 360) / 2 : (h1 + h2 - 360) / 2;
+    }
+    const double t = 1 - 0.17 * std::cos(radians(meanH - 30)) + 0.24 * std::cos(radians(2 * meanH)) +
+        0.32 * std::cos(radians(3 * meanH + 6)) - 0.20 * std::cos(radians(4 * meanH - 63));
+    const double dTheta = 30 * std::exp(-std::pow((meanH - 275) / 25, 2));
+    const double meanCp7 = std::pow(meanCp, 7);
+    const double rc = 2 * std::sqrt(meanCp7 / (meanCp7 + Pow25To7));
+    const double sl = 1 + 0.015 * (meanL - 50) * (meanL - 50) / std::sqrt(20 + (meanL - 50) * (meanL - 50));
+    const double sc = 1 + 0.045 * meanCp;
+    const double sh = 1 + 0.015 * meanCp * t;
+    const double rt = -std::sin(radians(2 * dTheta)) * rc;
+    const double l = dL / sl;
+    const double c = dC / sc;
+    const double h = dH / sh;
+    return std::sqrt(l * l + c * c + h * h + rt * c * h);
+}

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// sRGB, linear light and CIELAB, and the perceptual distance the quantiser minimises.
+// sRGB, linear light and CIELAB, and the perceptual distances: CIE76, which the quantiser
+// minimises, and CIEDE2000, by which its results are measured.
 #pragma once
 
 #include "codecs/rgb_image.h"
@@ -16,6 +17,9 @@ LinearColour toLinear(RgbColour colour);
 RgbColour toSrgb(LinearColour colour);
 // Under the D65 white of sRGB.
 LabColour toLab(LinearColour colour);
+
+// CIEDE2000 (Sharma, Wu and Dalal's formulation), with kL = kC = kH = 1.
+double ciede2000(const LabColour& p, const LabColour& q);
 
 // CIE76: the Euclidean distance in CIELAB, squared.
 inline float labDistanceSquared(const LabColour& p, const LabColour& q)

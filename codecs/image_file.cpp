@@ -5,14 +5,13 @@
 #include "codecs/gif_file.h"
 #include "codecs/image_library.h"
 #include "codecs/picture_structure.h"
+#include "platform/files.h"
 
 #include <SDL.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace {
 
@@ -126,35 +125,6 @@ SDL_Surface* loadSurface(const ImageFunctions& image, SDL_RWops* source, InputKi
     }
 }
 
-// libpng prints its own messages on standard error before SDL_image reports the failure;
-// the programs promise one line of their own, so the library's are sent nowhere.
-class QuietStandardError {
-public:
-    QuietStandardError()
-    {
-        std::fflush(stderr);
-        const int nowhere = open("/dev/null", O_WRONLY);
-        saved_ = nowhere >= 0 ? dup(STDERR_FILENO) : -1;
-        if (saved_ >= 0)
-            dup2(nowhere, STDERR_FILENO);
-        if (nowhere >= 0)
-            close(nowhere);
-    }
-    ~QuietStandardError()
-    {
-        if (saved_ >= 0) {
-            std::fflush(stderr);
-            dup2(saved_, STDERR_FILENO);
-            close(saved_);
-        }
-    }
-    QuietStandardError(const QuietStandardError&) = delete;
-    QuietStandardError& operator=(const QuietStandardError&) = delete;
-
-private:
-    int saved_ = -1;
-};
-
 // A growing byte vector as an SDL stream, for the PNG writer.
 struct VectorStream {
     std::vector<std::uint8_t>* bytes = nullptr;
@@ -199,7 +169,9 @@ size_t streamWrite(SDL_RWops* context, const void* data, size_t size, size_t cou
 
 int streamClose(SDL_RWops* context)
 {
-    SDL_FreeRW(context);
+    std::string ignored;
+    if (const ImageFunctions* image = prepareImageLibrary(ignored))
+        image->freeStream(context);
     return 0;
 }
 
@@ -237,41 +209,53 @@ bool decodeImageFile(std::span<const std::uint8_t> bytes, InputKind kind, RgbIma
     const ImageFunctions* image = prepareImageLibrary(reason);
     if (image == nullptr)
         return false;
-    SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    SDL_RWops* source = image->streamFromMemory(bytes.data(), static_cast<int>(bytes.size()));
     SDL_Surface* loaded = nullptr;
     if (source != nullptr) {
-        const QuietStandardError quiet;
-        loaded = loadSurface(*image, source, kind);
+        // libpng prints its own messages before SDL_image reports the failure; the
+        // programs promise one line of their own.
+        withoutStandardError([&] { loaded = loadSurface(*image, source, kind); });
     }
     if (source != nullptr)
-        SDL_RWclose(source);
+        image->closeStream(source);
     if (loaded == nullptr) {
-        const char* error = SDL_GetError();
+        const char* error = image->getError();
         reason = std::string("cannot decode the image") + (error[0] != '\0' ? ": " : "") + error;
-        SDL_ClearError();
+        image->clearError();
         return false;
     }
     // libjpeg gives a four-component JPEG as its raw C, M, Y, K bytes in a 32-bit surface
     // (a reader that converts it itself gives three bytes a pixel).
     const bool rawCmyk = jpeg.components == 4 && loaded->format->BytesPerPixel == 4;
-    SDL_Surface* rgba = rawCmyk ? loaded : SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    if (!rawCmyk)
-        SDL_FreeSurface(loaded);
-    if (rgba == nullptr) {
-        reason = std::string("cannot convert the image: ") + SDL_GetError();
+    // An indexed surface is converted whole (a byte a pixel becomes four); any other one
+    // row by row, so that the picture is never held twice in 32 bits.
+    const bool indexed = loaded->format->palette != nullptr;
+    SDL_Surface* surface = indexed ? image->convertSurface(loaded, SDL_PIXELFORMAT_RGBA32, 0) : loaded;
+    if (indexed)
+        image->freeSurface(loaded);
+    if (surface == nullptr) {
+        reason = std::string("cannot convert the image: ") + image->getError();
         return false;
     }
 
-    picture.width = rgba->w;
-    picture.height = rgba->h;
-    picture.pixels.resize(static_cast<std::size_t>(rgba->w) * static_cast<std::size_t>(rgba->h) * 3);
-    SDL_LockSurface(rgba);
+    picture.width = surface->w;
+    picture.height = surface->h;
+    picture.pixels.resize(static_cast<std::size_t>(surface->w) * static_cast<std::size_t>(surface->h) * 3);
+    std::vector<std::uint8_t> row(static_cast<std::size_t>(surface->w) * 4);
+    image->lockSurface(surface);
     std::size_t out = 0;
-    for (int y = 0; y < rgba->h; ++y) {
-        const auto* row = static_cast<const std::uint8_t*>(rgba->pixels) +
-            static_cast<std::size_t>(y) * static_cast<std::size_t>(rgba->pitch);
-        for (int x = 0; x < rgba->w; ++x) {
-            const std::uint8_t* p = row + static_cast<std::size_t>(x) * 4;
+    bool converted = true;
+    for (int y = 0; y < surface->h && converted; ++y) {
+        const auto* line = static_cast<const std::uint8_t*>(surface->pixels) +
+            static_cast<std::size_t>(y) * static_cast<std::size_t>(surface->pitch);
+        if (rawCmyk || surface->format->format == SDL_PIXELFORMAT_RGBA32)
+            std::memcpy(row.data(), line, row.size());
+        else
+            converted = image->convertPixels(surface->w, 1, surface->format->format, line, surface->pitch,
+                                          SDL_PIXELFORMAT_RGBA32, row.data(),
+                                          static_cast<int>(row.size())) == 0;
+        for (int x = 0; x < surface->w && converted; ++x) {
+            const std::uint8_t* p = row.data() + static_cast<std::size_t>(x) * 4;
             if (rawCmyk) {
                 // Each channel is what the ink leaves of white, and black's too; Adobe's
                 // files store the inks' complements.
@@ -287,8 +271,12 @@ bool decodeImageFile(std::span<const std::uint8_t> bytes, InputKind kind, RgbIma
                 picture.pixels[out++] = static_cast<std::uint8_t>((p[c] * p[3] + 127) / 255);
         }
     }
-    SDL_UnlockSurface(rgba);
-    SDL_FreeSurface(rgba);
+    image->unlockSurface(surface);
+    image->freeSurface(surface);
+    if (!converted) {
+        reason = std::string("cannot convert the image: ") + image->getError();
+        return false;
+    }
     if (jpeg.orientation != 1)
         picture = upright(picture, jpeg.orientation);
     return true;
@@ -300,15 +288,15 @@ bool encodePng(const RgbImage& picture, std::vector<std::uint8_t>& bytes, std::s
     const ImageFunctions* image = prepareImageLibrary(reason);
     if (image == nullptr)
         return false;
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+    SDL_Surface* surface = image->surfaceFrom(
         const_cast<std::uint8_t*>(picture.pixels.data()), picture.width, picture.height, 24,
         picture.width * 3, SDL_PIXELFORMAT_RGB24);
     if (surface == nullptr) {
-        reason = std::string("cannot make the picture: ") + SDL_GetError();
+        reason = std::string("cannot make the picture: ") + image->getError();
         return false;
     }
     VectorStream stream{&bytes, 0};
-    SDL_RWops* sink = SDL_AllocRW();
+    SDL_RWops* sink = image->allocateStream();
     bool written = false;
     if (sink != nullptr) {
         sink->size = streamSize;
@@ -320,7 +308,7 @@ bool encodePng(const RgbImage& picture, std::vector<std::uint8_t>& bytes, std::s
         written = image->savePng(surface, sink, 1) == 0;
     }
     if (!written)
-        reason = std::string("cannot encode the PNG: ") + SDL_GetError();
-    SDL_FreeSurface(surface);
+        reason = std::string("cannot encode the PNG: ") + image->getError();
+    image->freeSurface(surface);
     return written;
 }

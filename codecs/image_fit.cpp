@@ -76,18 +76,17 @@ std::vector<std::vector<Tap>> filterTaps(int inSize, int outSize)
     return taps;
 }
 
-LinearImage linearOf(const RgbImage& picture)
+// A pixel of the picture in linear light, read where it lies: the picture is not copied
+// whole into floats, which would take four times its own memory.
+LinearColour linearAt(const RgbImage& picture, int x, int y)
 {
-    LinearImage image{picture.width, picture.height, {}};
-    image.pixels.resize(static_cast<std::size_t>(picture.width) * picture.height);
-    for (std::size_t i = 0; i < image.pixels.size(); ++i)
-        image.pixels[i] = {srgbToLinear(picture.pixels[i * 3]),
-                           srgbToLinear(picture.pixels[i * 3 + 1]),
-                           srgbToLinear(picture.pixels[i * 3 + 2])};
-    return image;
+    const std::size_t at =
+        (static_cast<std::size_t>(y) * static_cast<std::size_t>(picture.width) + static_cast<std::size_t>(x)) * 3;
+    return {srgbToLinear(picture.pixels[at]), srgbToLinear(picture.pixels[at + 1]),
+            srgbToLinear(picture.pixels[at + 2])};
 }
 
-LinearImage blockAverage(const LinearImage& source, int factor)
+LinearImage blockAverage(const RgbImage& source, int factor)
 {
     LinearImage out{TargetWidth, TargetHeight, {}};
     out.pixels.resize(static_cast<std::size_t>(TargetWidth) * TargetHeight);
@@ -97,7 +96,7 @@ LinearImage blockAverage(const LinearImage& source, int factor)
             LinearColour sum;
             for (int dy = 0; dy < factor; ++dy) {
                 for (int dx = 0; dx < factor; ++dx) {
-                    const LinearColour& p = source.at(x * factor + dx, y * factor + dy);
+                    const LinearColour p = linearAt(source, x * factor + dx, y * factor + dy);
                     sum.red += p.red;
                     sum.green += p.green;
                     sum.blue += p.blue;
@@ -110,18 +109,18 @@ LinearImage blockAverage(const LinearImage& source, int factor)
     return out;
 }
 
-LinearImage repeated(const LinearImage& source, int factor)
+LinearImage repeated(const RgbImage& source, int factor)
 {
     LinearImage out{TargetWidth, TargetHeight, {}};
     out.pixels.resize(static_cast<std::size_t>(TargetWidth) * TargetHeight);
     for (int y = 0; y < TargetHeight; ++y)
         for (int x = 0; x < TargetWidth; ++x)
             out.pixels[static_cast<std::size_t>(y) * TargetWidth + x] =
-                source.at(x / factor, y / factor);
+                linearAt(source, x / factor, y / factor);
     return out;
 }
 
-LinearImage resampled(const LinearImage& source)
+LinearImage resampled(const RgbImage& source)
 {
     const double scale = std::min(static_cast<double>(TargetWidth) / source.width,
                                   static_cast<double>(TargetHeight) / source.height);
@@ -137,7 +136,7 @@ LinearImage resampled(const LinearImage& source)
         for (int x = 0; x < width; ++x) {
             LinearColour sum;
             for (const Tap& tap : across[static_cast<std::size_t>(x)]) {
-                const LinearColour& p = source.at(tap.source, y);
+                const LinearColour p = linearAt(source, tap.source, y);
                 sum.red += p.red * tap.weight;
                 sum.green += p.green * tap.weight;
                 sum.blue += p.blue * tap.weight;
@@ -179,10 +178,9 @@ FitKind fitKind(int width, int height)
 
 LinearImage fitToScreen(const RgbImage& picture)
 {
-    const LinearImage source = linearOf(picture);
     if (const int factor = wholeFactor(picture.width, picture.height); factor != 0)
-        return blockAverage(source, factor);
+        return blockAverage(picture, factor);
     if (const int divisor = wholeDivisor(picture.width, picture.height); divisor != 0)
-        return repeated(source, divisor);
-    return resampled(source);
+        return repeated(picture, divisor);
+    return resampled(picture);
 }

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// SDL2_image as the picture codec reaches it: a table of the functions it calls, bound at
-// link time or loaded on first use, started once. SDL's own functions stay linked.
+// SDL2_image as the picture codec reaches it: a table of the functions it calls, SDL's own
+// among them, bound at link time or loaded on first use, started once.
 #pragma once
 
 #include <SDL_image.h>
@@ -13,6 +13,18 @@ struct ImageFunctions {
     decltype(&IMG_LoadJPG_RW) loadJpeg = nullptr;
     decltype(&IMG_LoadBMP_RW) loadBmp = nullptr;
     decltype(&IMG_SavePNG_RW) savePng = nullptr;
+    decltype(&SDL_GetError) getError = nullptr;
+    decltype(&SDL_ClearError) clearError = nullptr;
+    decltype(&SDL_RWFromConstMem) streamFromMemory = nullptr;
+    decltype(&SDL_RWclose) closeStream = nullptr;
+    decltype(&SDL_AllocRW) allocateStream = nullptr;
+    decltype(&SDL_FreeRW) freeStream = nullptr;
+    decltype(&SDL_CreateRGBSurfaceWithFormatFrom) surfaceFrom = nullptr;
+    decltype(&SDL_ConvertSurfaceFormat) convertSurface = nullptr;
+    decltype(&SDL_ConvertPixels) convertPixels = nullptr;
+    decltype(&SDL_LockSurface) lockSurface = nullptr;
+    decltype(&SDL_UnlockSurface) unlockSurface = nullptr;
+    decltype(&SDL_FreeSurface) freeSurface = nullptr;
 };
 
 // Fills the table: codecs/linked/ takes the functions the program was linked with,

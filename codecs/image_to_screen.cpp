@@ -10,15 +10,24 @@
 #include <array>
 #include <limits>
 #include <optional>
+#include <vector>
 
 namespace {
 
-constexpr int CellSize = 8;
+// The cells are square.
+static_assert(CellWidth == CellLines);
+constexpr int CellSize = CellWidth;
 constexpr int CellPixels = CellSize * CellSize;
 constexpr int Colours = 8;
 // The other half wins over the preferred one only with at most this share of its error.
 constexpr float PreferenceMargin = 0.75f;
 constexpr std::size_t ListedCellsAtMost = 16;
+// A pixel within this CIELAB distance (squared) of a palette colour shows that colour.
+constexpr float FlatDistanceSquared = 2.0f * 2.0f;
+// A cell with this many such pixels of one colour shows that colour, in its half.
+constexpr int FlatPixelsAtLeast = 16;
+// Diffusion dithers only this many of a half's 36 pairs, those a cheap score puts first.
+constexpr std::size_t DiffusedPairsAtMost = 8;
 
 using CellBits = std::array<bool, CellPixels>;
 
@@ -58,7 +67,7 @@ void writeCell(ScreenImage& image, int column, int row, int first, int second, i
         for (int x = 0; x < CellSize; ++x) {
             const bool isSecond = secondAt[static_cast<std::size_t>(line * CellSize + x)];
             if (twoColours && isSecond == inkIsSecond)
-                bits |= static_cast<std::uint8_t>(0x80 >> x);
+                bits |= pixelMask(x);
         }
         image.bitmap[static_cast<std::size_t>(cellLineIndex(column, row, line))] = bits;
     }
@@ -149,50 +158,61 @@ bool exactCell(const std::array<RgbColour, CellPixels>& pixels, const SpectrumPa
 
 struct CellSource {
     std::array<LinearColour, CellPixels> linear{};
-    std::array<LabColour, CellPixels> lab{};
-    std::array<LabColour, CellPixels> blurredLab{};
+    std::array<LabColour, CellPixels> colour{};
+    std::array<LabColour, CellPixels> blurred{};  // after the 3x3 box blur within the cell
 };
 
-template <typename Colour, typename Add, typename Scale>
-std::array<Colour, CellPixels> boxBlur(const std::array<Colour, CellPixels>& in, Add add,
-                                       Scale scale)
+// How many of the cell's pixels the 3x3 window around each one holds: 4 in the corners,
+// 6 along the edges, 9 inside.
+constexpr std::array<int, CellPixels> WindowSizes = [] {
+    std::array<int, CellPixels> sizes{};
+    for (int y = 0; y < CellSize; ++y)
+        for (int x = 0; x < CellSize; ++x) {
+            const int across = x == 0 || x == CellSize - 1 ? 2 : 3;
+            const int down = y == 0 || y == CellSize - 1 ? 2 : 3;
+            sizes[static_cast<std::size_t>(y * CellSize + x)] = across * down;
+        }
+    return sizes;
+}();
+
+// Where the mixtures of k in n pixels begin in a pair's table, for n = 4, 6 and 9.
+constexpr int mixtureStart(int n)
 {
-    std::array<Colour, CellPixels> out{};
+    return n == 4 ? 0 : n == 6 ? 5 : 12;
+}
+constexpr int MixturesPerPair = 22;
+
+std::array<LinearColour, CellPixels> blurLinear(const std::array<LinearColour, CellPixels>& in)
+{
+    std::array<LinearColour, CellPixels> out{};
     for (int y = 0; y < CellSize; ++y) {
         for (int x = 0; x < CellSize; ++x) {
-            Colour sum{};
-            int count = 0;
+            LinearColour sum{};
             for (int dy = -1; dy <= 1; ++dy) {
                 for (int dx = -1; dx <= 1; ++dx) {
                     const int sx = x + dx;
                     const int sy = y + dy;
                     if (sx < 0 || sy < 0 || sx >= CellSize || sy >= CellSize)
                         continue;
-                    sum = add(sum, in[static_cast<std::size_t>(sy * CellSize + sx)]);
-                    ++count;
+                    const LinearColour& p = in[static_cast<std::size_t>(sy * CellSize + sx)];
+                    sum = {sum.red + p.red, sum.green + p.green, sum.blue + p.blue};
                 }
             }
-            out[static_cast<std::size_t>(y * CellSize + x)] = scale(sum, 1.0f / static_cast<float>(count));
+            const auto i = static_cast<std::size_t>(y * CellSize + x);
+            const float share = 1.0f / static_cast<float>(WindowSizes[i]);
+            out[i] = {sum.red * share, sum.green * share, sum.blue * share};
         }
     }
     return out;
 }
 
-std::array<LinearColour, CellPixels> blurLinear(const std::array<LinearColour, CellPixels>& in)
-{
-    return boxBlur(
-        in,
-        [](LinearColour s, LinearColour p) {
-            return LinearColour{s.red + p.red, s.green + p.green, s.blue + p.blue};
-        },
-        [](LinearColour s, float f) {
-            return LinearColour{s.red * f, s.green * f, s.blue * f};
-        });
-}
-
+// The palette in linear light and CIELAB, and every colour a blurred pixel of a two-colour
+// cell can take: k of the n pixels in its window of the second colour, the rest of the
+// first, mixed in linear light. The search then converts no colour of its own.
 struct PaletteColours {
     std::array<LinearColour, 16> linear{};
     std::array<LabColour, 16> lab{};
+    std::array<std::array<std::array<LabColour, MixturesPerPair>, 16>, 16> mixtures{};
 };
 
 const PaletteColours& searchPalette()
@@ -203,35 +223,55 @@ const PaletteColours& searchPalette()
             c.linear[i] = toLinear(fusePalette()[i]);
             c.lab[i] = toLab(c.linear[i]);
         }
+        for (std::size_t a = 0; a < 16; ++a)
+            for (std::size_t b = 0; b < 16; ++b)
+                for (int n : {4, 6, 9})
+                    for (int k = 0; k <= n; ++k) {
+                        const float t = static_cast<float>(k) / static_cast<float>(n);
+                        const LinearColour& p = c.linear[a];
+                        const LinearColour& q = c.linear[b];
+                        c.mixtures[a][b][static_cast<std::size_t>(mixtureStart(n) + k)] =
+                            toLab({p.red + (q.red - p.red) * t, p.green + (q.green - p.green) * t,
+                                     p.blue + (q.blue - p.blue) * t});
+                    }
         return c;
     }();
     return colours;
 }
 
-// True when `p` lies nearer `b` than `a` along the line from a to b, past `threshold`.
+// True when `p` lies nearer `b` than `a` along the line from a to b, past `threshold`: the
+// share of b that mixes p in linear light, each primary weighed by its part in luminance,
+// so that a colour off the line (a navy between blue and yellow) is not made of them by
+// its share of the faint blue but by its lightness.
 bool towardsSecond(const LinearColour& p, const LinearColour& a, const LinearColour& b,
                    float threshold)
 {
+    constexpr float Red = 0.2126f;
+    constexpr float Green = 0.7152f;
+    constexpr float Blue = 0.0722f;
     const float dr = b.red - a.red;
     const float dg = b.green - a.green;
     const float db = b.blue - a.blue;
-    const float length = dr * dr + dg * dg + db * db;
+    const float length = Red * dr * dr + Green * dg * dg + Blue * db * db;
     if (length == 0)
         return false;
-    const float t =
-        ((p.red - a.red) * dr + (p.green - a.green) * dg + (p.blue - a.blue) * db) / length;
+    const float t = (Red * (p.red - a.red) * dr + Green * (p.green - a.green) * dg +
+                     Blue * (p.blue - a.blue) * db) /
+        length;
     return t > threshold;
 }
 
-CellBits ditherCell(const CellSource& source, Dither dither, const LinearColour& a,
-                    const LinearColour& b, const LabColour& labA, const LabColour& labB)
+CellBits ditherCell(const CellSource& source, Dither dither, std::size_t ia, std::size_t ib)
 {
+    const PaletteColours& palette = searchPalette();
+    const LinearColour& a = palette.linear[ia];
+    const LinearColour& b = palette.linear[ib];
     CellBits bits{};
     switch (dither) {
     case Dither::None:
         for (std::size_t i = 0; i < bits.size(); ++i)
-            bits[i] =
-                labDistanceSquared(source.lab[i], labB) < labDistanceSquared(source.lab[i], labA);
+            bits[i] = labDistanceSquared(source.colour[i], palette.lab[ib]) <
+                labDistanceSquared(source.colour[i], palette.lab[ia]);
         break;
     case Dither::Ordered:
         for (int y = 0; y < CellSize; ++y)
@@ -281,23 +321,37 @@ CellBits ditherCell(const CellSource& source, Dither dither, const LinearColour&
     return bits;
 }
 
-float cellError(const CellSource& source, Dither dither, const CellBits& bits,
-                const LinearColour& a, const LinearColour& b, const LabColour& labA,
-                const LabColour& labB)
+float cellError(const CellSource& source, Dither dither, float weight, const CellBits& bits,
+                std::size_t ia, std::size_t ib)
 {
+    const PaletteColours& palette = searchPalette();
     float pixelError = 0;
     for (std::size_t i = 0; i < bits.size(); ++i)
-        pixelError += labDistanceSquared(source.lab[i], bits[i] ? labB : labA);
+        pixelError += labDistanceSquared(source.colour[i], palette.lab[bits[i] ? ib : ia]);
     if (dither == Dither::None)
         return pixelError;
-    std::array<LinearColour, CellPixels> result{};
-    for (std::size_t i = 0; i < bits.size(); ++i)
-        result[i] = bits[i] ? b : a;
-    const auto blurred = blurLinear(result);
+    // Each blurred pixel is the mixture of the second colour's count in its window.
+    std::array<int, CellPixels> rows{};
+    for (int y = 0; y < CellSize; ++y)
+        for (int x = 0; x < CellSize; ++x) {
+            int count = 0;
+            for (int dx = std::max(0, x - 1); dx <= std::min(CellSize - 1, x + 1); ++dx)
+                count += bits[static_cast<std::size_t>(y * CellSize + dx)] ? 1 : 0;
+            rows[static_cast<std::size_t>(y * CellSize + x)] = count;
+        }
+    const auto& mixtures = palette.mixtures[ia][ib];
     float blurredError = 0;
-    for (std::size_t i = 0; i < bits.size(); ++i)
-        blurredError += labDistanceSquared(source.blurredLab[i], toLab(blurred[i]));
-    return blurredError + PixelErrorWeight * pixelError;
+    for (int y = 0; y < CellSize; ++y)
+        for (int x = 0; x < CellSize; ++x) {
+            int count = 0;
+            for (int dy = std::max(0, y - 1); dy <= std::min(CellSize - 1, y + 1); ++dy)
+                count += rows[static_cast<std::size_t>(dy * CellSize + x)];
+            const auto i = static_cast<std::size_t>(y * CellSize + x);
+            blurredError += labDistanceSquared(
+                source.blurred[i],
+                mixtures[static_cast<std::size_t>(mixtureStart(WindowSizes[i]) + count)]);
+        }
+    return blurredError + weight * pixelError;
 }
 
 struct CellChoice {
@@ -308,23 +362,90 @@ struct CellChoice {
     CellBits bits{};
 };
 
-CellChoice bestInHalf(const CellSource& source, Dither dither, int bright)
+struct CandidatePair {
+    float score = 0;
+    int first = 0;
+    int second = 0;
+};
+
+// Every pair of one half, with `required` (a colour number) only those holding it. For
+// diffusion, whose dithering of a pair costs most, only the pairs that come nearest by a
+// cheap score: how near the cell's mean comes to a mixture of the two, and the error of
+// each pixel at the nearer of them.
+std::vector<CandidatePair> candidatePairs(const CellSource& source, Dither dither, float weight,
+                                          int bright, std::optional<int> required)
 {
+    std::vector<CandidatePair> pairs;
+    pairs.reserve(Colours * (Colours + 1) / 2);
+    for (int first = 0; first < Colours; ++first)
+        for (int second = first; second < Colours; ++second)
+            if (!required || first == *required || second == *required)
+                pairs.push_back({0, first, second});
+    if (dither != Dither::Diffusion || pairs.size() <= DiffusedPairsAtMost)
+        return pairs;
+
     const PaletteColours& palette = searchPalette();
+    std::array<std::array<float, Colours>, CellPixels> distances{};
+    LinearColour sum{};
+    for (std::size_t i = 0; i < CellPixels; ++i) {
+        for (std::size_t c = 0; c < Colours; ++c)
+            distances[i][c] = labDistanceSquared(
+                source.colour[i], palette.lab[static_cast<std::size_t>(paletteIndex(static_cast<int>(c), bright))]);
+        sum = {sum.red + source.linear[i].red, sum.green + source.linear[i].green,
+               sum.blue + source.linear[i].blue};
+    }
+    const LabColour mean = toLab({sum.red / CellPixels, sum.green / CellPixels, sum.blue / CellPixels});
+    for (CandidatePair& pair : pairs) {
+        const auto ia = static_cast<std::size_t>(paletteIndex(pair.first, bright));
+        const auto ib = static_cast<std::size_t>(paletteIndex(pair.second, bright));
+        float nearestMixture = std::numeric_limits<float>::max();
+        for (int k = 0; k <= 9; ++k)
+            nearestMixture = std::min(
+                nearestMixture,
+                labDistanceSquared(mean, palette.mixtures[ia][ib][static_cast<std::size_t>(mixtureStart(9) + k)]));
+        float pixels = 0;
+        for (const auto& d : distances)
+            pixels += std::min(d[static_cast<std::size_t>(pair.first)], d[static_cast<std::size_t>(pair.second)]);
+        pair.score = CellPixels * nearestMixture + weight * pixels;
+    }
+    std::partial_sort(pairs.begin(), pairs.begin() + DiffusedPairsAtMost, pairs.end(),
+                      [](const CandidatePair& p, const CandidatePair& q) { return p.score < q.score; });
+    pairs.resize(DiffusedPairsAtMost);
+    return pairs;
+}
+
+CellChoice bestInHalf(const CellSource& source, Dither dither, float weight, int bright,
+                      std::optional<int> required)
+{
     CellChoice best;
-    for (int first = 0; first < Colours; ++first) {
-        for (int second = first; second < Colours; ++second) {
-            const auto ia = static_cast<std::size_t>(paletteIndex(first, bright));
-            const auto ib = static_cast<std::size_t>(paletteIndex(second, bright));
-            const CellBits bits = ditherCell(source, dither, palette.linear[ia], palette.linear[ib],
-                                             palette.lab[ia], palette.lab[ib]);
-            const float error = cellError(source, dither, bits, palette.linear[ia],
-                                          palette.linear[ib], palette.lab[ia], palette.lab[ib]);
-            if (error < best.error)
-                best = {error, first, second, bright, bits};
-        }
+    for (const CandidatePair& pair : candidatePairs(source, dither, weight, bright, required)) {
+        const auto ia = static_cast<std::size_t>(paletteIndex(pair.first, bright));
+        const auto ib = static_cast<std::size_t>(paletteIndex(pair.second, bright));
+        const CellBits bits = ditherCell(source, dither, ia, ib);
+        const float error = cellError(source, dither, weight, bits, ia, ib);
+        if (error < best.error)
+            best = {error, pair.first, pair.second, bright, bits};
     }
     return best;
+}
+
+// The palette colour (index) that a quarter of the cell's pixels or more show all but
+// exactly (the most common one), if any: such a flat area keeps that colour and its half,
+// so that a white background never breaks into grey and white blocks.
+std::optional<int> flatColour(const CellSource& source)
+{
+    const PaletteColours& palette = searchPalette();
+    std::array<int, 16> near{};
+    for (const LabColour& pixel : source.colour)
+        for (std::size_t c = 0; c < 16; ++c)
+            if (c != 8 && labDistanceSquared(pixel, palette.lab[c]) < FlatDistanceSquared) {
+                ++near[c];
+                break;
+            }
+    const auto most = std::max_element(near.begin(), near.end());
+    if (*most < FlatPixelsAtLeast)
+        return std::nullopt;
+    return static_cast<int>(most - near.begin());
 }
 
 std::string listedCells(const std::vector<CellPosition>& cells)
@@ -398,20 +519,35 @@ ScreenImage quantiseScreen(const LinearImage& fitted, const QuantiseOptions& opt
                 for (int x = 0; x < CellSize; ++x) {
                     const auto i = static_cast<std::size_t>(y * CellSize + x);
                     source.linear[i] = fitted.at(column * CellSize + x, row * CellSize + y);
-                    source.lab[i] = toLab(source.linear[i]);
+                    source.colour[i] = toLab(source.linear[i]);
                 }
             if (options.dither != Dither::None) {
                 const auto blurred = blurLinear(source.linear);
                 for (std::size_t i = 0; i < blurred.size(); ++i)
-                    source.blurredLab[i] = toLab(blurred[i]);
+                    source.blurred[i] = toLab(blurred[i]);
             }
 
+            bool searchDark = options.bright != BrightChoice::On;
+            bool searchBright = options.bright != BrightChoice::Off;
+            std::optional<int> required;
+            if (const std::optional<int> flat = flatColour(source)) {
+                const int number = *flat % Colours;
+                const bool brightHalf = *flat >= Colours;
+                if (number == 0 || (brightHalf ? searchBright : searchDark)) {
+                    required = number;
+                    if (number != 0) {
+                        searchDark = !brightHalf;
+                        searchBright = brightHalf;
+                    }
+                }
+            }
+            const float weight = options.pixelErrorWeight;
             std::optional<CellChoice> dark;
             std::optional<CellChoice> bright;
-            if (options.bright != BrightChoice::On)
-                dark = bestInHalf(source, options.dither, 0);
-            if (options.bright != BrightChoice::Off)
-                bright = bestInHalf(source, options.dither, 1);
+            if (searchDark)
+                dark = bestInHalf(source, options.dither, weight, 0, required);
+            if (searchBright)
+                bright = bestInHalf(source, options.dither, weight, 1, required);
             CellChoice chosen;
             if (!dark)
                 chosen = *bright;

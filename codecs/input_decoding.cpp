@@ -10,9 +10,7 @@
 
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
 #include <new>
-#include <system_error>
 #include <vector>
 
 bool decodeInput(std::span<const std::uint8_t> bytes, InputKind kind,
@@ -70,8 +68,7 @@ bool readAndDecode(const std::string& fileName, ScreenImage& image, std::string&
 {
     // A pipe or device is read as a screen as it always was, never waited on past its
     // 6912th byte; only a regular file may be a picture, snapshot or tape.
-    std::error_code ignored;
-    const bool regular = std::filesystem::is_regular_file(fileName, ignored);
+    const bool regular = isRegularFile(fileName);
     std::vector<std::uint8_t> bytes;
     if (!readInputFile(fileName, regular ? MaxInputBytes : ScreenFileBytes, bytes, reason))
         return false;

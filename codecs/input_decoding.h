@@ -2,6 +2,7 @@
 // Any input the programs accept, turned into a screen.
 #pragma once
 
+#include "codecs/image_file.h"
 #include "codecs/image_to_screen.h"
 #include "codecs/input_kind.h"
 #include "model/screen_image.h"
@@ -10,8 +11,9 @@
 #include <span>
 #include <string>
 
-// The largest input file read.
-inline constexpr std::size_t MaxInputBytes = 64u << 20;
+// The largest input file read: room for the largest picture read in any form, 16 bits a
+// channel with transparency and no compression (pictures are capped by their pixels).
+inline constexpr std::size_t MaxInputBytes = static_cast<std::size_t>(MaxImagePixels) * 8 + (1u << 20);
 
 // Decodes bytes of a known kind; a screen by the short and long file rule. False, with the
 // reason, when an image, snapshot or tape cannot be read or converted; true with a

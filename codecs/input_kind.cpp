@@ -2,6 +2,8 @@
 // Telling input kinds apart by signature and extension.
 #include "codecs/input_kind.h"
 
+#include "platform/files.h"
+
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -116,11 +118,7 @@ bool looksLikeTap(std::span<const std::uint8_t> bytes)
 
 std::string extensionOf(const std::string& name)
 {
-    const std::size_t slash = name.find_last_of('/');
-    const std::size_t dot = name.find_last_of('.');
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
-        return {};
-    std::string extension = name.substr(dot + 1);
+    std::string extension = fileExtension(name);
     std::transform(extension.begin(), extension.end(), extension.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return extension;

@@ -31,10 +31,8 @@ SpectrumPalette displayPalette()
     SpectrumPalette palette{};
     for (int bright = 0; bright < 2; ++bright) {
         for (int colour = 0; colour < 8; ++colour) {
-            const auto attribute =
-                static_cast<std::uint8_t>(colour | (bright != 0 ? AttributeBright : 0));
             const std::uint32_t rgb =
-                PaletteRgb[static_cast<std::size_t>(displayColours(attribute).ink)];
+                PaletteRgb[static_cast<std::size_t>(displayColour(colour, bright))];
             palette[paletteIndex(colour, bright)] = {static_cast<std::uint8_t>(rgb >> 16),
                                                      static_cast<std::uint8_t>(rgb >> 8),
                                                      static_cast<std::uint8_t>(rgb)};
@@ -75,13 +73,10 @@ RgbImage renderScreen(const ScreenImage& image, const SpectrumPalette& palette, 
     for (int y = 0; y < picture.height; ++y) {
         const int row = y / scale;
         for (int x = 0; x < picture.width; ++x) {
-            const int column = x / scale;
-            const std::uint8_t attribute =
-                image.attributes[cellAttributeIndex(column / 8, row / 8)];
-            const bool ink =
-                (image.bitmap[row * BitmapRowBytes + column / 8] & (0x80 >> (column % 8))) != 0;
-            const int colour = ink ? attributeInk(attribute) : attributePaper(attribute);
-            const RgbColour rgb = palette[paletteIndex(colour, attributeBright(attribute))];
+            const int spectrumX = x / scale;
+            const AttributeColours colours = attributeColoursAt(image, spectrumX / CellWidth, row);
+            const int colour = colours.of(pixelSet(image, {spectrumX, row}));
+            const RgbColour rgb = palette[paletteIndex(colour, colours.bright)];
             picture.pixels[out++] = rgb.red;
             picture.pixels[out++] = rgb.green;
             picture.pixels[out++] = rgb.blue;

@@ -6,6 +6,7 @@
 #include "codecs/packed_input.h"
 #include "codecs/spectrum_library.h"
 #include "model/screen_codec.h"
+#include "platform/files.h"
 
 #include <libspectrum.h>
 
@@ -129,9 +130,7 @@ bool tapeScreenBytes(std::span<const std::uint8_t> bytes, InputKind kind,
 
 std::string tapeNameOf(const std::string& fileName)
 {
-    std::string base = fileName.substr(fileName.find_last_of('/') + 1);
-    if (const std::size_t dot = base.find_last_of('.'); dot != std::string::npos && dot > 0)
-        base.resize(dot);
+    std::string base = fileStem(fileName);
     base.resize(std::min(base.size(), TapeNameBytes));
     for (char& c : base)
         if (static_cast<unsigned char>(c) < 32 || static_cast<unsigned char>(c) > 126)

@@ -4,6 +4,7 @@
 #include "convert/batch_runner.h"
 
 #include "convert/conversion.h"
+#include "platform/files.h"
 
 #include <algorithm>
 #include <atomic>
@@ -11,7 +12,6 @@
 #include <map>
 #include <mutex>
 #include <thread>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -56,7 +56,7 @@ int runBatch(const ConvertOptions& options)
         }
     }
 
-    const bool terminal = isatty(STDERR_FILENO) == 1;
+    const bool terminal = standardErrorIsTerminal();
     std::atomic<std::size_t> next{0};
     std::atomic<std::size_t> done{0};
     std::mutex progress;

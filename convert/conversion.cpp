@@ -21,7 +21,6 @@
 #include <cstring>
 #include <mutex>
 #include <optional>
-#include <unistd.h>
 
 namespace {
 
@@ -31,40 +30,6 @@ constexpr const char* StreamName = "screen";
 // A plain screen on tape: header and code block of 6912 bytes, as .tap and as .tzx.
 constexpr int PlainTapBytes = 21 + 6916;
 constexpr int PlainTzxBytes = 10 + 5 + 19 + 5 + 6914;
-
-bool readStandardInput(std::vector<std::uint8_t>& bytes, std::string& reason)
-{
-    std::uint8_t chunk[65536];
-    while (bytes.size() <= MaxInputBytes) {
-        const ssize_t got = read(STDIN_FILENO, chunk, sizeof chunk);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0) {
-            reason = std::strerror(errno);
-            return false;
-        }
-        if (got == 0)
-            return true;
-        bytes.insert(bytes.end(), chunk, chunk + got);
-    }
-    return true;
-}
-
-bool writeStandardOutput(std::span<const std::uint8_t> bytes, std::string& reason)
-{
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t wrote = write(STDOUT_FILENO, bytes.data() + done, bytes.size() - done);
-        if (wrote < 0 && errno == EINTR)
-            continue;
-        if (wrote <= 0) {
-            reason = wrote < 0 ? std::strerror(errno) : "nothing written";
-            return false;
-        }
-        done += static_cast<std::size_t>(wrote);
-    }
-    return true;
-}
 
 std::vector<std::uint8_t> textBytes(const std::string& text)
 {
@@ -153,14 +118,14 @@ bool readScreen(const std::string& path, const ConvertOptions& options, ScreenIm
 {
     const bool fromStream = path == StandardStream;
     std::vector<std::uint8_t> input;
-    const bool read = fromStream ? readStandardInput(input, reason)
+    const bool read = fromStream ? readStandardInput(MaxInputBytes + 1, input, reason)
                                  : readInputFile(path, MaxInputBytes + 1, input, reason);
     if (!read) {
         reason = "cannot read: " + reason;
         return false;
     }
     if (input.size() > MaxInputBytes) {
-        reason = "cannot read: larger than 64 MiB";
+        reason = "cannot read: larger than " + std::to_string(MaxInputBytes >> 20) + " MiB";
         return false;
     }
     return options.from

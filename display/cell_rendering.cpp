@@ -10,12 +10,11 @@
 #include "model/screen_image.h"
 #include "platform/graphics_surface.h"
 
+#include <cstddef>
 #include <cstdint>
 
 namespace {
 
-constexpr int PixelsPerByte = 8;
-constexpr std::uint8_t LeftPixelMask = 0x80;
 constexpr int FrameFirstColour = PcBlue;
 constexpr int FrameSecondColour = PcYellow;
 constexpr int BlackWhiteInk = PcBlack;
@@ -24,8 +23,8 @@ constexpr int BlackWhitePaper = PcWhite;
 // One Spectrum pixel as its 2x2 block in the screen view.
 void drawScreenViewPixel(int spectrumX, int spectrumY)
 {
-    const int x = ScreenViewLeft + ScreenViewScale * spectrumX;
-    const int y = ScreenViewTop + ScreenViewScale * spectrumY;
+    const int x = screenViewX(spectrumX);
+    const int y = screenViewY(spectrumY);
     setPixel(x, y);
     setPixel(x, y + 1);
     setPixel(x + 1, y);
@@ -34,8 +33,8 @@ void drawScreenViewPixel(int spectrumX, int spectrumY)
 
 void drawZoomPixel(int bit, int line)
 {
-    const int x = ZoomViewLeft + ZoomScale * bit;
-    const int y = ZoomViewTop + ZoomScale * line;
+    const int x = zoomPixelLeft(bit);
+    const int y = zoomPixelTop(line);
     drawRectangle(RectangleFilled, x, y, x + ZoomScale - 1, y + ZoomScale - 1);
 }
 
@@ -59,24 +58,24 @@ void setFramePixel(int colour, int x1, int y1, int x2, int y2)
 
 void drawCell(const ScreenImage& image, int column, int row, CellDrawMode mode)
 {
-    const std::uint8_t attribute = image.attributes[cellAttributeIndex(column, row)];
+    const CellState cell = cellState(image, column, row);
+    const AttributeColours attribute = decodeAttribute(cell.attribute);
     if (mode == CellDrawMode::Zoom) {
-        drawColourColumns(attributeBright(attribute), attributeInk(attribute),
-                          attributePaper(attribute));
+        drawColourColumns(attribute.bright, attribute.ink, attribute.paper);
     }
     CellColours colours = lookColours(attribute);
     if (mode == CellDrawMode::BlackWhite) {
         colours = {BlackWhiteInk, BlackWhitePaper};
     }
     for (int line = 0; line < CellLines; ++line) {
-        const std::uint8_t pattern = image.bitmap[cellLineIndex(column, row, line)];
-        for (int bit = 0; bit < PixelsPerByte; ++bit) {
-            const bool set = (pattern & (LeftPixelMask >> bit)) != 0;
+        const std::uint8_t pattern = cell.pattern[static_cast<std::size_t>(line)];
+        for (int bit = 0; bit < CellWidth; ++bit) {
+            const bool set = (pattern & pixelMask(bit)) != 0;
             setFramebufferColour(set ? colours.ink : colours.paper);
             if (mode == CellDrawMode::Zoom) {
                 drawZoomPixel(bit, line);
             } else {
-                drawScreenViewPixel(column * PixelsPerByte + bit, row * CellLines + line);
+                drawScreenViewPixel(column * CellWidth + bit, row * CellLines + line);
             }
         }
     }
@@ -87,8 +86,8 @@ void drawCell(const ScreenImage& image, int column, int row, CellDrawMode mode)
 
 void drawCellGrid(int column, int row)
 {
-    const int left = ScreenViewLeft + column * CellViewSize;
-    const int top = ScreenViewTop + row * CellViewSize;
+    const int left = cellViewLeft(column);
+    const int top = cellViewTop(row);
     for (int d = 0; d < CellViewSize; d += GridDotSpacing) {
         if (row > 0) {
             setGridDot(left + d, top, (column * CellViewSize + d) / GridDotSpacing);
@@ -110,8 +109,8 @@ void drawGrid()
 
 void drawSelectionFrame(int column, int row)
 {
-    const int left = ScreenViewLeft + column * CellViewSize;
-    const int top = ScreenViewTop + row * CellViewSize;
+    const int left = cellViewLeft(column);
+    const int top = cellViewTop(row);
     const int right = left + CellViewSize - 1;
     const int bottom = top + CellViewSize - 1;
     for (int d = 0; d < CellViewSize; d += 2) {
@@ -138,13 +137,11 @@ void drawLoadedScreenView(const ScreenImage& image)
 {
     for (int y = 0; y < ScreenPixelHeight; ++y) {
         for (int column = 0; column < ScreenColumns; ++column) {
-            const CellColours colours =
-                lookColours(image.attributes[cellAttributeIndex(column, y / CellLines)]);
-            const std::uint8_t pattern = image.bitmap[y * BitmapRowBytes + column];
-            for (int bit = 0; bit < PixelsPerByte; ++bit) {
-                setFramebufferColour((pattern & (LeftPixelMask >> bit)) != 0 ? colours.ink
-                                                                             : colours.paper);
-                drawScreenViewPixel(column * PixelsPerByte + bit, y);
+            const CellColours colours = lookColours(attributeColoursAt(image, column, y));
+            for (int bit = 0; bit < CellWidth; ++bit) {
+                const int x = column * CellWidth + bit;
+                setFramebufferColour(pixelSet(image, {x, y}) ? colours.ink : colours.paper);
+                drawScreenViewPixel(x, y);
             }
         }
     }

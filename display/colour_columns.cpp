@@ -24,12 +24,8 @@ void clearMarkerZone(const ColumnGeometry& column)
 void drawSwatches(const ColumnGeometry& column, int bright)
 {
     for (int j = 0; j < SwatchCount; ++j) {
-        int colour = zxToPcColour(static_cast<unsigned>(j));
-        if (j != 0 && bright == 1) {
-            colour += PcIntensity;
-        }
-        setFramebufferColour(lookColour(colour));
-        const int top = SwatchTop + SwatchHeight * j;
+        setFramebufferColour(lookColour(displayColour(j, bright)));
+        const int top = swatchTop(j);
         drawRectangle(RectangleFilled, column.swatchLeft, top, column.swatchLeft + SwatchWidth - 1,
                       top + SwatchHeight - 1);
     }
@@ -49,7 +45,7 @@ void drawFrame(const ColumnGeometry& column)
 
 void drawMarker(const ColumnGeometry& column, int colourNumber)
 {
-    const int top = SwatchTop + SwatchHeight * colourNumber;
+    const int top = swatchTop(colourNumber);
     moveTo(column.markerZoneLeft, top);
     lineTo(column.markerZoneLeft + MarkerWidth, top + MarkerHalfHeight);
     lineTo(column.markerZoneLeft, top + 2 * MarkerHalfHeight);

@@ -1,27 +1,16 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// The display's bright rule: attribute bytes to the ink and paper a cell is drawn in.
+// The display's bright rule: attributes to the ink and paper a cell is drawn in.
 #include "display/colour_mapping.h"
 
-#include "model/screen_image.h"
-
-namespace {
-
-// There is no bright black on the display, so black stays black.
-constexpr int brightened(int colour)
+int displayColour(int spectrumColour, int bright)
 {
-    return colour == PcBlack ? PcBlack : colour + PcIntensity;
+    const int colour = zxToPcColour(static_cast<unsigned>(spectrumColour));
+    // There is no bright black on the display, so black stays black.
+    return bright != 0 && colour != PcBlack ? colour + PcIntensity : colour;
 }
 
-}  // namespace
-
-CellColours displayColours(std::uint8_t attribute)
+CellColours displayColours(const AttributeColours& attribute)
 {
-    CellColours colours;
-    colours.ink = zxToPcColour(attributeInk(attribute));
-    colours.paper = zxToPcColour(attributePaper(attribute));
-    if (attributeBright(attribute) != 0) {
-        colours.ink = brightened(colours.ink);
-        colours.paper = brightened(colours.paper);
-    }
-    return colours;
+    return {displayColour(attribute.ink, attribute.bright),
+            displayColour(attribute.paper, attribute.bright)};
 }

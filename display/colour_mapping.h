@@ -3,8 +3,8 @@
 #pragma once
 
 #include "model/colour_numbers.h"
+#include "model/screen_image.h"
 
-#include <cstdint>
 
 // PC palette indexes the display draws with by name.
 inline constexpr int PcBlack = 0;
@@ -23,5 +23,8 @@ struct CellColours {
     int paper = 0;
 };
 
-// Ink and paper of an attribute byte; bright brightens every colour but black.
-CellColours displayColours(std::uint8_t attribute);
+// The display's bright rule: the palette index of Spectrum colour 0..7, bright 0 or 1;
+// bright brightens every colour but black.
+int displayColour(int spectrumColour, int bright);
+// The ink and paper of an attribute.
+CellColours displayColours(const AttributeColours& attribute);

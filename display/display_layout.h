@@ -1,8 +1,12 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// Where everything lies on the 640x480 display: each drawn area (screen pixels, both
-// corners included) and each click region (half-open pixel ranges on the 8-pixel grid of
-// the pointer), the one place that both the drawing and the dispatch read.
+// Where everything lies on the display (ScreenWidth x ScreenHeight): each drawn area
+// (display pixels, both corners included) and each click region (half-open pixel ranges on
+// the 8-pixel grid of the pointer), with each transform between display pixels and what
+// they show in both directions, the one place that both the drawing and the dispatch read.
 #pragma once
+
+#include "model/screen_image.h"
+#include "platform/graphics_surface.h"
 
 #include <array>
 #include <cstddef>
@@ -33,7 +37,7 @@ constexpr int pointerPixel(int gridSteps)
 // The title line; a click anywhere on the top 16 rows previews in black and white.
 inline constexpr int TitleX = 3;
 inline constexpr int TitleY = 4;
-inline constexpr Region TitleRegion{0, 0, 640, 16};
+inline constexpr Region TitleRegion{0, 0, ScreenWidth, 16};
 
 // The screen view: the Spectrum screen at twice its size; its click region is the view.
 inline constexpr int ScreenViewLeft = 0;
@@ -41,18 +45,60 @@ inline constexpr int ScreenViewTop = 16;
 inline constexpr int ScreenViewRight = 511;
 inline constexpr int ScreenViewBottom = 399;
 inline constexpr int ScreenViewScale = 2;
-inline constexpr int CellViewSize = 16;  // one cell in the screen view
+inline constexpr int CellViewSize = CellWidth * ScreenViewScale;  // one cell in the screen view
 inline constexpr Region ScreenViewRegion{ScreenViewLeft, ScreenViewTop, ScreenViewRight + 1,
                                          ScreenViewBottom + 1};
+
+// Spectrum pixel (x, y) to the top-left of its block in the screen view, cell (column,
+// row) to the top-left of its block, and back: the cell a display pixel shows.
+constexpr int screenViewX(int spectrumX)
+{
+    return ScreenViewLeft + ScreenViewScale * spectrumX;
+}
+constexpr int screenViewY(int spectrumY)
+{
+    return ScreenViewTop + ScreenViewScale * spectrumY;
+}
+constexpr int cellViewLeft(int column)
+{
+    return ScreenViewLeft + column * CellViewSize;
+}
+constexpr int cellViewTop(int row)
+{
+    return ScreenViewTop + row * CellViewSize;
+}
+constexpr CellPosition cellInScreenView(int x, int y)
+{
+    return {(x - ScreenViewLeft) / CellViewSize, (y - ScreenViewTop) / CellViewSize};
+}
 
 // The zoom view: the selected cell at sixteen times its size; its click region is the view.
 inline constexpr int ZoomViewLeft = 512;
 inline constexpr int ZoomViewTop = 16;
-inline constexpr int ZoomViewRight = 639;
+inline constexpr int ZoomViewRight = ScreenWidth - 1;
 inline constexpr int ZoomViewBottom = 143;
 inline constexpr int ZoomScale = 16;
 inline constexpr Region ZoomViewRegion{ZoomViewLeft, ZoomViewTop, ZoomViewRight + 1,
                                        ZoomViewBottom + 1};
+
+// Pixel (bit, line) of the selected cell to the top-left of its block in the zoom view,
+// and back: the bit and line a display pixel shows.
+constexpr int zoomPixelLeft(int bit)
+{
+    return ZoomViewLeft + ZoomScale * bit;
+}
+constexpr int zoomPixelTop(int line)
+{
+    return ZoomViewTop + ZoomScale * line;
+}
+constexpr int zoomBitAt(int x)
+{
+    return (x - ZoomViewLeft) / ZoomScale;
+}
+constexpr int zoomLineAt(int y)
+{
+    return (y - ZoomViewTop) / ZoomScale;
+}
 
 // The hint beside the zoom view and the captions over the colour columns.
 struct Caption {
@@ -65,7 +111,7 @@ inline constexpr std::array<Caption, 2> ColumnCaptions = {{
     {"INK", 607, 149},
 }};
 
-// The colour columns: eight swatches each, colour number j at SwatchTop + j * SwatchHeight,
+// The colour columns: eight swatches each, colour number j at swatchTop(j),
 // each column in a one-pixel frame, with a marker zone on its left.
 inline constexpr int SwatchCount = 8;
 inline constexpr int SwatchTop = 160;
@@ -75,6 +121,16 @@ inline constexpr int ColumnFrameTop = 159;
 inline constexpr int ColumnFrameBottom = 288;
 inline constexpr int MarkerWidth = 8;  // from the zone's left edge to the tip on the frame
 inline constexpr int MarkerHalfHeight = 8;
+
+// Colour number j to the top of its swatch, and back: the colour number at display row y.
+constexpr int swatchTop(int colour)
+{
+    return SwatchTop + SwatchHeight * colour;
+}
+constexpr int swatchAt(int y)
+{
+    return (y - SwatchTop) / SwatchHeight;
+}
 
 struct ColumnGeometry {
     int markerZoneLeft;
@@ -87,8 +143,7 @@ inline constexpr ColumnGeometry InkColumn = {583, 592};
 // edge and over the eight swatches (the frame's top row falls in the grid step above);
 // the paper column takes the half left of InkColumnLeft, the ink column the rest, so a
 // click on a marker zone picks in the column it points into.
-inline constexpr Region ColourColumnsRegion{512, SwatchTop, 640,
-                                            SwatchTop + SwatchCount* SwatchHeight};
+inline constexpr Region ColourColumnsRegion{512, SwatchTop, ScreenWidth, swatchTop(SwatchCount)};
 inline constexpr int InkColumnLeft = 576;
 
 // The five buttons, top to bottom; neighbours share their horizontal edge.
@@ -117,7 +172,7 @@ constexpr const ButtonGeometry& buttonGeometry(PanelButton button)
 // the right to the display's edge (the outline ends at 638, inside the last grid step).
 constexpr Region buttonRegion(const ButtonGeometry& button)
 {
-    return {button.left, button.top, 640, button.bottom};
+    return {button.left, button.top, ScreenWidth, button.bottom};
 }
 
 // The status line under the buttons: 16 characters reach the display's right edge.
@@ -131,4 +186,4 @@ inline constexpr int TickerLeft = 0;
 inline constexpr int TickerTop = 427;
 inline constexpr int TickerRight = 511;
 inline constexpr int TickerBottom = 461;
-inline constexpr Region TickerRegion{0, ScreenViewBottom + 1, ScreenViewRight + 1, 480};
+inline constexpr Region TickerRegion{0, ScreenViewBottom + 1, ScreenViewRight + 1, ScreenHeight};

@@ -2,15 +2,18 @@
 // The built-in 5x7 font: the glyphs of codes 32..239, each drawn out row by row.
 #include "display/font5x7.h"
 
+#include "model/screen_image.h"
+
 namespace {
 
-// One glyph row from five dots, '#' lit and '.' dark; the leftmost dot is bit 7.
+// One glyph row from five dots, '#' lit and '.' dark; the leftmost dot is bit 7, as in
+// the screen's bytes.
 consteval unsigned char dots(const char (&row)[FontGlyphColumns + 1])
 {
     unsigned char bits = 0;
     for (int column = 0; column < FontGlyphColumns; ++column) {
         if (row[column] == '#') {
-            bits = static_cast<unsigned char>(bits | (0x80 >> column));
+            bits = static_cast<unsigned char>(bits | pixelMask(column));
         }
     }
     return bits;

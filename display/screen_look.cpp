@@ -29,10 +29,10 @@ int lookColour(int pcColour)
     return currentLook.spectrumColours ? SpectrumLevelsBase + pcColour : pcColour;
 }
 
-CellColours lookColours(std::uint8_t attribute)
+CellColours lookColours(const AttributeColours& attribute)
 {
     CellColours colours = displayColours(attribute);
-    if (currentLook.flashShown && currentLook.flashSwapped && (attribute & AttributeFlash) != 0) {
+    if (currentLook.flashShown && currentLook.flashSwapped && attribute.flash != 0) {
         std::swap(colours.ink, colours.paper);
     }
     colours.ink = lookColour(colours.ink);

@@ -22,6 +22,7 @@ const ScreenLook& screenLook();
 // Where the look draws in the Spectrum's colours, the framebuffer index of PC colour c.
 int lookColour(int pcColour);
 
+struct AttributeColours;
 struct CellColours;
 // The ink and paper a cell shows under the look, as framebuffer indexes.
-CellColours lookColours(std::uint8_t attribute);
+CellColours lookColours(const AttributeColours& attribute);

@@ -3,17 +3,17 @@
 #include "display/text.h"
 
 #include "display/font5x7.h"
+#include "model/screen_image.h"
 #include "platform/graphics_surface.h"
 
 #include <climits>
 
 namespace {
 
-constexpr int ScreenRight = 639;
-constexpr int ScreenBottom = 479;
+constexpr int ScreenRight = ScreenWidth - 1;
+constexpr int ScreenBottom = ScreenHeight - 1;
 constexpr int PenLimit = ScreenRight + 1;
 constexpr int BackgroundColour = 0;
-constexpr unsigned char LeftColumnMask = 0x80;
 
 // Cells far off the screen have corners beyond the int range; the surface clips them.
 int clampToInt(long long value)
@@ -38,7 +38,7 @@ void drawGlyph(int x, int y, unsigned char code, int scale)
     const unsigned char* glyph = &Font5x7[(code - FontFirstCode) * FontGlyphRows];
     for (int row = 0; row < FontGlyphRows; ++row) {
         for (int column = 0; column < FontGlyphColumns; ++column) {
-            if ((glyph[row] & (LeftColumnMask >> column)) == 0) {
+            if ((glyph[row] & pixelMask(column)) == 0) {
                 continue;
             }
             const long long px = x + column * step;

@@ -8,6 +8,7 @@
 #include "display/font5x7.h"
 #include "display/text.h"
 #include "display/title.h"
+#include "model/screen_image.h"
 #include "platform/files.h"
 #include "platform/graphics_surface.h"
 
@@ -178,7 +179,7 @@ void drawDotColumn(int character, int glyphColumn)
     if (character < FontFirstCode || character > FontLastCode) {
         return;
     }
-    const unsigned mask = 0x80u >> glyphColumn;
+    const std::uint8_t mask = pixelMask(glyphColumn);
     const unsigned char* glyph = &Font5x7[(character - FontFirstCode) * FontGlyphRows];
     for (int r = 0; r < FontGlyphRows; ++r) {
         if ((glyph[r] & mask) != 0) {

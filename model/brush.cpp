@@ -24,8 +24,8 @@ std::uint8_t Brush::appliedTo(std::uint8_t attribute) const
 
 Brush Brush::of(std::uint8_t attribute)
 {
-    return {attributeInk(attribute), attributePaper(attribute), attributeBright(attribute) != 0,
-            (attribute & AttributeFlash) != 0};
+    const AttributeColours fields = decodeAttribute(attribute);
+    return {fields.ink, fields.paper, fields.bright != 0, fields.flash != 0};
 }
 
 std::optional<bool> nextSwitch(std::optional<bool> field)

@@ -9,13 +9,6 @@
 #include <cstdint>
 #include <vector>
 
-struct CellPosition {
-    int column = 0;
-    int row = 0;
-
-    bool operator==(const CellPosition&) const = default;
-};
-
 class ChangedCells {
 public:
     void mark(int column, int row)

@@ -7,35 +7,17 @@
 
 namespace {
 
-std::uint16_t cellNumber(EditedCell cell)
+std::uint16_t cellNumber(CellPosition cell)
 {
     return static_cast<std::uint16_t>(cellAttributeIndex(cell.column, cell.row));
 }
 
-EditedCell cellOfNumber(std::uint16_t number)
+CellPosition cellOfNumber(std::uint16_t number)
 {
     return {number % ScreenColumns, number / ScreenColumns};
 }
 
 }  // namespace
-
-CellState cellState(const ScreenImage& image, int column, int row)
-{
-    CellState state;
-    for (int line = 0; line < CellLines; ++line) {
-        state.pattern[line] = image.bitmap[cellLineIndex(column, row, line)];
-    }
-    state.attribute = image.attributes[cellAttributeIndex(column, row)];
-    return state;
-}
-
-void setCellState(ScreenImage& image, int column, int row, const CellState& state)
-{
-    for (int line = 0; line < CellLines; ++line) {
-        image.bitmap[cellLineIndex(column, row, line)] = state.pattern[line];
-    }
-    image.attributes[cellAttributeIndex(column, row)] = state.attribute;
-}
 
 void EditHistory::begin(EditKind kind)
 {
@@ -45,7 +27,7 @@ void EditHistory::begin(EditKind kind)
     openKind_ = kind;
 }
 
-void EditHistory::record(EditedCell cell, const CellState& before, const CellState& after)
+void EditHistory::record(CellPosition cell, const CellState& before, const CellState& after)
 {
     if (!open_) {
         return;
@@ -98,7 +80,7 @@ void EditHistory::commit()
     }
 }
 
-void EditHistory::recordCellEdit(EditKind kind, EditedCell cell, const CellState& before,
+void EditHistory::recordCellEdit(EditKind kind, CellPosition cell, const CellState& before,
                                  const CellState& after)
 {
     begin(kind);
@@ -235,7 +217,7 @@ void EditHistory::apply(std::size_t step, bool forward, ScreenImage& image,
     }
     for (std::size_t i = applying.firstChange; i < changesEnd(step); ++i) {
         const CellChange& change = changes_[i];
-        const EditedCell cell = cellOfNumber(change.cell);
+        const CellPosition cell = cellOfNumber(change.cell);
         setCellState(image, cell.column, cell.row, forward ? change.after : change.before);
         applied.cells.push_back(cell);
     }

@@ -5,39 +5,20 @@
 
 #include "model/screen_image.h"
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
-// A cell's eight pattern lines and its attribute.
-struct CellState {
-    std::array<std::uint8_t, CellLines> pattern{};
-    std::uint8_t attribute = 0;
-
-    bool operator==(const CellState&) const = default;
-};
-
-CellState cellState(const ScreenImage& image, int column, int row);
-void setCellState(ScreenImage& image, int column, int row, const CellState& state);
-
 // What a step did, for the status line.
 enum class EditKind : std::uint8_t { Pixels, Paper, Ink, Bright, Invert, Paste, Screen };
-
-struct EditedCell {
-    int column = 0;
-    int row = 0;
-
-    bool operator==(const EditedCell&) const = default;
-};
 
 // What an undo or a redo changed, so that it can be drawn.
 struct AppliedStep {
     EditKind kind = EditKind::Pixels;
     // Every cell the step changed, and the one it changed last; none for a whole screen.
-    std::vector<EditedCell> cells;
-    EditedCell lastCell;
+    std::vector<CellPosition> cells;
+    CellPosition lastCell;
     // A whole-screen step: the name of the screen open now ("" for none).
     std::string screenName;
 };
@@ -59,13 +40,13 @@ public:
     // One cell the open step changed, as it was before this edit and as it is after it. A
     // cell recorded again keeps the state it had before the step. Nothing without an open
     // step.
-    void record(EditedCell cell, const CellState& before, const CellState& after);
+    void record(CellPosition cell, const CellState& before, const CellState& after);
     // Closes the open step (none: nothing happens). Cells that ended as they began are
     // left out of it.
     void commit();
 
     // One cell edited as a step of its own: begin, record, commit.
-    void recordCellEdit(EditKind kind, EditedCell cell, const CellState& before,
+    void recordCellEdit(EditKind kind, CellPosition cell, const CellState& before,
                         const CellState& after);
     // The whole screen replaced, with the names of the screens open before and after, as a
     // step of its own.

@@ -11,9 +11,6 @@
 
 namespace {
 
-constexpr int PixelsPerByte = 8;
-constexpr std::uint8_t LeftPixelMask = 0x80;
-
 int sign(int value)
 {
     return (value > 0) - (value < 0);
@@ -27,12 +24,12 @@ bool onScreen(PixelPoint point)
 
 std::size_t byteIndex(PixelPoint point)
 {
-    return static_cast<std::size_t>(point.y * BitmapRowBytes + point.x / PixelsPerByte);
+    return static_cast<std::size_t>(bitmapIndexAt(point.x, point.y));
 }
 
 std::uint8_t maskOf(int x)
 {
-    return static_cast<std::uint8_t>(LeftPixelMask >> (x % PixelsPerByte));
+    return pixelMask(x % CellWidth);
 }
 
 // The brush on a cell whose pixels changed, and the cell noted.
@@ -54,15 +51,15 @@ void plotRun(ScreenImage& image, int x, int y, int count, const PixelPen& pen,
     int first = std::max(x, 0);
     const int last = std::min(x + count - 1, ScreenPixelWidth - 1);
     while (first <= last) {
-        const int byteEnd = std::min(last, first | (PixelsPerByte - 1));
+        const int byteEnd = std::min(last, first | (CellWidth - 1));
         const int bits = byteEnd - first + 1;
         const auto mask = static_cast<std::uint8_t>(
-            (0xFF >> (PixelsPerByte - bits)) << (PixelsPerByte - 1 - byteEnd % PixelsPerByte));
+            (0xFF >> (CellWidth - bits)) << (CellWidth - 1 - byteEnd % CellWidth));
         std::uint8_t& byte = image.bitmap[byteIndex({first, y})];
         const auto drawn = static_cast<std::uint8_t>(pen.set ? byte | mask : byte & ~mask);
         if (drawn != byte) {
             byte = drawn;
-            cellChanged(image, first / PixelsPerByte, y / CellLines, pen.brush, changed);
+            cellChanged(image, first / CellWidth, y / CellLines, pen.brush, changed);
         }
         first = byteEnd + 1;
     }
@@ -106,11 +103,6 @@ template <typename Inside> int runStart(int length, Inside inside)
 
 }  // namespace
 
-bool pixelSet(const ScreenImage& image, PixelPoint point)
-{
-    return (image.bitmap[byteIndex(point)] & maskOf(point.x)) != 0;
-}
-
 void plotPixel(ScreenImage& image, PixelPoint point, const PixelPen& pen, ChangedCells& changed)
 {
     if (!onScreen(point)) {
@@ -123,7 +115,7 @@ void plotPixel(ScreenImage& image, PixelPoint point, const PixelPen& pen, Change
         return;
     }
     byte = drawn;
-    cellChanged(image, point.x / PixelsPerByte, point.y / CellLines, pen.brush, changed);
+    cellChanged(image, point.x / CellWidth, point.y / CellLines, pen.brush, changed);
 }
 
 void drawLine(ScreenImage& image, PixelPoint from, PixelPoint to, const PixelPen& pen,

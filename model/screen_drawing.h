@@ -12,13 +12,6 @@
 #include <cstdint>
 
 // A pixel of the Spectrum screen: x 0..255, y 0..191.
-struct PixelPoint {
-    int x = 0;
-    int y = 0;
-
-    bool operator==(const PixelPoint&) const = default;
-};
-
 // What the drawing does to each pixel it reaches, and the attribute it gives the cells.
 struct PixelPen {
     bool set = true;  // ink pixels, or paper pixels when false
@@ -28,8 +21,6 @@ struct PixelPen {
 inline constexpr int GlyphRows = 7;
 // A 5x7 glyph's rows, top first; bit 7 is column 0, bit 3 column 4.
 using GlyphRowBytes = std::array<std::uint8_t, GlyphRows>;
-
-bool pixelSet(const ScreenImage& image, PixelPoint point);
 
 // A pixel off the screen is left alone; the others are set or cleared.
 void plotPixel(ScreenImage& image, PixelPoint point, const PixelPen& pen, ChangedCells& changed);

@@ -1,23 +1,54 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// The cell operations on a screen image and its clipboard.
+// The cell operations on a screen image.
 #include "model/screen_image.h"
+
+#include <cstddef>
 
 namespace {
 
-constexpr std::uint8_t LeftmostPixelMask = 0x80;
 constexpr std::uint8_t BlankPattern = 0x00;
 
 std::uint8_t& cellAttribute(ScreenImage& image, int column, int row)
 {
-    return image.attributes[cellAttributeIndex(column, row)];
+    return image.attributes[static_cast<std::size_t>(cellAttributeIndex(column, row))];
 }
 
 std::uint8_t& cellLine(ScreenImage& image, int column, int row, int line)
 {
-    return image.bitmap[cellLineIndex(column, row, line)];
+    return image.bitmap[static_cast<std::size_t>(cellLineIndex(column, row, line))];
 }
 
 }  // namespace
+
+AttributeColours attributeColoursAt(const ScreenImage& image, int column, int y)
+{
+    return decodeAttribute(image.attributes[static_cast<std::size_t>(attributeIndexAt(column, y))]);
+}
+
+bool pixelSet(const ScreenImage& image, PixelPoint point)
+{
+    return (image.bitmap[static_cast<std::size_t>(bitmapIndexAt(point.x, point.y))] &
+            pixelMask(point.x % CellWidth)) != 0;
+}
+
+CellState cellState(const ScreenImage& image, int column, int row)
+{
+    CellState state;
+    for (int line = 0; line < CellLines; ++line) {
+        state.pattern[static_cast<std::size_t>(line)] =
+            image.bitmap[static_cast<std::size_t>(cellLineIndex(column, row, line))];
+    }
+    state.attribute = image.attributes[static_cast<std::size_t>(cellAttributeIndex(column, row))];
+    return state;
+}
+
+void setCellState(ScreenImage& image, int column, int row, const CellState& state)
+{
+    for (int line = 0; line < CellLines; ++line) {
+        cellLine(image, column, row, line) = state.pattern[static_cast<std::size_t>(line)];
+    }
+    cellAttribute(image, column, row) = state.attribute;
+}
 
 void blankScreenImage(ScreenImage& image)
 {
@@ -28,7 +59,7 @@ void blankScreenImage(ScreenImage& image)
 void setCellPixel(ScreenImage& image, int column, int row, int bit, int line, int value)
 {
     std::uint8_t& pattern = cellLine(image, column, row, line);
-    const auto mask = static_cast<std::uint8_t>(LeftmostPixelMask >> bit);
+    const std::uint8_t mask = pixelMask(bit);
     if (value == 0)
         pattern = static_cast<std::uint8_t>(pattern & ~mask);
     else if (value == 1)
@@ -41,20 +72,6 @@ void invertCell(ScreenImage& image, int column, int row)
         std::uint8_t& pattern = cellLine(image, column, row, line);
         pattern = static_cast<std::uint8_t>(~pattern);
     }
-}
-
-void copyCell(const ScreenImage& image, int column, int row, CellClipboard& clipboard)
-{
-    for (int line = 0; line < CellLines; ++line)
-        clipboard.pattern[line] = image.bitmap[cellLineIndex(column, row, line)];
-    clipboard.attribute = image.attributes[cellAttributeIndex(column, row)];
-}
-
-void pasteCell(ScreenImage& image, int column, int row, const CellClipboard& clipboard)
-{
-    for (int line = 0; line < CellLines; ++line)
-        cellLine(image, column, row, line) = clipboard.pattern[line];
-    cellAttribute(image, column, row) = clipboard.attribute;
 }
 
 void setCellPaper(ScreenImage& image, int column, int row, int colour)

@@ -16,9 +16,10 @@ constexpr std::size_t ListingLineBytes = 48;
 
 int listingColourByte(std::uint8_t attribute)
 {
-    int ink = zxToPcColour(static_cast<unsigned>(attributeInk(attribute)));
-    int paper = zxToPcColour(static_cast<unsigned>(attributePaper(attribute)));
-    if (attributeBright(attribute) != 0) {
+    const AttributeColours colours = decodeAttribute(attribute);
+    int ink = zxToPcColour(static_cast<unsigned>(colours.ink));
+    int paper = zxToPcColour(static_cast<unsigned>(colours.paper));
+    if (colours.bright != 0) {
         ink += ListingBright;
         paper += ListingBright;
     }

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// The files service: input files read into bytes, output files written whole or not at
-// all, and the numbered names of the files the program saves.
+// The files service: the parts of a path, input files read into bytes, output files
+// written whole or not at all, and the numbered names of the files the program saves.
 #pragma once
 
 #include <cstddef>
@@ -9,6 +9,31 @@
 #include <span>
 #include <string>
 #include <vector>
+
+// True for a character the system separates a path's parts with: '/', and on Windows also
+// '\\' and a drive's ':'. Each files implementation defines it.
+bool isPathSeparator(char c);
+// A path's last part (what follows its last separator); that part's extension without the
+// dot, as written, empty when the part has no dot; and that part without its extension,
+// except that a part whose only dot comes first is all name (".tap": extension "tap",
+// stem ".tap", as the kinds and the names made from it always had them).
+std::string fileBaseName(const std::string& path);
+std::string fileExtension(const std::string& path);
+std::string fileStem(const std::string& path);
+
+// A regular file: neither a folder nor a pipe nor a device. Only such a file is read past
+// the size of a screen.
+bool isRegularFile(const std::string& name);
+
+// The standard streams as a converter uses them: its input read until it ends or holds
+// at least maxBytes, and its output written whole; false with the reason otherwise. And
+// work run with standard error sent nowhere where the system can, for a library that
+// prints messages of its own.
+bool readStandardInput(std::size_t maxBytes, std::vector<std::uint8_t>& bytes, std::string& reason);
+bool writeStandardOutput(std::span<const std::uint8_t> bytes, std::string& reason);
+void withoutStandardError(const std::function<void()>& work);
+// Whether standard error is a terminal, where a progress line may be redrawn in place.
+bool standardErrorIsTerminal();
 
 // Reads at most maxBytes of the named file; a read error counts as its end. Any file
 // that opens is read (a pipe or device as its data comes, the window answering

@@ -2,11 +2,11 @@
 // The software framebuffer behind every graphics operation, shared by both backends.
 #pragma once
 
+#include "platform/graphics_surface.h"
+
 #include <array>
 #include <cstdint>
 
-inline constexpr int ScreenWidth = 640;
-inline constexpr int ScreenHeight = 480;
 inline constexpr int PaletteSize = 16;
 // The framebuffer's indexes: the standard palette's 16, then 16 more that show the same
 // colours as the Spectrum draws them (PaletteSize + i for colour i).

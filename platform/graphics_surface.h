@@ -5,6 +5,10 @@
 
 #include <cstddef>
 
+// The display's size, the one place it is written.
+inline constexpr int ScreenWidth = 640;
+inline constexpr int ScreenHeight = 480;
+
 inline constexpr int VideoModeGraphics = 18;  // 640x480, 16 colours
 inline constexpr int VideoModeStartup = -1;   // back to the mode in force at start-up
 

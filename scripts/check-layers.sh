@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-2.0-or-later
 # Checks what each folder may include (docs/architecture.md): the core (model/, display/,
-# input/, app/) never reaches SDL nor a backend's own headers, each layer includes only
-# the layers below it, and model/ and display/ make no file-system calls of their own
-# (files go through platform/files.h). Prints each breach and fails when there is one.
+# input/, app/) and the converter (codecs/, convert/) never reach a backend's own headers,
+# SDL only where a codec needs it, each layer includes only the layers below it, codecs/
+# reaches display/ only for its colours, and none of them makes file-system calls of its
+# own (files go through platform/files.h). Prints each breach and fails when there is one.
 set -uo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root" || exit 2
@@ -19,8 +20,9 @@ while IFS= read -r hit; do
 done < <(grep -rnE '#include\s*[<"]SDL' model display input app 2>/dev/null)
 
 while IFS= read -r hit; do
-  breach "the core includes a backend: $hit"
-done < <(grep -rnE '#include\s*"platform/(sdl|scripted|posix)/' model display input app 2>/dev/null)
+  breach "the core or the converter includes a backend: $hit"
+done < <(grep -rnE '#include\s*"platform/(sdl|scripted|posix|windows|web)/' model display input app \
+  codecs convert 2>/dev/null)
 
 # Folder, and the project folders it must not include from.
 layers=(
@@ -29,6 +31,7 @@ layers=(
   "input model|display|app"
   "platform model|display|input|app"
   "codecs input|app|convert"
+  "convert display|input|app"
 )
 for entry in "${layers[@]}"; do
   folder=${entry%% *}
@@ -38,6 +41,11 @@ for entry in "${layers[@]}"; do
   # A system's own entry into the program (windows_main.cpp) hands over to app/.
   done < <(grep -rnE "#include\s*\"($above)/" "$folder" 2>/dev/null | grep -vE '^platform/[a-z]+/[a-z]+_main\.cpp:')
 done
+
+# The codecs draw nothing: of the display they take only its colours.
+while IFS= read -r hit; do
+  breach "codecs/ includes more of the display than its colours: $hit"
+done < <(grep -rnE '#include\s*"display/' codecs 2>/dev/null | grep -vE '#include\s*"display/colour_mapping\.h"')
 
 # The picture and Spectrum file libraries stay in the codec files that need them and the
 # tables of their functions (codecs/*_library.h, bound in codecs/linked/ or codecs/loaded/).
@@ -57,12 +65,12 @@ done < <(grep -rnE '#include\s*"codecs/(image|spectrum)_library\.h"' model displ
 system_headers='sys/[a-z_]+\.h|fcntl\.h|unistd\.h|dirent\.h|io\.h|windows\.h|filesystem|fstream'
 while IFS= read -r hit; do
   breach "a system header for files: $hit"
-done < <(grep -rnE "#include\s*<($system_headers)>" model display 2>/dev/null)
+done < <(grep -rnE "#include\s*<($system_headers)>" model display input app codecs convert 2>/dev/null)
 
 file_calls='\b(fopen|freopen|fdopen|open|openat|fstat|stat|lstat|mkstemp|rename|unlink|remove|fsync|creat)\s*\('
 while IFS= read -r hit; do
   breach "a file-system call: $hit"
-done < <(grep -rnE "$file_calls" model display --include='*.cpp' --include='*.h' 2>/dev/null \
-  | grep -vE ':\s*//')
+done < <(grep -rnE "$file_calls|std::filesystem|std::[io]?fstream" model display input app codecs convert \
+  --include='*.cpp' --include='*.h' 2>/dev/null | grep -vE ':\s*//')
 
 exit $failed

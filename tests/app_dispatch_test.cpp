@@ -70,29 +70,6 @@ protected:
         return lengths;
     }
 
-    bool statusLineBlank(int pass)
-    {
-        for (int y = 464; y <= 470; ++y) {
-            for (int x = 539; x <= 628; ++x) {
-                if (shownAt(pass, x, y) != 0) {
-                    return false;
-                }
-            }
-        }
-        return true;
-    }
-
-    std::vector<std::uint8_t> statusLine(int pass)
-    {
-        std::vector<std::uint8_t> pixels;
-        for (int y = 464; y <= 470; ++y) {
-            for (int x = 539; x <= 628; ++x) {
-                pixels.push_back(static_cast<std::uint8_t>(shownAt(pass, x, y)));
-            }
-        }
-        return pixels;
-    }
-
     // The status line's 16 character cells at the end of the pass hold the text.
     testing::AssertionResult statusTextIs(int pass, const std::string& text)
     {
@@ -322,14 +299,11 @@ TEST_F(AppDispatch, ClicksLeftOfTheButtonsRunNothing)
 TEST_F(AppDispatch, PreviewShowsBlackAndWhiteDuringItsWaitThenColourWithoutAFrame)
 {
     int cellDuringWait = -1;
-    std::vector<std::uint8_t> statusDuringWait;
+    int waitsSayingBlackWhite = 0;
     scripted::onWait([&](int) {
         cellDuringWait = pixelAt(CellInsideX, CellInsideY);
-        statusDuringWait.clear();
-        for (int y = 464; y <= 470; ++y) {
-            for (int x = 539; x <= 628; ++x) {
-                statusDuringWait.push_back(static_cast<std::uint8_t>(pixelAt(x, y)));
-            }
+        if (dottedTextAt(539, 464, "Temporarily B/W ", 1, 7)) {
+            ++waitsSayingBlackWhite;
         }
     });
 
@@ -340,8 +314,8 @@ TEST_F(AppDispatch, PreviewShowsBlackAndWhiteDuringItsWaitThenColourWithoutAFram
     EXPECT_EQ(shownAt(2, CellInsideX, CellInsideY), 7);  // back in colour
     EXPECT_EQ(shownAt(0, 96, 48), 1);                    // framed before
     EXPECT_EQ(shownAt(1, 96, 48), 7);                    // no frame after
-    EXPECT_NE(statusLine(2), statusDuringWait);
-    EXPECT_FALSE(statusLineBlank(2));
+    EXPECT_EQ(waitsSayingBlackWhite, 2);
+    EXPECT_TRUE(statusTextIs(2, "     Color      "));
 }
 
 TEST_F(AppDispatch, OutputFilesAreNumberedInOneSeries)
@@ -353,8 +327,9 @@ TEST_F(AppDispatch, OutputFilesAreNumberedInOneSeries)
     EXPECT_EQ(readWholeFile("0002.spr").size(), 768u * 47u);
     EXPECT_EQ(readWholeFile("0003.scr"), blankScreenFile());
     EXPECT_EQ(waitLengths(), (std::vector<int>{200, 200, 200}));
-    EXPECT_FALSE(statusLineBlank(0));
-    EXPECT_NE(statusLine(0), statusLine(1));
+    EXPECT_TRUE(statusTextIs(0, "0001.scr saved! "));
+    EXPECT_TRUE(statusTextIs(1, "0002.spr saved! "));
+    EXPECT_TRUE(statusTextIs(2, "0003.scr saved! "));
 }
 
 #if TAPIX_POSIX_MACHINERY

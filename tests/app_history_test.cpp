@@ -7,6 +7,7 @@
 #include "support/pointer_positions.h"
 #include "support/posix_only.h"
 #include "support/program_runner.h"
+#include "support/screen_printing.h"
 #include "support/temporary_directory.h"
 
 #include "app/tapix.h"
@@ -222,14 +223,14 @@ TEST_F(AppHistory, RandomEditsAreUndoneStepByStepBackToTheFirstImageAndWindowThe
     runProgram({"varied.scr"}, passes);
 
     for (int n = 1; n <= steps; ++n) {
-        ASSERT_TRUE(images.at(lastEdit + n) == states[steps - n]) << "after undo " << n;
+        ASSERT_EQ(images.at(lastEdit + n), states[steps - n]) << "after undo " << n;
     }
-    EXPECT_TRUE(images.at(lastUndo) == states.front());
+    EXPECT_EQ(images.at(lastUndo), states.front());
     EXPECT_EQ(withoutStatusLine(frames.at(lastEdit + steps)), firstWindow);
     EXPECT_EQ(withoutStatusLine(frames.at(lastUndo)), firstWindow);
     EXPECT_TRUE(nothingToUndoShown);
     for (int n = 1; n <= steps; ++n) {
-        ASSERT_TRUE(images.at(lastUndo + n) == states[n]) << "after redo " << n;
+        ASSERT_EQ(images.at(lastUndo + n), states[n]) << "after redo " << n;
     }
     EXPECT_EQ(withoutStatusLine(frames.at(lastUndo + steps)), lastWindow);
     EXPECT_EQ(withoutStatusLine(frames.at(lastUndo + steps + 1)), lastWindow);
@@ -246,10 +247,10 @@ TEST_F(AppHistory, AStrokeFromPressToReleaseIsOneStep)
     EXPECT_EQ(images.at(3).bitmap[32], 0x20);
     EXPECT_EQ(images.at(6).bitmap[0], 0x40);
     EXPECT_EQ(images.at(6).bitmap[32], 0x00);
-    EXPECT_TRUE(images.at(7) == images.at(3));  // the erasing stroke undone at once
-    EXPECT_EQ(images.at(8).bitmap[0], 0x00);    // and the drawing stroke
+    EXPECT_EQ(images.at(7), images.at(3));    // the erasing stroke undone at once
+    EXPECT_EQ(images.at(8).bitmap[0], 0x00);  // and the drawing stroke
     EXPECT_EQ(images.at(8).bitmap[32], 0x00);
-    EXPECT_TRUE(images.at(9) == images.at(3));  // which is done again
+    EXPECT_EQ(images.at(9), images.at(3));  // which is done again
     EXPECT_TRUE(statusReads("Pixels redone!"));
 }
 
@@ -263,7 +264,7 @@ TEST_F(AppHistory, AStrokeDraggedOntoAnotherCellIsOneStepThatSelectsTheLastCell)
 
     EXPECT_EQ(images.at(5).bitmap[0], 0x80);
     EXPECT_EQ(images.at(5).bitmap[1 * 256 + 1 * 32 + 2], 0x40);
-    EXPECT_TRUE(images.at(8) == images.at(1));
+    EXPECT_EQ(images.at(8), images.at(1));
     EXPECT_EQ(shownAt(8, 0, 16), 7);     // cell (0, 0) blank again and not framed
     EXPECT_EQ(shownAt(8, 32, 32), 1);    // cell (2, 1) framed
     EXPECT_EQ(shownAt(8, 34, 34), 7);    // and blank
@@ -291,8 +292,8 @@ TEST_F(AppHistory, AStrokeOverThirtyTwoCellsIsUndoneAndRedoneByOneKeyEach)
             << "column " << column;
     }
     const ScreenImage blank = images.at(0);
-    EXPECT_TRUE(images.at(drawn + 1) == blank);
-    EXPECT_TRUE(images.at(drawn + 2) == images.at(drawn));
+    EXPECT_EQ(images.at(drawn + 1), blank);
+    EXPECT_EQ(images.at(drawn + 2), images.at(drawn));
     EXPECT_TRUE(statusReads("Pixels redone!"));
 }
 
@@ -312,7 +313,7 @@ TEST_P(AppHistoryKeys, RunNoButtonUnderThePointerAndDoNotStartTheTicker)
           idle(press.x, press.y)});
 
     EXPECT_TRUE(scripted::waits().empty());  // no highlight, preview or ticker switch
-    EXPECT_TRUE(images.at(3) == images.at(0));
+    EXPECT_EQ(images.at(3), images.at(0));
     EXPECT_TRUE(std::filesystem::is_empty(directory.path()));
     EXPECT_EQ(withoutStatusLine(frames.at(3)), withoutStatusLine(frames.at(0)));
     EXPECT_TRUE(statusReads(press.key == CtrlZ ? "Nothing to undo" : "Nothing to redo"));
@@ -405,11 +406,11 @@ TEST_F(AppHistory, ADroppedScreenOpensAsAtStartUpAndIsOneStep)
     startFreshProcess();
     play(tickerStoppedThen({leftAt(40, 40), release()}), {"varied.scr"});
 
-    EXPECT_TRUE(dropImages.at(4) == images.at(3));
+    EXPECT_EQ(dropImages.at(4), images.at(3));
     EXPECT_EQ(dropFrames.at(4), frames.at(3));
     EXPECT_EQ(dropImages.at(5).attributes[0], 0x38);  // undone: the blank screen again
     EXPECT_EQ(withoutStatusLine(dropFrames.at(5)), withoutStatusLine(dropFrames.at(3)));
-    EXPECT_TRUE(dropImages.at(6) == images.at(3));
+    EXPECT_EQ(dropImages.at(6), images.at(3));
     EXPECT_EQ(withoutStatusLine(dropFrames.at(6)), withoutStatusLine(frames.at(3)));
     EXPECT_EQ(
         titles,
@@ -480,7 +481,7 @@ TEST_P(AppHistoryUnreadableDrops, ChangeNothingAndSaySo)
 
     play(tickerStoppedThen({leftAt(40, 40), release(), dropOf(file), undoKey()}));
 
-    EXPECT_TRUE(images.at(4) == images.at(3));
+    EXPECT_EQ(images.at(4), images.at(3));
     EXPECT_EQ(withoutStatusLine(frames.at(4)), withoutStatusLine(frames.at(3)));
     EXPECT_EQ(scripted::windowTitles(), std::vector<std::string>{"Tapix"});
     EXPECT_EQ(scripted::errorLines(),
@@ -530,9 +531,9 @@ TEST_F(AppHistory, APictureTooLargeForTheMemoryLeftEndsStartUpWithTwoOrLeavesThe
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "the address sanitizer reserves more address space than any limit allows";
 #endif
-    // Read in 64 MiB, fitted in some 260 MiB more.
+    // Decoded into 64 MiB of 32-bit pixels, then 48 MiB of 24-bit ones.
     ASSERT_EQ(runCommand({"convert", "-size", "4096x4096", "gradient:red-blue", "large.png"}).status, 0);
-    constexpr rlim_t Room = 160u << 20;
+    constexpr rlim_t Room = 80u << 20;
     const std::string line = "tapix: cannot open 'large.png': Cannot allocate memory";
 
     EXPECT_EQ(underMemoryLimit(Room, [&line] {

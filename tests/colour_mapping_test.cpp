@@ -44,7 +44,7 @@ TEST(ColourMappingDisplay, AppliesTheBrightRuleButKeepsBlackBlack)
         {0xC5, 11, 0},  {0x00, 0, 0},
     };
     for (const AttributeCase& c : Cases) {
-        const CellColours colours = displayColours(c.attribute);
+        const CellColours colours = displayColours(decodeAttribute(c.attribute));
         EXPECT_EQ(colours.ink, c.ink) << "attribute 0x" << std::hex << int{c.attribute};
         EXPECT_EQ(colours.paper, c.paper) << "attribute 0x" << std::hex << int{c.attribute};
     }

@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // Snapshots and tapes built here from their published layouts, pictures and screens of
 // every length, and the inputs that cannot be converted.
+#include "support/byte_difference.h"
 #include "support/command_run.h"
+#include "support/posix_only.h"
 #include "support/sample_screen.h"
+#include "support/screen_printing.h"
 #include "support/temporary_directory.h"
 
 #include "codecs/input_decoding.h"
@@ -241,7 +244,7 @@ TEST_P(ConvertInputs, GiveTheScreenAt16384)
     std::string reason;
 
     ASSERT_TRUE(decodeInputToScreen(bytes, GetParam().fileName, image, reason)) << reason;
-    EXPECT_TRUE(image == sampleScreen());
+    EXPECT_EQ(image, sampleScreen());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -313,7 +316,7 @@ TEST(ConvertScreens, AnyOtherFileIsReadByTheScreenFileRule)
         std::string reason;
         ASSERT_TRUE(decodeInputToScreen(c.bytes, c.name, image, reason)) << c.name << reason;
         const ScreenFileData encoded = encodeScreen(image);
-        EXPECT_TRUE(Bytes(encoded.begin(), encoded.end()) == c.screen) << c.name;
+        EXPECT_EQ(byteDifference(encoded, c.screen), "") << c.name;
     }
 }
 
@@ -349,7 +352,7 @@ TEST(ConvertSnapshots, A128KSnapshotShowsTheScreenItsPagingPortSelects)
         std::string reason;
         ASSERT_TRUE(decodeInputToScreen(sna128(c.port), "game.sna", image, reason)) << reason;
         const ScreenFileData encoded = encodeScreen(image);
-        EXPECT_TRUE(Bytes(encoded.begin(), encoded.end()) == c.screen) << int{c.port};
+        EXPECT_EQ(byteDifference(encoded, c.screen), "") << int{c.port};
     }
 }
 
@@ -364,9 +367,10 @@ TEST(ConvertSnapshots, AZ80WhoseRegistersLookLikeAJpegIsStillASnapshot)
     ScreenImage image;
     std::string reason;
     ASSERT_TRUE(decodeInputToScreen(z80, "game.z80", image, reason)) << reason;
-    EXPECT_TRUE(image == sampleScreen());
+    EXPECT_EQ(image, sampleScreen());
 }
 
+#if TAPIX_POSIX_MACHINERY
 // Snapshots and tapes piped in carry no name: their content tells them from a screen.
 TEST(ConvertStandardInput, TellsSnapshotsAndTapesFromAScreenByTheirContent)
 {
@@ -386,10 +390,11 @@ TEST(ConvertStandardInput, TellsSnapshotsAndTapesFromAScreenByTheirContent)
         const CommandResult result = runCommand({Convert, "--to", "scr", "-", "-"},
                                                 std::string(c.bytes.begin(), c.bytes.end()));
         ASSERT_EQ(result.status, 0) << c.name << result.errors;
-        EXPECT_TRUE(result.output == screenFileOf(sampleScreen())) << c.name;
+        EXPECT_EQ(byteDifference(result.output, screenFileOf(sampleScreen())), "") << c.name;
         EXPECT_EQ(result.errors, "") << c.name;
     }
 }
+#endif
 
 // A tape screen cut short still converts, the missing bytes read as a short screen file
 // reads, and says so.
@@ -418,7 +423,9 @@ TEST(ConvertTapes, AShortScreenBlockConvertsWithAWarning)
         EXPECT_EQ(result.errors, "tapix-convert: '" + tape + "': warning: " + c.warning + "\n")
             << c.name;
         ScreenImage expected = decodeScreen(Bytes(screen.begin(), screen.begin() + static_cast<long>(c.kept)));
-        EXPECT_TRUE(readWholeFile(directory.file("out.scr")) == screenFileOf(expected)) << c.name;
+        EXPECT_EQ(byteDifference(readWholeFile(directory.file("out.scr")), screenFileOf(expected)),
+                  "")
+            << c.name;
     }
 }
 
@@ -430,6 +437,7 @@ struct BadInput {
     std::string contents;
     bool create;
     const char* why;
+    std::string (*make)() = nullptr;  // makes the contents when the test runs
 };
 
 std::string textOf(const Bytes& bytes)
@@ -445,7 +453,7 @@ TEST_P(ConvertRefuses, WithStatusOneAndALineAndNoOutput)
     const std::string input =
         GetParam().fileName[0] == '\0' ? directory.path() : directory.file(GetParam().fileName);
     if (GetParam().create)
-        writeWholeFile(input, GetParam().contents);
+        writeWholeFile(input, GetParam().make != nullptr ? GetParam().make() : GetParam().contents);
 
     const CommandResult result = runCommand({Convert, input, directory.file("out.png")});
 
@@ -503,24 +511,26 @@ std::string damagedRleBmp()
 
 constexpr const char* CutShort = "cut short: its data ends early (--partial reads what there is)";
 
+#if TAPIX_POSIX_MACHINERY
 const BadInput CutPictures[] = {
-    {"HalfAJpeg", "half.jpg", firstHalf(madePicture("w.jpg")), true, CutShort},
-    {"JpegPromisingMore", "more.jpg", jpegPromisingMore(), true, CutShort},
-    {"HalfAGif", "half.gif", firstHalf(madePicture("w.gif")), true, CutShort},
-    {"RleBmpRunningPastItsRow", "run.bmp", damagedRleBmp(), true, CutShort},
+    {"HalfAJpeg", "half.jpg", "", true, CutShort, [] { return firstHalf(madePicture("w.jpg")); }},
+    {"JpegPromisingMore", "more.jpg", "", true, CutShort, jpegPromisingMore},
+    {"HalfAGif", "half.gif", "", true, CutShort, [] { return firstHalf(madePicture("w.gif")); }},
+    {"RleBmpRunningPastItsRow", "run.bmp", "", true, CutShort, damagedRleBmp},
 };
 
 TEST(ConvertPartial, ReadsWhatThereIsOfACutPicture)
 {
     for (const BadInput& cut : CutPictures) {
         TemporaryDirectory directory;
-        writeWholeFile(directory.file(cut.fileName), cut.contents);
+        writeWholeFile(directory.file(cut.fileName), cut.make());
         const CommandResult result = runCommand(
             {Convert, "--partial", directory.file(cut.fileName), directory.file("out.scr")});
         EXPECT_EQ(result.status, 0) << cut.name << result.errors;
         EXPECT_EQ(readWholeFile(directory.file("out.scr")).size(), 6912u) << cut.name;
     }
 }
+#endif
 
 INSTANTIATE_TEST_SUITE_P(
     Inputs, ConvertRefuses,
@@ -566,8 +576,10 @@ INSTANTIATE_TEST_SUITE_P(
                  "not a readable snapshot: its bzip2 packing is damaged or cut short"}),
     [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
+#if TAPIX_POSIX_MACHINERY
 INSTANTIATE_TEST_SUITE_P(CutPictures, ConvertRefuses, ::testing::ValuesIn(CutPictures),
                          [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
+#endif
 
 TEST(ConvertExact, RefusesAPictureThatIsNotAScreenListingItsCells)
 {
@@ -593,6 +605,7 @@ TEST(ConvertExact, RefusesAPictureThatIsNotAScreenListingItsCells)
 
 }  // namespace
 
+#if TAPIX_POSIX_MACHINERY
 namespace {
 
 TEST(ConvertScreenshots, AnEmulatorsWindowGivesBackTheScreenExactly)
@@ -626,8 +639,49 @@ TEST(ConvertScreenshots, AnEmulatorsWindowGivesBackTheScreenExactly)
         command.insert(command.end(), {directory.file("shot.png"), directory.file("out.scr")});
         const CommandResult result = runCommand(command);
         ASSERT_EQ(result.status, 0) << w.border << result.errors;
-        EXPECT_TRUE(readWholeFile(directory.file("out.scr")) == screen) << w.border;
+        EXPECT_EQ(byteDifference(readWholeFile(directory.file("out.scr")), screen), "") << w.border;
     }
 }
 
 }  // namespace
+
+namespace {
+
+// The largest pictures are capped by their pixels, not by their files' size: 4096x4096
+// in 32 bits is a BMP of 64 MiB and 138 bytes.
+TEST(ConvertLargePictures, AFileOfTheLargestPictureIsRead)
+{
+    TemporaryDirectory directory;
+    const std::string big = directory.file("big.bmp");
+    ASSERT_EQ(runCommand({"convert", "-size", "4096x4096", "xc:#C00000", "-alpha", "on", "-type",
+                          "TrueColorAlpha", big})
+                  .status,
+              0);
+    ASSERT_GT(std::filesystem::file_size(big), std::uintmax_t{64} << 20);
+    const CommandResult result = runCommand({Convert, big, directory.file("out.scr")});
+    ASSERT_EQ(result.status, 0) << result.errors;
+    const std::string screen = readWholeFile(directory.file("out.scr"));
+    ASSERT_EQ(screen.size(), 6912u);
+    // Fitted into 192x192 in the middle: a middle cell is red paper with black ink.
+    EXPECT_EQ(static_cast<std::uint8_t>(screen[6144 + 12 * 32 + 16]), 0x10);
+}
+
+}  // namespace
+#endif
+
+#ifdef TAPIX_CONVERT_LOADS_LIBRARIES
+namespace {
+
+// The picture and Spectrum file libraries (and SDL, which SDL2_image brings) are loaded
+// when a file needs them: the program itself needs only the C and C++ libraries.
+TEST(ConvertStartUp, NeedsNoPictureOrSpectrumLibraryToStart)
+{
+    const CommandResult needed = runCommand({"readelf", "-d", Convert});
+    ASSERT_EQ(needed.status, 0) << needed.errors;
+    for (const char* library : {"libSDL2", "libSDL2_image", "libspectrum"})
+        EXPECT_EQ(needed.output.find(std::string("[") + library), std::string::npos) << library;
+    EXPECT_EQ(runCommand({Convert, "--version"}).status, 0);
+}
+
+}  // namespace
+#endif

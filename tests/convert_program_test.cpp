@@ -2,6 +2,7 @@
 // tapix-convert as a whole: every output kind against committed files and outside
 // programs (ImageMagick, pasmo, the C compiler, Fuse's tzxlist), round trips, and the
 // status, line and absence of output of every failure.
+#include "support/byte_difference.h"
 #include "support/command_run.h"
 #include "support/posix_only.h"
 #include "support/sample_screen.h"
@@ -94,7 +95,7 @@ TEST_P(ConvertGolden, WritesTheCommittedFile)
     const std::string golden = GoldenDirectory + GetParam().output;
     if (std::getenv("TAPIX_UPDATE_GOLDEN") != nullptr)
         writeWholeFile(golden, readWholeFile(file(GetParam().output)));
-    EXPECT_TRUE(readWholeFile(file(GetParam().output)) == readWholeFile(golden))
+    EXPECT_EQ(byteDifference(readWholeFile(file(GetParam().output)), readWholeFile(golden)), "")
         << "differs from " << golden;
 }
 
@@ -117,7 +118,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ConvertProgram, ScreenOutputIsTheInputsFirst6912Bytes)
 {
     convertOk({file("sample.scr"), file("out.scr")});
-    EXPECT_TRUE(readWholeFile(file("out.scr")) == screenFileOf(sampleScreen()));
+    EXPECT_EQ(byteDifference(readWholeFile(file("out.scr")), screenFileOf(sampleScreen())), "");
 }
 
 TEST_F(ConvertProgram, ListingIsTheEditorsSpriteListing)
@@ -126,8 +127,8 @@ TEST_F(ConvertProgram, ListingIsTheEditorsSpriteListing)
     convertOk({file("sample.scr"), file("out.spr")});
     convertOk({"--attributes", "block", "--syntax", "zmac", file("sample.scr"), file("other.spr")});
     const std::string listing = spriteListing(sampleScreen());
-    EXPECT_TRUE(readWholeFile(file("out.spr")) == listing);
-    EXPECT_TRUE(readWholeFile(file("other.spr")) == listing);
+    EXPECT_EQ(byteDifference(readWholeFile(file("out.spr")), listing), "");
+    EXPECT_EQ(byteDifference(readWholeFile(file("other.spr")), listing), "");
 }
 
 // --- PNG: ImageMagick's reading of the same .scr, and the palettes ---
@@ -142,7 +143,7 @@ TEST_F(ConvertProgram, PngEqualsImageMagicksOwnReadingOfTheScreen)
 
     const std::string ours = imageMagickPixels(file("ours.png"));
     ASSERT_EQ(ours.size(), std::size_t{256 * 192 * 3});
-    EXPECT_TRUE(ours == imageMagickPixels(file("theirs.png")));
+    EXPECT_EQ(byteDifference(ours, imageMagickPixels(file("theirs.png"))), "");
 }
 
 struct PaletteCase {
@@ -219,7 +220,9 @@ TEST_P(ConvertPngRoundTrip, GivesBackAScreenThatDrawsTheSamePicture)
     again.insert(again.end(), {file("back.scr"), file("again.png")});
     convertOk(again);
 
-    EXPECT_TRUE(imageMagickPixels(file("there.png")) == imageMagickPixels(file("again.png")));
+    EXPECT_EQ(
+        byteDifference(imageMagickPixels(file("there.png")), imageMagickPixels(file("again.png"))),
+        "");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -233,7 +236,7 @@ TEST_F(ConvertProgram, TapeRoundTripGivesBackTheScreenByteForByte)
 {
     convertOk({"--loader", file("sample.scr"), file("sample.tap")});
     convertOk({file("sample.tap"), file("back.scr")});
-    EXPECT_TRUE(readWholeFile(file("back.scr")) == screenFileOf(sampleScreen()));
+    EXPECT_EQ(byteDifference(readWholeFile(file("back.scr")), screenFileOf(sampleScreen())), "");
 }
 
 // --- Outside programs as oracles ---
@@ -298,7 +301,7 @@ TEST_P(ConvertLayout, AssemblersAndCompilersGiveTheRawBytes)
                     : runCommand({"z80asm", "-o", file("assembled.bin"), file("out.asm")});
                 ASSERT_EQ(assembled.status, 0)
                     << syntax.name << " " << base << " " << assembler << assembled.errors;
-                EXPECT_TRUE(readWholeFile(file("assembled.bin")) == raw)
+                EXPECT_EQ(byteDifference(readWholeFile(file("assembled.bin")), raw), "")
                     << syntax.name << " " << base << " " << assembler;
             }
         }
@@ -330,7 +333,7 @@ TEST_P(ConvertLayout, AssemblersAndCompilersGiveTheRawBytes)
                 ASSERT_EQ(built.status, 0) << compiler << " " << built.errors;
                 const CommandResult dumped = runCommand({file("dump")});
                 ASSERT_EQ(dumped.status, 0);
-                EXPECT_TRUE(dumped.output == raw) << compiler << " " << base << " " << sources.front();
+                EXPECT_EQ(byteDifference(dumped.output, raw), "") << compiler << " " << base << " " << sources.front();
             }
     }
 }
@@ -588,13 +591,15 @@ TEST_F(ConvertProgram, DashReadsStandardInputAndWritesStandardOutput)
     const CommandResult result =
         convert({"--to", "scr", "-", "-"}, readWholeFile(file("sample.scr")));
     ASSERT_EQ(result.status, 0) << result.errors;
-    EXPECT_TRUE(result.output == screenFileOf(sampleScreen()));
+    EXPECT_EQ(byteDifference(result.output, screenFileOf(sampleScreen())), "");
 
     const CommandResult png = convert({"--to=png", file("sample.scr"), "-"});
     ASSERT_EQ(png.status, 0) << png.errors;
     writeWholeFile(file("piped.png"), png.output);
     convertOk({file("sample.scr"), file("direct.png")});
-    EXPECT_TRUE(imageMagickPixels(file("piped.png")) == imageMagickPixels(file("direct.png")));
+    EXPECT_EQ(
+        byteDifference(imageMagickPixels(file("piped.png")), imageMagickPixels(file("direct.png"))),
+        "");
 }
 
 TEST_F(ConvertProgram, TapeAndArrayOnStandardOutputAreNamedScreen)
@@ -615,7 +620,7 @@ TEST_F(ConvertProgram, StandardOutputNamedAsAFileIsWrittenIntoAndNotReplaced)
 {
     const CommandResult result = convert({"--to", "scr", file("sample.scr"), "/dev/stdout"});
     ASSERT_EQ(result.status, 0) << result.errors;
-    EXPECT_TRUE(result.output == screenFileOf(sampleScreen()));
+    EXPECT_EQ(byteDifference(result.output, screenFileOf(sampleScreen())), "");
 }
 
 // The converter writing into a pipe whose reading end is already closed.

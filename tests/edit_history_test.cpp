@@ -5,6 +5,8 @@
 
 #include "model/screen_image.h"
 
+#include "support/screen_printing.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -12,8 +14,8 @@
 
 namespace {
 
-constexpr EditedCell Corner{0, 0};
-constexpr EditedCell Middle{16, 12};
+constexpr CellPosition Corner{0, 0};
+constexpr CellPosition Middle{16, 12};
 
 CellState cellOf(std::uint8_t firstLine, std::uint8_t attribute)
 {
@@ -31,7 +33,7 @@ protected:
 
     // An edit as the program makes it: the cell changed in the image, then recorded;
     // pixel edits go into the open stroke, any other edit is a step of its own.
-    void edit(EditKind kind, EditedCell cell, const CellState& after)
+    void edit(EditKind kind, CellPosition cell, const CellState& after)
     {
         const CellState before = cellState(image, cell.column, cell.row);
         setCellState(image, cell.column, cell.row, after);
@@ -109,7 +111,7 @@ TEST_F(EditHistoryTest, PixelEditsGatherIntoOneStrokeOverSeveralCellsUntilItEnds
     ASSERT_TRUE(history.undo(image, applied));
     EXPECT_EQ(cellState(image, 0, 0), Blank);
     EXPECT_EQ(cellState(image, 16, 12), Blank);
-    EXPECT_EQ(applied.cells, (std::vector<EditedCell>{Corner, Middle}));
+    EXPECT_EQ(applied.cells, (std::vector<CellPosition>{Corner, Middle}));
     EXPECT_EQ(applied.lastCell, Corner);
 }
 
@@ -152,13 +154,13 @@ TEST_F(EditHistoryTest, AGestureOverEveryCellIsOneStepUndoneAndRedoneAtOnce)
 
     ASSERT_EQ(history.stepsToUndo(), 1u);
     ASSERT_TRUE(history.undo(image, applied));
-    EXPECT_TRUE(image == first);
+    EXPECT_EQ(image, first);
     EXPECT_EQ(applied.kind, EditKind::Paste);
     EXPECT_EQ(applied.cells.size(), std::size_t{ScreenColumns * ScreenRows});
     EXPECT_EQ(applied.lastCell, Corner);
     EXPECT_FALSE(history.undo(image, applied));
     ASSERT_TRUE(history.redo(image, applied));
-    EXPECT_TRUE(image == done);
+    EXPECT_EQ(image, done);
     EXPECT_FALSE(history.redo(image, applied));
 }
 
@@ -193,10 +195,10 @@ TEST_F(EditHistoryTest, AScreenStepPutsBackTheWholeImageAndItsName)
     EXPECT_EQ(applied.kind, EditKind::Screen);
     EXPECT_TRUE(applied.cells.empty());
     EXPECT_EQ(applied.screenName, "");
-    EXPECT_TRUE(image == before);
+    EXPECT_EQ(image, before);
     ASSERT_TRUE(history.redo(image, applied));
     EXPECT_EQ(applied.screenName, "/tmp/opened.scr");
-    EXPECT_TRUE(image == opened);
+    EXPECT_EQ(image, opened);
 }
 
 TEST_F(EditHistoryTest, TenThousandStepsAreTakenBackOneByOneToTheFirstImage)
@@ -205,7 +207,7 @@ TEST_F(EditHistoryTest, TenThousandStepsAreTakenBackOneByOneToTheFirstImage)
     const ScreenImage first = image;
     std::vector<ScreenImage> states;
     for (int n = 0; n < Steps; ++n) {
-        const EditedCell cell{n % 32, (n / 32) % 24};
+        const CellPosition cell{n % 32, (n / 32) % 24};
         edit(n % 2 == 0 ? EditKind::Invert : EditKind::Paper, cell,
              cellOf(static_cast<std::uint8_t>(n), static_cast<std::uint8_t>(n >> 8)));
         if (n % 1000 == 999) {
@@ -216,11 +218,11 @@ TEST_F(EditHistoryTest, TenThousandStepsAreTakenBackOneByOneToTheFirstImage)
 
     for (int n = Steps; n > 0; --n) {
         if (n % 1000 == 0) {
-            ASSERT_TRUE(image == states[n / 1000 - 1]) << "before undoing step " << n;
+            ASSERT_EQ(image, states[n / 1000 - 1]) << "before undoing step " << n;
         }
         ASSERT_TRUE(history.undo(image, applied));
     }
-    EXPECT_TRUE(image == first);
+    EXPECT_EQ(image, first);
     EXPECT_FALSE(history.undo(image, applied));
 }
 

@@ -326,4 +326,55 @@ TEST_F(FilesWithoutUnnamedFiles, NumberedSavesAndReplacedFilesLeaveOnlyTheirName
 
 #endif
 
+// The parts of a path as the system built for separates them: on Windows a backslash and
+// a drive's colon end a folder as a slash does; elsewhere they are part of the name.
+struct PathCase {
+    const char* path;
+    const char* base;
+    const char* stem;
+    const char* extension;
+};
+
+TEST(PathNames, BaseNameStemAndExtensionFollowTheSystemsSeparators)
+{
+    constexpr PathCase Cases[] = {
+        {"title.tap", "title.tap", "title", "tap"},
+        {"/out/title.tap", "title.tap", "title", "tap"},
+        {"out/sub.d/title", "title", "title", ""},
+        {"out.d/", "", "", ""},
+        {".tap", ".tap", ".tap", "tap"},
+        {"a.b.SCR", "a.b.SCR", "a.b", "SCR"},
+#if defined(_WIN32)
+        {"C:\\out\\title.tap", "title.tap", "title", "tap"},
+        {"C:title.scr", "title.scr", "title", "scr"},
+        {"out\\sub.d\\title", "title", "title", ""},
+        {"C:/out\\mixed.c", "mixed.c", "mixed", "c"},
+#else
+        {"C:\\out\\title.tap", "C:\\out\\title.tap", "C:\\out\\title", "tap"},
+        {"out\\sub.d\\title", "out\\sub.d\\title", "out\\sub", "d\\title"},
+#endif
+    };
+    for (const PathCase& c : Cases) {
+        EXPECT_EQ(fileBaseName(c.path), c.base) << c.path;
+        EXPECT_EQ(fileStem(c.path), c.stem) << c.path;
+        EXPECT_EQ(fileExtension(c.path), c.extension) << c.path;
+    }
+}
+
+TEST_F(FilesTest, OnlyARegularFileIsRegular)
+{
+    EXPECT_TRUE(isRegularFile(put("screen.scr", Bytes(3, 0))));
+    EXPECT_FALSE(isRegularFile(directory_.path()));
+    EXPECT_FALSE(isRegularFile(directory_.file("missing.scr")));
+
+    // A UTF-8 name the service wrote is the same file to every one of its questions.
+    const std::string named = directory_.file("\xD0\xBA\xD0\xB0\xD0\xB4\xD1\x80.png");
+    std::string reason;
+    ASSERT_TRUE(writeOutputFile(named, Bytes(5, 0x89), reason)) << reason;
+    EXPECT_TRUE(isRegularFile(named));
+    std::vector<std::uint8_t> bytes;
+    ASSERT_TRUE(readInputFile(named, 100, bytes, reason)) << reason;
+    EXPECT_EQ(bytes, Bytes(5, 0x89));
+}
+
 }  // namespace

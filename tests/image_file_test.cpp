@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // Picture files read into pixels, compared with ImageMagick's own reading of the same
 // files, and damaged GIFs that once made a decoder run wild.
+#include "support/byte_difference.h"
 #include "support/command_run.h"
 #include "support/temporary_directory.h"
 
@@ -44,7 +45,7 @@ TEST_P(PictureFiles, ReadAsImageMagickReadsThem)
     ASSERT_TRUE(decodeImageFile(bytes, detectInputKind(bytes, path), picture, reason)) << reason;
 
     EXPECT_EQ(picture.pixels.size(), theirs.output.size());
-    EXPECT_TRUE(std::string(picture.pixels.begin(), picture.pixels.end()) == theirs.output);
+    EXPECT_EQ(byteDifference(picture.pixels, theirs.output), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -129,6 +130,12 @@ TEST(PictureFilesJpeg, CmykIsReadInTheColoursImageMagickShows)
                   .status,
               0);
     expectNearlyImageMagicks(path, "-colorspace sRGB", "CMYK");
+}
+
+TEST(PictureFilesJpeg, YcckIsReadInTheColoursImageMagickShows)
+{
+    expectNearlyImageMagicks(std::string(TAPIX_SOURCE_DIR) + "/tests/data/photos/ycck.jpg",
+                             "-colorspace sRGB", "YCCK");
 }
 
 // An APP1 segment holding only the orientation tag, put after the start-of-image marker.

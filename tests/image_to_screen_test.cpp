@@ -2,7 +2,9 @@
 // The picture-to-screen conversion: the exact reading of pictures of screens in every
 // palette in use, the choice of ink, paper and bright, fitting, dithering and the bright
 // options.
+#include "support/byte_difference.h"
 #include "support/sample_screen.h"
+#include "support/screen_printing.h"
 
 #include "codecs/image_fit.h"
 #include "codecs/image_to_screen.h"
@@ -112,7 +114,9 @@ TEST_P(ExactReading, DrawsThePictureAgainPixelForPixel)
 
     ASSERT_TRUE(exactScreen(picture, BrightChoice::Auto, image, broken));
     EXPECT_TRUE(broken.empty());
-    EXPECT_TRUE(drawn(image, GetParam().normalLevel, GetParam().scale).pixels == picture.pixels);
+    EXPECT_EQ(byteDifference(drawn(image, GetParam().normalLevel, GetParam().scale).pixels,
+                             picture.pixels),
+              "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Palettes, ExactReading,
@@ -287,7 +291,7 @@ TEST(EmulatorScreenshots, AUniformBorderAroundAScreenIsCroppedAndReadExactly)
             bordered(screen, w.width, w.height, (w.width - screen.width) / 2,
                      (w.height - screen.height) / 2, levelColour(1, 0xC0));
         const ScreenImage image = converted(picture);
-        EXPECT_TRUE(drawn(image, 0xC0, w.scale).pixels == screen.pixels)
+        EXPECT_EQ(byteDifference(drawn(image, 0xC0, w.scale).pixels, screen.pixels), "")
             << w.width << "x" << w.height;
     }
 }
@@ -298,7 +302,8 @@ TEST(EmulatorScreenshots, ACropOffsetNamesTheScreensPlaceOutright)
     const RgbImage picture = bordered(screen, 300, 220, 10, 20, levelColour(2, 0xC0));
     QuantiseOptions options;
     options.crop = CropOffset{10, 20};
-    EXPECT_TRUE(drawn(converted(picture, options), 0xC0, 1).pixels == screen.pixels);
+    EXPECT_EQ(byteDifference(drawn(converted(picture, options), 0xC0, 1).pixels, screen.pixels),
+              "");
 
     ScreenImage image;
     std::string reason;
@@ -315,7 +320,58 @@ TEST(EmulatorScreenshots, WithoutALegalScreenInsideThePictureIsFittedAsBefore)
     const RgbImage picture = bordered(screen, 320, 240, 32, 24, levelColour(1, 0xC0));
     QuantiseOptions options;
     const ScreenImage image = converted(picture, options);
-    EXPECT_TRUE(image == quantiseScreen(fitToScreen(picture), options));
+    EXPECT_EQ(image, quantiseScreen(fitToScreen(picture), options));
+}
+
+}  // namespace
+
+#include "codecs/colour_space.h"
+
+namespace {
+
+TEST(ColourDistances, Ciede2000GivesSharmaWuAndDalalsFigures)
+{
+    const struct {
+        LabColour p;
+        LabColour q;
+        double difference;
+    } pairs[] = {
+        {{50, 2.6772f, -79.7751f}, {50, 0, -82.7485f}, 2.0425},
+        {{50, 0, 0}, {50, -1, 2}, 2.3669},
+        {{50, 2.5f, 0}, {73, 25, -18}, 27.1492},
+        {{60.2574f, -34.0099f, 36.2677f}, {60.4626f, -34.1751f, 39.4387f}, 1.2644},
+        {{2.0776f, 0.0795f, -1.1350f}, {0.9033f, -0.0636f, -0.5514f}, 0.9082},
+    };
+    for (const auto& pair : pairs)
+        EXPECT_NEAR(ciede2000(pair.p, pair.q), pair.difference, 1e-3);
+}
+
+}  // namespace
+
+namespace {
+
+// White paper with a blob of a darker red in every cell, a different share of it in each:
+// cells a quarter white or more must all show bright white, not grey beside white.
+TEST(FlatAreas, AWhiteBackgroundStaysBrightWhiteInEveryCell)
+{
+    RgbImage picture = filledPicture(256, 192, {0xFF, 0xFF, 0xFF});
+    for (int row = 0; row < 24; ++row)
+        for (int column = 0; column < 32; ++column) {
+            const int blob = 40 + (row * 32 + column) % 9;  // 40..48 of the 64 pixels
+            for (int i = 0; i < blob; ++i)
+                setPixel(picture, column * 8 + i % 8, row * 8 + i / 8, {0xC8, 0x30, 0x30});
+        }
+    for (Dither dither : {Dither::None, Dither::Ordered, Dither::Diffusion}) {
+        QuantiseOptions options;
+        options.dither = dither;
+        const ScreenImage image = converted(picture, options);
+        int grey = 0;
+        for (std::uint8_t attribute : image.attributes) {
+            const bool showsWhite = (attribute & 7) == 7 || ((attribute >> 3) & 7) == 7;
+            grey += (attribute & 0x40) == 0 || !showsWhite ? 1 : 0;
+        }
+        EXPECT_EQ(grey, 0) << static_cast<int>(dither);
+    }
 }
 
 }  // namespace

@@ -184,7 +184,7 @@ TEST_F(ScreenImageTest, PasteBeforeAnyCopyMakesABlackEmptyCell)
 {
     cellClipboard = CellClipboard{};
 
-    pasteCell(screenImage, 6, 3, cellClipboard);
+    setCellState(screenImage, 6, 3, cellClipboard);
 
     EXPECT_EQ(cellPattern(6, 3), (std::array<std::uint8_t, CellLines>{}));
     EXPECT_EQ(screenImage.attributes[3 * 32 + 6], 0x00);
@@ -205,9 +205,9 @@ TEST_F(ScreenImageTest, CopyThenPasteMovesTheWholeCellAndKeepsTheClipboard)
     expectedAttributes[7 * 32 + 12] = 0xC5;
     expectedAttributes[23 * 32 + 31] = 0xC5;
 
-    copyCell(screenImage, 0, 0, cellClipboard);
-    pasteCell(screenImage, 12, 7, cellClipboard);
-    pasteCell(screenImage, 31, 23, cellClipboard);
+    cellClipboard = cellState(screenImage, 0, 0);
+    setCellState(screenImage, 12, 7, cellClipboard);
+    setCellState(screenImage, 31, 23, cellClipboard);
 
     EXPECT_EQ(bitmapCopy(), expectedBitmap);
     EXPECT_EQ(attributesCopy(), expectedAttributes);

@@ -9,5 +9,17 @@ bool bindImageFunctions(ImageFunctions& f, std::string&)
     f.loadJpeg = IMG_LoadJPG_RW;
     f.loadBmp = IMG_LoadBMP_RW;
     f.savePng = IMG_SavePNG_RW;
+    f.getError = SDL_GetError;
+    f.clearError = SDL_ClearError;
+    f.streamFromMemory = SDL_RWFromConstMem;
+    f.closeStream = SDL_RWclose;
+    f.allocateStream = SDL_AllocRW;
+    f.freeStream = SDL_FreeRW;
+    f.surfaceFrom = SDL_CreateRGBSurfaceWithFormatFrom;
+    f.convertSurface = SDL_ConvertSurfaceFormat;
+    f.convertPixels = SDL_ConvertPixels;
+    f.lockSurface = SDL_LockSurface;
+    f.unlockSurface = SDL_UnlockSurface;
+    f.freeSurface = SDL_FreeSurface;
     return true;
 }

@@ -442,9 +442,11 @@ bool readWaiting(int descriptor, std::size_t maxBytes, std::vector<std::uint8_t>
         pollfd ready{descriptor, POLLIN, 0};
         const int polled = poll(&ready, 1, PollIntervalMs);
         if (polled > 0) {
+            // A chunk at a time: a large limit is not reserved before the data comes.
             const std::size_t start = bytes.size();
-            bytes.resize(maxBytes);
-            const ssize_t got = ::read(descriptor, bytes.data() + start, maxBytes - start);
+            const std::size_t want = std::min(ReadChunkBytes, maxBytes - start);
+            bytes.resize(start + want);
+            const ssize_t got = ::read(descriptor, bytes.data() + start, want);
             bytes.resize(start + (got > 0 ? static_cast<std::size_t>(got) : 0));
             if (got < 0 && (errno == EAGAIN || errno == EINTR)) {
                 continue;
@@ -588,4 +590,10 @@ bool writeOutputFile(const std::string& name, std::span<const std::uint8_t> byte
     }
     reason = written ? "" : reasonOf(error);
     return written;
+}
+
+bool isRegularFile(const std::string& name)
+{
+    struct stat status { };
+    return stat(name.c_str(), &status) == 0 && S_ISREG(status.st_mode);
 }

@@ -109,3 +109,39 @@ extern "C" EMSCRIPTEN_KEEPALIVE void tapixKeepFile(const char* name, const std::
 {
     store()[name].assign(bytes, bytes + size);
 }
+
+bool isPathSeparator(char c)
+{
+    return c == '/';
+}
+
+// The page's files are read as the screens it offers to open, never past a screen's size.
+bool isRegularFile(const std::string&)
+{
+    return false;
+}
+
+// A page has no standard streams.
+bool readStandardInput(std::size_t, std::vector<std::uint8_t>& bytes, std::string& reason)
+{
+    bytes.clear();
+    reason = std::strerror(EBADF);
+    return false;
+}
+
+bool writeStandardOutput(std::span<const std::uint8_t>, std::string& reason)
+{
+    reason = std::strerror(EBADF);
+    return false;
+}
+
+void withoutStandardError(const std::function<void()>& work)
+{
+    work();
+}
+
+// A page has no terminal.
+bool standardErrorIsTerminal()
+{
+    return false;
+}

@@ -2,14 +2,20 @@
 // The files service on Windows: wide-character calls with UTF-8 names inside, binary
 // reads, and output files flushed to disk before they get their names.
 #include "platform/files.h"
+#include "platform/stream_chunks.h"
 #include "platform/new_file.h"
 #include "platform/windows/windows_text.h"
 
 #include <windows.h>
 
+#include <io.h>
+
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 namespace {
 
@@ -250,4 +256,40 @@ bool writeOutputFile(const std::string& name, std::span<const std::uint8_t> byte
         return false;
     }
     return true;
+}
+
+bool isPathSeparator(char c)
+{
+    return c == '/' || c == '\\' || c == ':';
+}
+
+bool isRegularFile(const std::string& name)
+{
+    std::error_code ignored;
+    return std::filesystem::is_regular_file(std::filesystem::path(wideFromUtf8(name)), ignored);
+}
+
+bool readStandardInput(std::size_t maxBytes, std::vector<std::uint8_t>& bytes, std::string& reason)
+{
+    return readChunks(maxBytes, bytes, reason, [](std::uint8_t* chunk, std::size_t size) {
+        return static_cast<long long>(_read(0, chunk, static_cast<unsigned>(size)));
+    });
+}
+
+bool writeStandardOutput(std::span<const std::uint8_t> bytes, std::string& reason)
+{
+    return writeChunks(bytes, reason, [](const std::uint8_t* chunk, std::size_t size) {
+        return static_cast<long long>(_write(1, chunk, static_cast<unsigned>(size)));
+    });
+}
+
+// Standard error is left as it is here: a library's own messages, if any, reach it.
+void withoutStandardError(const std::function<void()>& work)
+{
+    work();
+}
+
+bool standardErrorIsTerminal()
+{
+    return _isatty(_fileno(stderr)) != 0;
 }

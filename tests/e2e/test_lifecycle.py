@@ -60,7 +60,8 @@ class WithoutDisplay(unittest.TestCase):
 
         self.assertEqual(run.returncode, 255)
         self.assertEqual(run.stdout, "Mouse not installed !\n")
-        self.assertNotEqual(run.stderr.strip(), "")
+        # One line of the program's own; its end is SDL's reason, which SDL words.
+        self.assertRegex(run.stderr, r"\Atapix: no display could be opened: [^\n]+\n\Z")
 
 
 if __name__ == "__main__":

@@ -90,7 +90,7 @@ template <typename Edit> std::size_t heldAfter(int steps, Edit edit)
 
 void oneCell(EditHistory& history, ScreenImage& image, int n)
 {
-    const EditedCell cell{n % ScreenColumns, (n / ScreenColumns) % ScreenRows};
+    const CellPosition cell{n % ScreenColumns, (n / ScreenColumns) % ScreenRows};
     const CellState before = cellState(image, cell.column, cell.row);
     CellState after = before;
     after.pattern[0] = static_cast<std::uint8_t>(~after.pattern[0]);
@@ -103,7 +103,7 @@ void fourCellStroke(EditHistory& history, ScreenImage& image, int n)
 {
     history.begin(EditKind::Pixels);
     for (int k = 0; k < 4; ++k) {
-        const EditedCell cell{(n + k) % ScreenColumns, (n / ScreenColumns) % ScreenRows};
+        const CellPosition cell{(n + k) % ScreenColumns, (n / ScreenColumns) % ScreenRows};
         const CellState before = cellState(image, cell.column, cell.row);
         CellState after = before;
         after.pattern[k] = static_cast<std::uint8_t>(after.pattern[k] ^ 0x80);

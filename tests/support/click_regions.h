@@ -40,8 +40,8 @@ inline testing::AssertionResult regionCovers(const Region& region, const PixelBo
 // Every pointer position the region holds lies over a grid step that touches the box.
 inline testing::AssertionResult regionStaysOn(const Region& region, const PixelBox& box)
 {
-    for (int y = 0; y < 480; y += PointerStep) {
-        for (int x = 0; x < 640; x += PointerStep) {
+    for (int y = 0; y < ScreenHeight; y += PointerStep) {
+        for (int x = 0; x < ScreenWidth; x += PointerStep) {
             const bool touches = x + PointerStep > box.left && x <= box.right &&
                 y + PointerStep > box.top && y <= box.bottom;
             if (region.holds(x, y) && !touches) {
@@ -56,8 +56,8 @@ inline testing::AssertionResult regionStaysOn(const Region& region, const PixelB
 // No pointer position on the display is held by both, so one click runs one command.
 inline testing::AssertionResult regionsApart(const Region& a, const Region& b)
 {
-    for (int y = 0; y < 480; y += PointerStep) {
-        for (int x = 0; x < 640; x += PointerStep) {
+    for (int y = 0; y < ScreenHeight; y += PointerStep) {
+        for (int x = 0; x < ScreenWidth; x += PointerStep) {
             if (a.holds(x, y) && b.holds(x, y)) {
                 return testing::AssertionFailure() << "both hold (" << x << ", " << y << ")";
             }

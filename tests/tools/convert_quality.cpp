@@ -1,9 +1,16 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// Measures how close the picture-to-screen conversion comes to its source: the mean CIE76
-// colour difference per pixel between the screen (drawn in the Fuse palette) and the
-// picture fitted to 256x192, plainly and after a 3x3 blur of both (the eye's averaging,
-// which is what dithering aims at), for each dither mode and for a simple baseline.
-// Usage: convert_quality [PICTURE...]; without pictures, a gradient and pixel art made here.
+// Measures how close the picture-to-screen conversion comes to its source, for each dither
+// mode and a simple baseline, against the picture fitted to 256x192:
+//   plain       mean CIE76 difference per pixel
+//   blurred     the same after a 3x3 box blur of both (the eye's averaging of dithering)
+//   perceptual  mean CIEDE2000 difference after a Gaussian blur (sigma one pixel) of both,
+//               which stands for the viewing distance
+//   sharp       mean CIEDE2000 difference pixel for pixel, what the eye sees up close
+//   flat        cells of which a quarter or more is one palette colour that the screen
+//               shows in another colour
+// Usage: convert_quality [--weight W] [--check LIMITS] [PICTURE...]; without pictures, a
+// gradient and pixel art made here. --check compares each figure with a file of lines
+// "picture mode figure most" and ends with status 1 when one is worse.
 #include "codecs/colour_space.h"
 #include "codecs/image_file.h"
 #include "codecs/image_fit.h"
@@ -16,6 +23,10 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -192,43 +203,177 @@ ScreenImage baseline(const LinearImage& fitted)
     return image;
 }
 
+// A separable Gaussian blur in linear light, sigma one pixel, edges clamped.
+LinearImage gaussianBlur(const LinearImage& image)
+{
+    constexpr std::array<float, 5> Weights = {0.0545f, 0.2442f, 0.4026f, 0.2442f, 0.0545f};
+    const auto pass = [&](const LinearImage& in, int dx, int dy) {
+        LinearImage out{in.width, in.height, {}};
+        out.pixels.reserve(in.pixels.size());
+        for (int y = 0; y < in.height; ++y)
+            for (int x = 0; x < in.width; ++x) {
+                LinearColour sum;
+                for (int k = -2; k <= 2; ++k) {
+                    const LinearColour& p = in.at(std::clamp(x + k * dx, 0, in.width - 1),
+                                                  std::clamp(y + k * dy, 0, in.height - 1));
+                    const float w = Weights[static_cast<std::size_t>(k + 2)];
+                    sum.red += p.red * w;
+                    sum.green += p.green * w;
+                    sum.blue += p.blue * w;
+                }
+                out.pixels.push_back(sum);
+            }
+        return out;
+    };
+    return pass(pass(image, 1, 0), 0, 1);
+}
+
+double meanCiede2000(const LinearImage& a, const LinearImage& b, bool blurred)
+{
+    const LinearImage ba = blurred ? gaussianBlur(a) : a;
+    const LinearImage bb = blurred ? gaussianBlur(b) : b;
+    double total = 0;
+    for (std::size_t i = 0; i < ba.pixels.size(); ++i)
+        total += ciede2000(toLab(ba.pixels[i]), toLab(bb.pixels[i]));
+    return total / static_cast<double>(ba.pixels.size());
+}
+
+// Cells where a quarter of the picture's pixels or more lie within CIEDE2000 2 of
+// one palette colour, and the screen shows fewer than half of those pixels in it.
+int flatCellsChanged(const LinearImage& fitted, const LinearImage& shown)
+{
+    const SpectrumPalette& palette = fusePalette();
+    std::array<LabColour, 16> lab{};
+    for (std::size_t i = 0; i < 16; ++i)
+        lab[i] = toLab(toLinear(palette[i]));
+    int changed = 0;
+    for (int row = 0; row < 24; ++row)
+        for (int column = 0; column < 32; ++column) {
+            std::array<int, 16> near{};
+            std::array<int, 64> nearest{};
+            for (int i = 0; i < 64; ++i) {
+                const LabColour p = toLab(fitted.at(column * 8 + i % 8, row * 8 + i / 8));
+                nearest[static_cast<std::size_t>(i)] = -1;
+                for (std::size_t c = 0; c < 16; ++c)
+                    if (c != 8 && ciede2000(p, lab[c]) < 2) {
+                        ++near[c];
+                        nearest[static_cast<std::size_t>(i)] = static_cast<int>(c);
+                        break;
+                    }
+            }
+            const auto flat =
+                static_cast<int>(std::max_element(near.begin(), near.end()) - near.begin());
+            if (near[static_cast<std::size_t>(flat)] < 16)
+                continue;
+            int kept = 0;
+            for (int i = 0; i < 64; ++i) {
+                if (nearest[static_cast<std::size_t>(i)] != flat)
+                    continue;
+                const RgbColour s = toSrgb(shown.at(column * 8 + i % 8, row * 8 + i / 8));
+                kept += s == palette[static_cast<std::size_t>(flat)] ? 1 : 0;
+            }
+            changed += kept * 2 < near[static_cast<std::size_t>(flat)] ? 1 : 0;
+        }
+    return changed;
+}
+
+struct Figures {
+    double plain = 0;
+    double blurred = 0;
+    double perceptual = 0;
+    double sharp = 0;
+    int flat = 0;
+};
+
+Figures measure(const LinearImage& fitted, const ScreenImage& image)
+{
+    const LinearImage shown = linearOfScreen(image);
+    return {meanDifference(fitted, shown, false), meanDifference(fitted, shown, true),
+            meanCiede2000(fitted, shown, true), meanCiede2000(fitted, shown, false),
+            flatCellsChanged(fitted, shown)};
+}
+
+// "picture mode figure most" lines; '#' starts a comment.
+std::map<std::string, double> readLimits(const std::string& file)
+{
+    std::map<std::string, double> limits;
+    std::ifstream in(file);
+    for (std::string line; std::getline(in, line);) {
+        if (line.empty() || line[0] == '#')
+            continue;
+        std::istringstream words(line);
+        std::string picture, mode, figure;
+        double most = 0;
+        if (words >> picture >> mode >> figure >> most)
+            limits[picture + " " + mode + " " + figure] = most;
+    }
+    return limits;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[])
 {
-    std::vector<Source> sources = {{"gradient", gradient()}, {"pixel art", pixelArt()}};
+    std::vector<Source> sources = {{"gradient", gradient()}, {"pixel-art", pixelArt()}};
+    QuantiseOptions options;
+    std::string limitsFile;
     for (int i = 1; i < argc; ++i) {
+        const std::string argument = argv[i];
+        if ((argument == "--weight" || argument == "--check") && i + 1 < argc) {
+            if (argument == "--weight")
+                options.pixelErrorWeight = std::strtof(argv[++i], nullptr);
+            else
+                limitsFile = argv[++i];
+            continue;
+        }
         std::vector<std::uint8_t> bytes;
         std::string reason;
         RgbImage picture;
-        if (!readInputFile(argv[i], 64u << 20, bytes, reason) ||
-            !decodeImageFile(bytes, detectInputKind(bytes, argv[i]), picture, reason)) {
-            std::fprintf(stderr, "convert_quality: '%s': %s\n", argv[i], reason.c_str());
+        if (!readInputFile(argument, 64u << 20, bytes, reason) ||
+            !decodeImageFile(bytes, detectInputKind(bytes, argument), picture, reason)) {
+            std::fprintf(stderr, "convert_quality: '%s': %s\n", argument.c_str(), reason.c_str());
             return 1;
         }
-        const std::string path = argv[i];
-        sources.push_back({path.substr(path.find_last_of('/') + 1), picture});
+        std::string name = argument.substr(argument.find_last_of('/') + 1);
+        name = name.substr(0, name.find('.'));
+        sources.push_back({name, picture});
+    }
+    const auto limits = limitsFile.empty() ? std::map<std::string, double>{} : readLimits(limitsFile);
+    if (!limitsFile.empty() && limits.empty()) {
+        std::fprintf(stderr, "convert_quality: '%s': no limits\n", limitsFile.c_str());
+        return 1;
     }
 
-    std::printf("Mean CIE76 difference per pixel against the picture fitted to 256x192\n");
-    std::printf("(plain / after a 3x3 blur of both)\n\n");
-    std::printf("%-24s %15s %15s %15s %15s\n", "picture", "baseline", "none", "ordered",
-                "diffusion");
+    std::printf("%-12s %-10s %8s %8s %10s %6s %5s\n", "picture", "mode", "plain", "blurred",
+                "perceptual", "sharp", "flat");
+    int worse = 0;
     for (const Source& source : sources) {
         const LinearImage fitted = fitToScreen(source.picture);
-        std::printf("%-24s", source.name.c_str());
-        const auto report = [&](const ScreenImage& image) {
-            const LinearImage shown = linearOfScreen(image);
-            std::printf(" %6.2f / %6.2f", meanDifference(fitted, shown, false),
-                        meanDifference(fitted, shown, true));
+        const auto report = [&](const char* mode, const ScreenImage& image) {
+            const Figures f = measure(fitted, image);
+            std::printf("%-12s %-10s %8.2f %8.2f %10.2f %6.2f %5d\n", source.name.c_str(), mode,
+                        f.plain, f.blurred, f.perceptual, f.sharp, f.flat);
+            const std::pair<const char*, double> figures[] = {{"plain", f.plain},
+                                                              {"blurred", f.blurred},
+                                                              {"perceptual", f.perceptual},
+                                                              {"sharp", f.sharp},
+                                                              {"flat", f.flat}};
+            for (const auto& [figure, value] : figures) {
+                const auto limit = limits.find(source.name + " " + mode + " " + figure);
+                if (limit != limits.end() && value > limit->second + 1e-9) {
+                    std::printf("  worse: %s %.2f is above its limit %.2f\n", figure, value,
+                                limit->second);
+                    ++worse;
+                }
+            }
         };
-        report(baseline(fitted));
-        for (Dither dither : {Dither::None, Dither::Ordered, Dither::Diffusion}) {
-            QuantiseOptions options;
+        report("baseline", baseline(fitted));
+        const std::pair<const char*, Dither> modes[] = {
+            {"none", Dither::None}, {"ordered", Dither::Ordered}, {"diffusion", Dither::Diffusion}};
+        for (const auto& [mode, dither] : modes) {
             options.dither = dither;
-            report(quantiseScreen(fitted, options));
+            report(mode, quantiseScreen(fitted, options));
         }
-        std::printf("\n");
     }
-    return 0;
+    return worse == 0 ? 0 : 1;
 }
