@@ -39,9 +39,6 @@ bool windowSystemMakesFullScreen(SDL_Window* window);
 // start-up, so a screen mode changed since would be missed); false where the platform
 // cannot tell better than SDL.
 bool currentDisplayBounds(SDL_Window* window, SDL_Rect& bounds);
-// The room a window manager's frame takes around the window (not yet shown), in width and
-// height; zero where there is none or it does not say.
-SDL_Point windowFrameSize(SDL_Window* window);
 
 // True where the window's host scales it (a web page's canvas): the window is then made
 // at 640x480 and the host enlarges it.

@@ -46,22 +46,9 @@ int windowScale()
 SDL_Window* createWindow()
 {
     const int scale = hostScalesWindow() ? 1 : windowScale();
-    SDL_Window* window =
-        SDL_CreateWindow(backend().title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                         ScreenWidth * scale, ScreenHeight * scale,
-                         SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
-    // The window manager's frame must fit on the desktop too.
-    SDL_Rect usable{};
-    if (window != nullptr && scale > 1 && SDL_GetDisplayUsableBounds(0, &usable) == 0) {
-        const SDL_Point frame = windowFrameSize(window);
-        const int framed = std::max(1, std::min((usable.w - frame.x) / ScreenWidth,
-                                                (usable.h - frame.y) / ScreenHeight));
-        if (framed < scale) {
-            SDL_SetWindowSize(window, ScreenWidth * framed, ScreenHeight * framed);
-            SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
-        }
-    }
-    return window;
+    return SDL_CreateWindow(backend().title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                            ScreenWidth * scale, ScreenHeight * scale,
+                            SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
 }
 
 void openWindow()

@@ -189,26 +189,5 @@ class WithWindowManager(FullScreen, unittest.TestCase):
         self.assertEqual(self.tapix.picture(), (0, 0) + self.SCREEN)
 
 
-class FramedWindow(unittest.TestCase):
-    # Three times 640x480 fills the height exactly: no room for the frame's title bar.
-    SCREEN = (2560, 1440)
-
-    def test_the_window_and_its_frame_fit_on_the_screen(self):
-        server = XServer(*self.SCREEN)
-        self.addCleanup(server.close)
-        start_openbox(self, server)
-        tapix = Tapix(server)
-        self.addCleanup(tapix.close)
-        tapix.wait_for_window()
-        tapix.wait_until_drawn()
-
-        left, top, width, height = tapix.geometry()
-        self.assertEqual((width, height), (1280, 960))
-        self.assertGreaterEqual(min(left, top), 0)
-        self.assertLessEqual(top + height, self.SCREEN[1])
-        tapix.key("Escape")
-        self.assertEqual(tapix.wait()[0], 1)
-
-
 if __name__ == "__main__":
     unittest.main()

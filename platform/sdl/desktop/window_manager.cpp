@@ -86,49 +86,6 @@ struct Xlib {
 
 }  // namespace
 
-SDL_Point windowFrameSize(SDL_Window* window)
-{
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) {
-        return {0, 0};
-    }
-    Display* display = info.info.x11.display;
-    const Xlib xlib;
-    void* library = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
-    const auto sendEvent =
-        library != nullptr ? reinterpret_cast<decltype(&XSendEvent)>(dlsym(library, "XSendEvent")) : nullptr;
-    const auto sync = library != nullptr ? reinterpret_cast<decltype(&XSync)>(dlsym(library, "XSync")) : nullptr;
-    if (library != nullptr) {
-        dlclose(library);
-    }
-    if (!xlib.ready() || sendEvent == nullptr || sync == nullptr ||
-        xlib.rootProperty(display, "_NET_SUPPORTING_WM_CHECK", XA_WINDOW).empty()) {
-        return {0, 0};
-    }
-    // Asked of the window manager for a window not yet shown; it answers by setting
-    // _NET_FRAME_EXTENTS (left, right, top, bottom) on the window, soon or never.
-    const Atom extents = xlib.internAtom(display, "_NET_FRAME_EXTENTS", False);
-    XEvent request{};
-    request.xclient.type = ClientMessage;
-    request.xclient.window = info.info.x11.window;
-    request.xclient.message_type = xlib.internAtom(display, "_NET_REQUEST_FRAME_EXTENTS", False);
-    request.xclient.format = 32;
-    sendEvent(display, DefaultRootWindow(display), False,
-              SubstructureRedirectMask | SubstructureNotifyMask, &request);
-    constexpr int Tries = 100;
-    for (int attempt = 0; attempt < Tries; ++attempt) {
-        sync(display, False);
-        const std::vector<unsigned long> sides =
-            xlib.windowProperty(display, info.info.x11.window, extents, XA_CARDINAL);
-        if (sides.size() == 4) {
-            return {static_cast<int>(sides[0] + sides[1]), static_cast<int>(sides[2] + sides[3])};
-        }
-        SDL_Delay(10);
-    }
-    return {0, 0};
-}
-
 bool currentDisplayBounds(SDL_Window* window, SDL_Rect& bounds)
 {
     SDL_SysWMinfo info;

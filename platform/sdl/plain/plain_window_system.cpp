@@ -24,11 +24,6 @@ bool watchDroppedUris(SDL_Window*)
     return false;
 }
 
-SDL_Point windowFrameSize(SDL_Window*)
-{
-    return {0, 0};
-}
-
 bool currentDisplayBounds(SDL_Window*, SDL_Rect&)
 {
     return false;
