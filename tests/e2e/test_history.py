@@ -171,9 +171,9 @@ class History(unittest.TestCase):
         return self.server.run("xdotool", "getwindowname", str(self.tapix.window)).stdout.strip()
 
     def finish(self):
-        """Ends the program with ESC; gives what it wrote on standard error."""
-        self.tapix.key("Escape")
-        status, _, errors = self.tapix.wait()
+        """Ends the program with ESC (twice with unsaved work); gives what it wrote on
+        standard error."""
+        status, _, errors = self.tapix.quit_asked()
         self.assertEqual(status, 1)
         return errors
 
