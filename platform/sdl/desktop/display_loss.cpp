@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// The end of the program when its X server goes away or drops the connection.
+// The end of the program when its X server goes away or drops the connection, and no end
+// for an error about another program's window that went away.
 #include "platform/sdl/sdl_backend.h"
 #include "platform/sdl/sdl_platform.h"
 
 #include <SDL_syswm.h>
+#include <X11/Xlib.h>
 
 #include <cstring>
 #include <dlfcn.h>
@@ -29,6 +31,19 @@ extern "C" int displayLost(void*)
 using IOErrorHandler = int (*)(void*);
 using SetIOErrorHandler = IOErrorHandler (*)(IOErrorHandler);
 
+XErrorHandler earlierErrorHandler = nullptr;
+
+// A window of another program that is gone by the time a request reaches it (a drag
+// source that quit before its drop was answered) is no reason to end the session: Xlib's
+// own handler would end the program, unsaved work and all. Other errors go on as before.
+extern "C" int protocolError(Display* display, XErrorEvent* error)
+{
+    if (error->error_code == BadWindow) {
+        return 0;
+    }
+    return earlierErrorHandler != nullptr ? earlierErrorHandler(display, error) : 0;
+}
+
 }  // namespace
 
 void watchDisplayConnection(SDL_Window* window)
@@ -46,6 +61,11 @@ void watchDisplayConnection(SDL_Window* window)
     auto* setHandler = reinterpret_cast<SetIOErrorHandler>(dlsym(xlib, "XSetIOErrorHandler"));
     if (setHandler != nullptr) {
         setHandler(displayLost);
+    }
+    auto* setErrorHandler =
+        reinterpret_cast<decltype(&XSetErrorHandler)>(dlsym(xlib, "XSetErrorHandler"));
+    if (setErrorHandler != nullptr) {
+        earlierErrorHandler = setErrorHandler(protocolError);
     }
     dlclose(xlib);
 }

@@ -19,6 +19,16 @@ std::string displayFormat(SDL_Window* window)
 
 void watchDisplayConnection(SDL_Window*) { }
 
+bool watchDroppedUris(SDL_Window*)
+{
+    return false;
+}
+
+bool currentDisplayBounds(SDL_Window*, SDL_Rect&)
+{
+    return false;
+}
+
 bool windowSystemMakesFullScreen(SDL_Window*)
 {
     return true;
