@@ -112,6 +112,12 @@ void setZoomPixel(Session& session)
 void pickColour(Session& session)
 {
     const int colour = swatchAt(session.pointerY);
+    if (session.drawing.tool() == ToolKind::Paint) {
+        session.drawing.pickBrushColour(session.pointerX < InkColumnLeft, colour);
+        session.drawing.showBrush(toolTarget(session));
+        delayMs(ColourPickWait);
+        return;
+    }
     if (session.pointerX < InkColumnLeft) {
         editSelectedCell(session, EditKind::Paper,
                          [colour](ScreenImage& image, int column, int row) {
@@ -129,6 +135,11 @@ void pickColour(Session& session)
 void pressBright(Session& session)
 {
     pressButton(PanelButton::Bright, [&session] {
+        if (session.drawing.tool() == ToolKind::Paint) {
+            session.drawing.cycleBrushBright();
+            session.drawing.showBrush(toolTarget(session));
+            return true;
+        }
         editSelectedCell(session, EditKind::Bright, toggleCellBright);
         refreshSelectedCell(session);
         return true;
@@ -169,7 +180,11 @@ void pressPaste(Session& session)
 void pressSave(Session& session)
 {
     pressButton(PanelButton::Save, [&session] {
-        return showSaved(saveScreenFile(*session.screenImage, session.fileCounter));
+        if (!showSaved(saveScreenFile(*session.screenImage, session.fileCounter))) {
+            return false;
+        }
+        *session.savedImage = *session.screenImage;
+        return true;
     });
 }
 
@@ -239,6 +254,11 @@ const Tool SelectTool = command("Select", selectCell);
 std::span<const ToolEntry> toolTable()
 {
     return ToolTable;
+}
+
+ToolTarget toolTarget(Session& session)
+{
+    return {*session.screenImage, session.editHistory, session.selectedCell};
 }
 
 void refreshSelectedCell(const Session& session)

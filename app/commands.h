@@ -11,5 +11,8 @@ std::span<const ToolEntry> toolTable();
 
 // The tool the left button uses on the screen view at start: selecting the cell.
 extern const Tool SelectTool;
+struct ToolTarget;
+// What the drawing tools work on: the session's image, history and selected cell.
+ToolTarget toolTarget(Session& session);
 // Draws the selected cell in both views with its frame.
 void refreshSelectedCell(const Session& session);

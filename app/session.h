@@ -3,6 +3,7 @@
 // between passes, and the input of the pass under way. Every command receives it.
 #pragma once
 
+#include "app/drawing_tools.h"
 #include "display/ticker.h"
 #include "input/mouse.h"
 #include "model/edit_history.h"
@@ -43,6 +44,18 @@ struct Session {
 
     // The tool the left button uses on the screen view.
     const Tool* currentTool = &SelectTool;
+    // The drawing tools chosen with the function keys, and the brush; while one is
+    // chosen it takes the pointer on the screen view before the table does.
+    DrawingTools drawing;
+    // The screen as last saved with S, or as opened: unsaved work is what differs from it.
+    std::unique_ptr<ScreenImage> savedImage;
+    // When the unsaved-work prompt was shown; -1 while it waits for no answer.
+    std::int64_t quitAskedAt = -1;
+    bool helpShown = false;
+    // A click closed the help page: the buttons do nothing until they are up again.
+    bool helpClosedByClick = false;
+    // When flashing cells last swapped ink and paper.
+    std::int64_t flashPhaseAt = 0;
 
     // Built once the command line is read: resetting the driver opens the window system,
     // which a question about the program must neither need nor touch.
@@ -50,6 +63,9 @@ struct Session {
 
     // The pass's input: the key read (0 for none) and the pointer in display pixels.
     int keyCode = 0;
+    // The key as typed (not upper-cased), and an extended key's scan code (else 0).
+    int typedCode = 0;
+    int extendedCode = 0;
     int pointerX = 0;
     int pointerY = 0;
     ButtonGesture leftButton;

@@ -61,7 +61,11 @@ void drawCell(const ScreenImage& image, int column, int row, CellDrawMode mode)
     const CellState cell = cellState(image, column, row);
     const AttributeColours attribute = decodeAttribute(cell.attribute);
     if (mode == CellDrawMode::Zoom) {
-        drawColourColumns(attribute.bright, attribute.ink, attribute.paper);
+        if (screenLook().brushColumns) {
+            drawBrushColumns(screenLook().brush);
+        } else {
+            drawColourColumns(attribute.bright, attribute.ink, attribute.paper);
+        }
     }
     CellColours colours = lookColours(attribute);
     if (mode == CellDrawMode::BlackWhite) {

@@ -3,6 +3,8 @@
 // or the Spectrum's own, FLASH shown or not, the cell grid. All off at start.
 #pragma once
 
+#include "model/brush.h"
+
 #include <cstdint>
 
 struct ScreenLook {
@@ -11,6 +13,9 @@ struct ScreenLook {
     // While FLASH is shown: flashing cells now show their ink and paper exchanged.
     bool flashSwapped = false;
     bool grid = false;
+    // The colour columns show this brush instead of the zoomed cell's colours.
+    bool brushColumns = false;
+    Brush brush;
 
     bool operator==(const ScreenLook&) const = default;
 };

@@ -78,9 +78,10 @@ int position(std::uint8_t byte, int step, int offset)
 }
 
 // Four bytes a pass: x, y, a control byte and its argument. The control byte's low three
-// bits are the buttons held; its high five pick what happens besides: 0..15 nothing,
-// 16..21 the argument typed as a code, 22..24 a command letter, 25..26 an extended key,
-// 27 ESC, 28..31 the pass held for up to 64 passes.
+// bits are the buttons held; its high five pick what happens besides: 0..15 nothing (Shift
+// held when the argument's top bit is set, for the tools' filled shapes), 16..21 the
+// argument typed as a code, 22..24 a command letter, 25..26 an extended key (the function
+// keys choose the drawing tools), 27 ESC, 28..31 the pass held for up to 64 passes.
 std::vector<scripted::Pass> decodePasses(Reader& input)
 {
     std::vector<scripted::Pass> passes;
@@ -109,7 +110,7 @@ std::vector<scripted::Pass> decodePasses(Reader& input)
         case 29:
         case 30:
         case 31: repeat = 1 + argument % MaxRepeat; break;
-        default: break;
+        default: pass.shift = (argument & 0x80) != 0; break;
         }
         for (int i = 0; i < repeat && passes.size() < MaxPasses; ++i) {
             passes.push_back(pass);

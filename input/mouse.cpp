@@ -206,6 +206,8 @@ std::int16_t Mouse::fromDriver(std::uint16_t value) const
 
 void Mouse::storePosition(std::uint16_t driverX, std::uint16_t driverY)
 {
+    pixelX = static_cast<std::int16_t>(driverX);
+    pixelY = static_cast<std::int16_t>(driverY);
     if (units != MouseUnits::Cells && units != MouseUnits::Pixels) {
         return;
     }

@@ -46,6 +46,9 @@ public:
     std::int16_t right = 0;
     MouseUnits units = MouseUnits::Cells;
     std::int16_t cursorShown = 0;
+    // The last position read in the driver's pixels, whatever the units.
+    std::int16_t pixelX = 0;
+    std::int16_t pixelY = 0;
 
 private:
     ClickKind classifyClick(MouseFunction function, int button);

@@ -58,6 +58,16 @@ void EditHistory::record(CellPosition cell, const CellState& before, const CellS
     }
 }
 
+void EditHistory::recordGesture(EditKind kind, const ScreenImage& before, const ScreenImage& after,
+                                const ChangedCells& cells)
+{
+    begin(kind);
+    cells.forEach([&](int column, int row) {
+        record({column, row}, cellState(before, column, row), cellState(after, column, row));
+    });
+    commit();
+}
+
 void EditHistory::commit()
 {
     if (!open_) {

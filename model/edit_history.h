@@ -3,6 +3,7 @@
 // and attribute before and after), or the whole screen for a screen that was opened.
 #pragma once
 
+#include "model/changed_cells.h"
 #include "model/screen_image.h"
 
 #include <cstddef>
@@ -11,7 +12,23 @@
 #include <vector>
 
 // What a step did, for the status line.
-enum class EditKind : std::uint8_t { Pixels, Paper, Ink, Bright, Invert, Paste, Screen };
+enum class EditKind : std::uint8_t {
+    Pixels,
+    Paper,
+    Ink,
+    Bright,
+    Invert,
+    Paste,
+    Screen,
+    // The drawing tools' gestures.
+    Pen,
+    Line,
+    Box,
+    Ellipse,
+    Fill,
+    Text,
+    Paint,
+};
 
 // What an undo or a redo changed, so that it can be drawn.
 struct AppliedStep {
@@ -43,6 +60,11 @@ public:
     // One cell edited as a step of its own: begin, record, commit.
     void recordCellEdit(EditKind kind, CellPosition cell, const CellState& before,
                         const CellState& after);
+    // One gesture as one step: each of the cells that differ between before and after, in
+    // the order given, the last of them the step's last cell. A gesture that changed
+    // nothing makes no step.
+    void recordGesture(EditKind kind, const ScreenImage& before, const ScreenImage& after,
+                       const ChangedCells& cells);
     // The whole screen replaced, with the names of the screens open before and after, as a
     // step of its own.
     void recordScreenEdit(const ScreenImage& before, const std::string& nameBefore,

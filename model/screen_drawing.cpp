@@ -11,11 +11,6 @@
 
 namespace {
 
-int sign(int value)
-{
-    return (value > 0) - (value < 0);
-}
-
 bool onScreen(PixelPoint point)
 {
     return point.x >= 0 && point.x < ScreenPixelWidth && point.y >= 0 &&
@@ -53,8 +48,8 @@ void plotRun(ScreenImage& image, int x, int y, int count, const PixelPen& pen,
     while (first <= last) {
         const int byteEnd = std::min(last, first | (CellWidth - 1));
         const int bits = byteEnd - first + 1;
-        const auto mask = static_cast<std::uint8_t>(
-            (0xFF >> (CellWidth - bits)) << (CellWidth - 1 - byteEnd % CellWidth));
+        const auto mask = static_cast<std::uint8_t>((0xFF >> (CellWidth - bits))
+                                                    << (CellWidth - 1 - byteEnd % CellWidth));
         std::uint8_t& byte = image.bitmap[byteIndex({first, y})];
         const auto drawn = static_cast<std::uint8_t>(pen.set ? byte | mask : byte & ~mask);
         if (drawn != byte) {
@@ -121,27 +116,7 @@ void plotPixel(ScreenImage& image, PixelPoint point, const PixelPen& pen, Change
 void drawLine(ScreenImage& image, PixelPoint from, PixelPoint to, const PixelPen& pen,
               ChangedCells& changed)
 {
-    const int dx = std::abs(to.x - from.x);
-    const int sx = sign(to.x - from.x);
-    const int dy = -std::abs(to.y - from.y);
-    const int sy = sign(to.y - from.y);
-    int err = dx + dy;
-    PixelPoint point = from;
-    for (;;) {
-        plotPixel(image, point, pen, changed);
-        if (point == to) {
-            return;
-        }
-        const int e2 = 2 * err;
-        if (e2 >= dy) {
-            err += dy;
-            point.x += sx;
-        }
-        if (e2 <= dx) {
-            err += dx;
-            point.y += sy;
-        }
-    }
+    forEachLinePoint(from, to, [&](PixelPoint point) { plotPixel(image, point, pen, changed); });
 }
 
 void drawBox(ScreenImage& image, PixelPoint corner, PixelPoint opposite, bool filled,

@@ -11,7 +11,6 @@
 #include <array>
 #include <cstdint>
 
-// A pixel of the Spectrum screen: x 0..255, y 0..191.
 // What the drawing does to each pixel it reaches, and the attribute it gives the cells.
 struct PixelPen {
     bool set = true;  // ink pixels, or paper pixels when false
@@ -24,6 +23,35 @@ using GlyphRowBytes = std::array<std::uint8_t, GlyphRows>;
 
 // A pixel off the screen is left alone; the others are set or cleared.
 void plotPixel(ScreenImage& image, PixelPoint point, const PixelPen& pen, ChangedCells& changed);
+
+// Each point of the integer line of Bresenham from `from` to `to`, both included, in order.
+template <typename Visit> void forEachLinePoint(PixelPoint from, PixelPoint to, Visit visit)
+{
+    const auto sign = [](int value) {
+        return (value > 0) - (value < 0);
+    };
+    const int dx = to.x > from.x ? to.x - from.x : from.x - to.x;
+    const int sx = sign(to.x - from.x);
+    const int dy = -(to.y > from.y ? to.y - from.y : from.y - to.y);
+    const int sy = sign(to.y - from.y);
+    int err = dx + dy;
+    PixelPoint point = from;
+    for (;;) {
+        visit(point);
+        if (point == to) {
+            return;
+        }
+        const int e2 = 2 * err;
+        if (e2 >= dy) {
+            err += dy;
+            point.x += sx;
+        }
+        if (e2 <= dx) {
+            err += dx;
+            point.y += sy;
+        }
+    }
+}
 
 // Both ends included, by the integer line of Bresenham.
 void drawLine(ScreenImage& image, PixelPoint from, PixelPoint to, const PixelPen& pen,

@@ -53,6 +53,13 @@ bool clipToScreen(Span& span)
     return span.x1 <= span.x2 && span.y1 <= span.y2;
 }
 
+// A coordinate already clipped to the screen as an index; on 32-bit systems (the web page)
+// an index is narrower than a coordinate.
+std::size_t at(std::int64_t coordinate)
+{
+    return static_cast<std::size_t>(coordinate);
+}
+
 void fillSpan(Span span)
 {
     if (!clipToScreen(span)) {
@@ -62,8 +69,8 @@ void fillSpan(Span span)
     const auto colour = static_cast<std::uint8_t>(fb.colour);
     const auto width = static_cast<std::size_t>(span.width());
     for (auto y = span.y1; y <= span.y2; ++y) {
-        std::memset(&fb.pixels[y][span.x1], colour, width);
-        fb.dirtyRows[y] = true;
+        std::memset(&fb.pixels[at(y)][at(span.x1)], colour, width);
+        fb.dirtyRows[at(y)] = true;
     }
 }
 
@@ -271,7 +278,7 @@ void getImage(int x1, int y1, int x2, int y2, void* buffer)
     for (auto y = visible.y2; y >= visible.y1; --y) {
         std::uint8_t* row = pixels + static_cast<std::size_t>(y - span.y1) * header.width +
             static_cast<std::size_t>(visible.x1 - span.x1);
-        copyRow(row, &fb.pixels[y][visible.x1], count);
+        copyRow(row, &fb.pixels[at(y)][at(visible.x1)], count);
     }
 }
 
@@ -296,7 +303,7 @@ void putImage(int x, int y, const void* buffer, int action)
         const std::uint8_t* source = pixels +
             static_cast<std::size_t>(row - span.y1) * header.width +
             static_cast<std::size_t>(visible.x1 - span.x1);
-        std::uint8_t* target = &fb.pixels[row][visible.x1];
+        std::uint8_t* target = &fb.pixels[at(row)][at(visible.x1)];
         if (action == ImageReplace) {
             copyRow(target, source, count);
         } else {
@@ -304,7 +311,7 @@ void putImage(int x, int y, const void* buffer, int action)
                 target[i] = combine(target[i], source[i], action);
             }
         }
-        fb.dirtyRows[row] = true;
+        fb.dirtyRows[at(row)] = true;
     }
 }
 

@@ -2,6 +2,8 @@
 // Waiting: the program's fixed waits and the pacing of the main loop.
 #pragma once
 
+#include <cstdint>
+
 // Shows what was drawn, then blocks for the given time; input keeps being taken meanwhile.
 void delayMs(int milliseconds);
 // The end of one pass of the main loop: shows what was drawn and waits for the next slot.
@@ -9,3 +11,6 @@ void delayMs(int milliseconds);
 // is waiting and no button is held or unreported, nothing can change before the next
 // input: the backend may then wait for that input instead of the next slot.
 void pacePass(bool still);
+// Milliseconds on a clock that only moves forward (the scripted backend's virtual one),
+// for what lasts a while on its own: a prompt's time to answer, FLASH.
+std::int64_t monotonicMs();

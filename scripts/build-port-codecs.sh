@@ -3,7 +3,8 @@
 # Builds the codecs' libraries for a port from Debian's source packages, once, kept in the
 # port's build folder: SDL2_image with only its built-in PNG, JPEG and BMP readers (stb)
 # and PNG writer (miniz), and libspectrum with its own GLib replacement and no optional
-# libraries. Each gets a pkg-config file in PREFIX/lib/pkgconfig.
+# libraries, and libbz2 for the codecs' own unpacking. SDL2_image and libspectrum get a
+# pkg-config file in PREFIX/lib/pkgconfig.
 #   build-port-codecs.sh windows|web BUILD_FOLDER SDL_PREFIX
 set -euo pipefail
 port=$1
@@ -14,8 +15,10 @@ cache=$build/cache
 jobs=$(nproc)
 image_version=2.6.3
 spectrum_version=1.5.0
+bzip2_version=1.0.8
 
-if [ -f "$prefix/lib/pkgconfig/SDL2_image.pc" ] && [ -f "$prefix/lib/pkgconfig/libspectrum.pc" ]; then
+if [ -f "$prefix/lib/pkgconfig/SDL2_image.pc" ] && [ -f "$prefix/lib/pkgconfig/libspectrum.pc" ] &&
+  [ -f "$prefix/lib/libbz2.a" ]; then
   exit 0
 fi
 
@@ -39,6 +42,7 @@ fetch_orig libsdl2-image "$image_version+dfsg-1" "libsdl2-image_$image_version+d
   "SDL2_image-$image_version"
 fetch_orig libspectrum "$spectrum_version-4" "libspectrum_$spectrum_version.orig.tar.gz" \
   "libspectrum-$spectrum_version"
+fetch_orig bzip2 "$bzip2_version-5" "bzip2_$bzip2_version.orig.tar.gz" "bzip2-$bzip2_version"
 image_source=$cache/SDL2_image-$image_version
 spectrum_source=$cache/libspectrum-$spectrum_version
 
@@ -104,3 +108,15 @@ if [ "$port" = windows ]; then
   # statically, the program must refer to them directly.
   sed -i 's|^Cflags: .*|& -DLIBSPECTRUM_EXPORTS|' "$prefix/lib/pkgconfig/libspectrum.pc"
 fi
+
+# libbz2, for the codecs' own unpacking of packed snapshots and tapes: its library sources
+# only, without the programs.
+bzip2_source=$cache/bzip2-$bzip2_version
+objects=$build/bzip2-objects
+mkdir -p "$objects" "$prefix/include"
+for file in blocksort huffman crctable randtable compress decompress bzlib; do
+  echo "$file"
+done | xargs -P "$jobs" -I{} sh -c '"$1" -O2 -c "$2/$3.c" -o "$4/$3.o" -DBZ_EXPORT -w' _ "$cc" "$bzip2_source" {} "$objects"
+rm -f "$prefix/lib/libbz2.a"
+"$ar" rcs "$prefix/lib/libbz2.a" "$objects"/*.o
+cp "$bzip2_source/bzlib.h" "$prefix/include/"

@@ -19,12 +19,12 @@ export WINEPREFIX=$root/build-windows/wine-prefix WINEDEBUG=-all
 "$root/scripts/build-windows.sh"
 # The soak test's million passes run on Linux, as do the tests whose oracles are programs
 # of the Linux machine (ImageMagick, tzxlist, pasmo, z80asm, the C compilers, Fuse's
-# snapshot tools, script's terminal); everything else,
+# snapshot tools, script's terminal, bzip2); everything else,
 # tapix-convert.exe as a program included, runs here as well.
 linux_oracles='ImageMagick|Tzxlist|AssemblersAndCompilers|ConvertPalette\.|ConvertPngRoundTrip\.'
 linux_oracles+='|ScaledPngRepeatsEachPixel|DashReadsStandardInput|RefusesAPictureThatIsNotAScreen'
 linux_oracles+='|APictureIsConvertedAndShown|GivesAnIdentifierTheToolsTake|CompressedScreensDecompress'
-linux_oracles+='|FusesToolsRead|TzxHoldsTheTapeBlocks|ProgressOnATerminal'
+linux_oracles+='|FusesToolsRead|TzxHoldsTheTapeBlocks|ProgressOnATerminal|TapPackedWithBzip2'
 ctest --test-dir "$root/build-windows/tapix" --output-on-failure -j "$jobs" -LE soak \
   -E "$linux_oracles"
 (cd "$root/tests/windows" && TAPIX_EXE="$root/build-windows/tapix.exe" \

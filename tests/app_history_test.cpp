@@ -122,13 +122,30 @@ protected:
     void SetUp() override { startFreshProcess(); }
 
     // Plays the passes (ESC follows) and keeps each pass's image, framebuffer and status.
+    // The closing ESC asks first when there is unsaved work, so the framebuffer is then
+    // put back as the last pass of the script left it, for the checks that follow.
     int play(std::vector<scripted::Pass> passes, std::vector<std::string> arguments = {})
     {
-        scripted::onPassEnd([this](int pass) {
+        const int scripted = static_cast<int>(passes.size());
+        Frame lastScripted;
+        scripted::onPassEnd([this, scripted, &lastScripted](int pass) {
             images[pass] = *programSession().screenImage;
             frames[pass] = framebufferPixels();
+            if (pass == scripted - 1) {
+                lastScripted = frames[pass];
+            }
         });
-        return runProgram(arguments, std::move(passes));
+        const int status = runProgram(arguments, std::move(passes));
+        scripted::onPassEnd(nullptr);
+        if (!lastScripted.empty()) {
+            for (int y = 0; y < ScreenHeight; ++y) {
+                for (int x = 0; x < ScreenWidth; ++x) {
+                    framebuffer().pixels[y][x] =
+                        lastScripted[static_cast<std::size_t>(y * ScreenWidth + x)];
+                }
+            }
+        }
+        return status;
     }
 
     int shownAt(int pass, int x, int y) { return frames.at(pass)[y * ScreenWidth + x]; }

@@ -474,6 +474,7 @@ std::string truncatedPng()
     return png.substr(0, png.size() / 2);
 }
 
+#if TAPIX_POSIX_MACHINERY
 // A picture ImageMagick makes of its wizard, in the form the file name asks for.
 std::string madePicture(const std::string& name, const std::vector<std::string>& extra = {})
 {
@@ -511,7 +512,6 @@ std::string damagedRleBmp()
 
 constexpr const char* CutShort = "cut short: its data ends early (--partial reads what there is)";
 
-#if TAPIX_POSIX_MACHINERY
 const BadInput CutPictures[] = {
     {"HalfAJpeg", "half.jpg", "", true, CutShort, [] { return firstHalf(madePicture("w.jpg")); }},
     {"JpegPromisingMore", "more.jpg", "", true, CutShort, jpegPromisingMore},

@@ -21,6 +21,13 @@ int pixel(int x, int y)
     return framebuffer().pixels[y][x];
 }
 
+ScreenLook look(void (*set)(ScreenLook&))
+{
+    ScreenLook changed;
+    set(changed);
+    return changed;
+}
+
 class ScreenLookTest : public testing::Test {
 protected:
     void SetUp() override
@@ -39,7 +46,7 @@ protected:
 
 TEST_F(ScreenLookTest, SpectrumColoursUseTheFurtherIndexesInTheViewsAndSwatches)
 {
-    setScreenLook({.spectrumColours = true});
+    setScreenLook(look([](ScreenLook& l) { l.spectrumColours = true; }));
     drawCell(*image, 2, 1, CellDrawMode::Colour);
     drawCell(*image, 2, 1, CellDrawMode::Zoom);
 
@@ -66,7 +73,7 @@ TEST_F(ScreenLookTest, ShownFlashSwapsInkAndPaperOfFlashingCellsOnly)
 {
     image->attributes[cellAttributeIndex(3, 1)] = 0x72;  // the same without flash
     image->bitmap[cellLineIndex(3, 1, 0)] = 0x80;
-    setScreenLook({.flashShown = true, .flashSwapped = true});
+    setScreenLook(look([](ScreenLook& l) { l.flashShown = l.flashSwapped = true; }));
     drawCell(*image, 2, 1, CellDrawMode::Colour);
     drawCell(*image, 3, 1, CellDrawMode::Colour);
     EXPECT_EQ(pixel(32, 32), 14);
@@ -74,14 +81,14 @@ TEST_F(ScreenLookTest, ShownFlashSwapsInkAndPaperOfFlashingCellsOnly)
     EXPECT_EQ(pixel(48, 32), 12);
 
     // Not shown, the phase changes nothing.
-    setScreenLook({.flashShown = false, .flashSwapped = true});
+    setScreenLook(look([](ScreenLook& l) { l.flashSwapped = true; }));
     drawCell(*image, 2, 1, CellDrawMode::Colour);
     EXPECT_EQ(pixel(32, 32), 12);
 }
 
 TEST_F(ScreenLookTest, TheGridDotsLieBetweenCellsInBlackAndWhiteInTurn)
 {
-    setScreenLook({.grid = true});
+    setScreenLook(look([](ScreenLook& l) { l.grid = true; }));
     redrawScreenView(*image, CellDrawMode::Colour);
     // The top edge of cell (0, 1), y 32: dots at even x, black then white.
     EXPECT_EQ(pixel(0, 32), 0);

@@ -176,7 +176,7 @@ bool onlyPaletteColours()
 {
     for (const auto& row : framebuffer().pixels) {
         for (const std::uint8_t pixel : row) {
-            if (pixel >= PaletteSize) {
+            if (pixel >= FramebufferColours) {
                 return false;
             }
         }
@@ -270,8 +270,11 @@ TEST(Soak, AMillionRandomPassesKeepTheScreenAndTheFilesSound)
     watcher.checkColours(SoakPasses);
 
     EXPECT_EQ(status, EscapeStatus);
-    EXPECT_EQ(watcher.passesEnded, SoakPasses);
-    EXPECT_EQ(watcher.firstForeignColourPass, -1) << "a colour index above 15 by this pass";
+    // The closing ESCs may first close the help page, leave Text and ask about unsaved
+    // work: at most three passes more.
+    EXPECT_GE(watcher.passesEnded, SoakPasses);
+    EXPECT_LE(watcher.passesEnded, SoakPasses + 3);
+    EXPECT_EQ(watcher.firstForeignColourPass, -1) << "a colour index above 31 by this pass";
     EXPECT_TRUE(watcher.faults.empty())
         << watcher.faults.size()
         << " faults, the first: " << (watcher.faults.empty() ? "" : watcher.faults.front());

@@ -48,6 +48,7 @@ struct Machine {
     std::vector<std::string> events;
     std::vector<std::string> windowTitles;
     std::deque<std::string> drops;
+    bool shift = false;
 };
 
 // How exitProgram leaves the program inside runCatchingExit; nothing else catches it.
@@ -82,6 +83,8 @@ void applyPass(const Pass& pass)
     }
     typeKeys(pass.keys);
     m.drops.insert(m.drops.end(), pass.drops.begin(), pass.drops.end());
+    m.shift = pass.shift;
+    m.clock += pass.idleMs;
 }
 
 }  // namespace
@@ -253,6 +256,16 @@ int readKey()
         return KeyEscape;
     }
     return machine().keys.read();
+}
+
+bool shiftHeld()
+{
+    return machine().shift;
+}
+
+std::int64_t monotonicMs()
+{
+    return machine().clock;
 }
 
 const char* leaveRequest()

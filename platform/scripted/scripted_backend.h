@@ -28,6 +28,8 @@ struct Pass {
     std::uint16_t buttons = 0;         // MouseButtonBit bits held
     std::vector<int> keys;             // typed before the pass begins
     std::vector<std::string> drops{};  // files dropped on the window before the pass begins
+    bool shift = false;                // a Shift key held during the pass
+    int idleMs = 0;                    // time that passes, idle, before the pass begins
 };
 
 struct Wait {

@@ -113,6 +113,12 @@ void keyDown(const SDL_KeyboardEvent& event)
         return;
     }
     int scanCode = scanCodeIn(ExtendedKeys, key.scancode);
+    // Shift+F11 and Shift+F12 have codes of their own, as on the PC.
+    constexpr int ShiftedFunctionKey = 2;
+    if ((key.mod & KMOD_SHIFT) != 0 &&
+        (key.scancode == SDL_SCANCODE_F11 || key.scancode == SDL_SCANCODE_F12)) {
+        scanCode += ShiftedFunctionKey;
+    }
     if (scanCode == 0 && (key.mod & KMOD_NUM) == 0) {
         scanCode = scanCodeIn(KeypadKeys, key.scancode);
     }
@@ -320,6 +326,11 @@ int readKey()
 {
     sdl::Backend& state = sdl::backend();
     for (;;) {
+        // Each close request is one ESC: the program may ask before it leaves.
+        if (state.closeRequested) {
+            state.closeRequested = false;
+            return KeyEscape;
+        }
         if (sdl::leaving() || !state.videoReady) {
             return KeyEscape;
         }
@@ -331,6 +342,11 @@ int readKey()
             return KeyEscape;
         }
     }
+}
+
+bool shiftHeld()
+{
+    return (SDL_GetModState() & KMOD_SHIFT) != 0;
 }
 
 // The drop events come in with every pass's key and mouse polls.

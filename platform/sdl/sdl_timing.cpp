@@ -45,6 +45,13 @@ void delayMs(int milliseconds)
     sdl::waitUntil(sdl::Clock::now() + std::chrono::milliseconds(milliseconds));
 }
 
+std::int64_t monotonicMs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               sdl::Clock::now().time_since_epoch())
+        .count();
+}
+
 void pacePass(bool still)
 {
     sdl::Backend& state = sdl::backend();

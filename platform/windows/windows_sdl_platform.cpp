@@ -14,6 +14,8 @@ namespace sdl {
 
 bool startVideoDriver()
 {
+    // F10 and Alt open no system menu: SDL's window procedure answers SC_KEYMENU itself,
+    // so both reach the program as keys.
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "windows");
     return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
 }

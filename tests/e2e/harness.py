@@ -176,6 +176,15 @@ class Tapix:
         """The close request that a window manager's close button sends."""
         self.server.run(os.path.abspath(CLOSE_WINDOW), str(self.window))
 
+    def quit_asked(self):
+        """ESC, and with unsaved work the second ESC that the first asks for."""
+        self.key("Escape")
+        try:
+            self.process.wait(timeout=1)
+        except subprocess.TimeoutExpired:
+            self.key("Escape")
+        return self.wait()
+
     def wait(self, timeout=10):
         try:
             out, err = self.process.communicate(timeout=timeout)

@@ -169,8 +169,7 @@ class History(unittest.TestCase):
         return self.server.run("xdotool", "getwindowname", str(self.tapix.window)).stdout.strip()
 
     def finish(self):
-        self.tapix.key("Escape")
-        self.assertEqual(self.tapix.wait()[0], 1)
+        self.assertEqual(self.tapix.quit_asked()[0], 1)
 
     def test_a_stroke_undone_and_redone_with_both_redo_keys(self):
         steps = [

@@ -28,8 +28,8 @@ class Keys(unittest.TestCase):
         tapix.wait_for_window()
         tapix.move(*HARMLESS)
 
-        for name in ("Down", "Up", "Left", "Right", "Home", "End", "Prior", "Next", "Insert", "Delete",
-                     "F1", "F5", "F10", "F12"):
+        # The cursor and function keys have work of their own (tests/e2e/test_tools.py).
+        for name in ("Home", "End", "Prior", "Next", "Insert", "Delete"):
             tapix.key(name)
         time.sleep(0.5)
         found = []

@@ -176,6 +176,26 @@ try {
       (same ? "" : ` (${found.length} pixels differ, first ${JSON.stringify(found.slice(0, 3))})`));
   }
 
+  // The function keys reach the program, not the browser: F5 reloads nothing, and the
+  // page is still the same session afterwards.
+  await page.evaluate(() => {
+    window.tapixSameSession = true;
+    window.tapixKeysLeftToBrowser = [];
+    document.addEventListener("keydown", (event) => {
+      if (!event.defaultPrevented) window.tapixKeysLeftToBrowser.push(event.key);
+    });
+  });
+  await page.mouse.move(...at(Harmless));
+  for (const key of ["F3", "F5", "F1", "F10", "F12"]) {
+    await page.keyboard.press(key);
+    await new Promise((resolve) => setTimeout(resolve, 300));
+  }
+  const sameSession = await page.evaluate(() => window.tapixSameSession === true);
+  check(sameSession, "F3 and F5 choose tools and leave the page as it was (no reload)");
+  const leftToBrowser = await page.evaluate(() => window.tapixKeysLeftToBrowser);
+  check(leftToBrowser.length === 0,
+    `the function keys do no browser action (${JSON.stringify(leftToBrowser)} were left to it)`);
+
   const saved = path.join(downloads, "0001.scr");
   await waitFor(() => fs.existsSync(saved), 5000);
   check(fs.existsSync(saved) && fs.readFileSync(saved).equals(fs.readFileSync(path.join(scripted, "0001.scr"))),

@@ -1,8 +1,9 @@
 # SPDX-License-Identifier: GPL-2.0-or-later
 """The real tapix.exe under Wine in a virtual X server: start, select a cell, set a pixel,
-save, list the sprites, ESC. The window must equal the scripted run of the same steps pixel
-for pixel, the files must equal the scripted run's byte for byte, and the exit status is 1.
-The answers to the command line come on the standard streams alone, with no window.
+draw a line with the Line tool, save, list the sprites, ESC. The window must equal the
+scripted run of the same steps pixel for pixel, the files must equal the scripted run's
+byte for byte, and the exit status is 1. The answers to the command line come on the
+standard streams alone, with no window.
    TAPIX_EXE=... TAPIX_SCRIPTED_RUN=... python3 -m unittest test_wine_smoke"""
 
 import os
@@ -20,14 +21,22 @@ TAPIX_EXE = os.environ.get("TAPIX_EXE", "build-windows/tapix.exe")
 TAPIX_CPP = os.path.join(os.path.dirname(__file__), "..", "..", "app", "tapix.cpp")
 HARMLESS = (520, 300)
 
-# Each step: a click at a screen pixel, or a key typed with the pointer out of the way.
+# Each step: a click at a screen pixel, a drag with the left button from one to another,
+# or a key typed with the pointer out of the way.
 STEPS = [
     ("stop the ticker before it starts", ("click", 100, 440)),
     ("select cell (2, 1)", ("click", 40, 40)),
     ("set pixel (0, 0)", ("click", 512, 16)),
+    ("choose Line", ("key", "F4")),
+    ("draw a line across the screen", ("drag", 20, 40, 400, 300)),
     ("save", ("key", "s")),
     ("sprite listing", ("key", "z")),
 ]
+
+
+# The scripted run's codes of the keys typed: a character, or an extended key's scan code.
+EXTENDED_KEY = 0x1000
+KEY_CODES = {"F4": EXTENDED_KEY | 62}
 
 
 def scripted_passes(steps):
@@ -35,8 +44,12 @@ def scripted_passes(steps):
     for _, action in steps:
         if action[0] == "click":
             passes += [f"{action[1]},{action[2]},1", f"{action[1]},{action[2]},0"]
+        elif action[0] == "drag":
+            passes += [f"{action[1]},{action[2]},1", f"{action[3]},{action[4]},1",
+                       f"{action[3]},{action[4]},0"]
         else:
-            passes.append(f"{HARMLESS[0]},{HARMLESS[1]},0,{ord(action[1])}")
+            code = KEY_CODES.get(action[1], None) or ord(action[1])
+            passes.append(f"{HARMLESS[0]},{HARMLESS[1]},0,{code}")
     return [word for one in passes for word in ("--pass", one)]
 
 
@@ -89,6 +102,15 @@ class WineSmoke(unittest.TestCase):
             if action[0] == "click":
                 tapix.click(action[1], action[2])
                 pointer = action[1:]
+            elif action[0] == "drag":
+                tapix.move(action[1], action[2])
+                time.sleep(0.1)
+                self.server.run("xdotool", "mousedown", "1")
+                time.sleep(0.2)
+                tapix.move(action[3], action[4])
+                time.sleep(0.2)
+                self.server.run("xdotool", "mouseup", "1")
+                pointer = action[3:]
             else:
                 tapix.move(*HARMLESS)
                 pointer = HARMLESS
@@ -113,6 +135,7 @@ class WineSmoke(unittest.TestCase):
         leftovers = set(os.listdir(self.real_directory)) - {"tapix.cpp", "0001.scr", "0002.spr"}
         self.assertEqual(leftovers, set(), "no temporary file is left behind")
 
+        # Everything drawn was saved: one ESC ends the program.
         tapix.key("Escape")
         self.assertEqual(tapix.wait(timeout=30)[0], 1)
 
