@@ -72,10 +72,12 @@ bool anyCellFlashes(const Session& session)
                        [](std::uint8_t attribute) { return (attribute & AttributeFlash) != 0; });
 }
 
-// The window title names the open screen's file.
+// The window title names the open screen's file, escaped as the message lines do, so that
+// no name can put control codes into the window manager's title or lose it as bad UTF-8.
 void showScreenName(const std::string& name)
 {
-    const std::string title = name.empty() ? "Tapix" : "Tapix - " + fileBaseName(name);
+    const std::string title =
+        name.empty() ? "Tapix" : "Tapix - " + printableFileName(fileBaseName(name));
     setWindowTitle(title.c_str());
 }
 
@@ -160,13 +162,13 @@ void stepThroughHistory(Session& session, bool undo)
 void openDroppedFile(Session& session)
 {
     std::string fileName;
-    if (!takeDroppedFile(fileName)) {
+    std::string reason;
+    if (!takeDroppedFile(fileName, reason)) {
         return;
     }
     session.theMouse->hideCursor();
     ScreenImage opened;
-    std::string reason;
-    if (loadInputFile(fileName, opened, reason)) {
+    if (reason.empty() && loadInputFile(fileName, opened, reason)) {
         session.editHistory.recordScreenEdit(*session.screenImage, session.openScreenName, opened,
                                              fileName);
         *session.screenImage = opened;

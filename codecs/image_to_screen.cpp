@@ -28,6 +28,15 @@ constexpr float FlatDistanceSquared = 2.0f * 2.0f;
 constexpr int FlatPixelsAtLeast = 16;
 // Diffusion dithers only this many of a half's 36 pairs, those a cheap score puts first.
 constexpr std::size_t DiffusedPairsAtMost = 8;
+// Dithered pairs whose error comes within this share of the best one's are judged by the
+// eye's measure (fringeScore) instead; the pair of the two colours nearest the cell's mean
+// (nearestPair) within this share and one.
+// Measured with scripts/quality.sh: wider bands trade the blurred figure for the sharp one.
+constexpr float OrderedNearBand = 0.2f;
+constexpr float DiffusedNearBand = 0.1f;
+constexpr float NearestPairBand = 1.0f;
+// The weight of the farthest member's distance beside the mixture's in fringeScore.
+constexpr float FringeWeight = 0.1f;
 
 using CellBits = std::array<bool, CellPixels>;
 
@@ -321,6 +330,42 @@ CellBits ditherCell(const CellSource& source, Dither dither, std::size_t ia, std
     return bits;
 }
 
+// How the dithered cell looks beside its picture by CIEDE2000: the distance of its mean to
+// the picture's, and a share of the distance of the colour standing farthest from the
+// pixels it covers to their mean. Red and cyan make a brown by CIE76 nearly as well as red
+// and yellow, but the eye sees their fringes.
+double fringeScore(const CellSource& source, const CellBits& bits, std::size_t ia, std::size_t ib)
+{
+    const PaletteColours& palette = searchPalette();
+    std::array<LinearColour, 2> sums{};
+    std::array<int, 2> counts{};
+    for (std::size_t i = 0; i < bits.size(); ++i) {
+        LinearColour& sum = sums[bits[i] ? 1 : 0];
+        sum = {sum.red + source.linear[i].red, sum.green + source.linear[i].green,
+               sum.blue + source.linear[i].blue};
+        ++counts[bits[i] ? 1 : 0];
+    }
+    const std::array<std::size_t, 2> members{ia, ib};
+    double worst = 0;
+    LinearColour shown{};
+    for (std::size_t m = 0; m < 2; ++m) {
+        if (counts[m] == 0)
+            continue;
+        const float share = 1.0f / static_cast<float>(counts[m]);
+        const LinearColour& p = palette.linear[members[m]];
+        const float n = static_cast<float>(counts[m]);
+        shown = {shown.red + p.red * n, shown.green + p.green * n, shown.blue + p.blue * n};
+        worst = std::max(worst, ciede2000(palette.lab[members[m]],
+                                          toLab({sums[m].red * share, sums[m].green * share,
+                                                 sums[m].blue * share})));
+    }
+    const float all = 1.0f / CellPixels;
+    const LinearColour mean{(sums[0].red + sums[1].red) * all, (sums[0].green + sums[1].green) * all,
+                            (sums[0].blue + sums[1].blue) * all};
+    const double appearance = ciede2000(toLab({shown.red * all, shown.green * all, shown.blue * all}), toLab(mean));
+    return appearance + FringeWeight * worst;
+}
+
 float cellError(const CellSource& source, Dither dither, float weight, const CellBits& bits,
                 std::size_t ia, std::size_t ib)
 {
@@ -414,19 +459,74 @@ std::vector<CandidatePair> candidatePairs(const CellSource& source, Dither dithe
     return pairs;
 }
 
+// The two colours of one half nearest (CIEDE2000) to the cell's mean, the lower first.
+CandidatePair nearestPair(const CellSource& source, int bright, std::optional<int> required)
+{
+    const PaletteColours& palette = searchPalette();
+    LinearColour sum{};
+    for (const LinearColour& p : source.linear)
+        sum = {sum.red + p.red, sum.green + p.green, sum.blue + p.blue};
+    const float all = 1.0f / CellPixels;
+    const LabColour mean = toLab({sum.red * all, sum.green * all, sum.blue * all});
+    std::array<std::pair<double, int>, Colours> ranked{};
+    for (int c = 0; c < Colours; ++c)
+        ranked[static_cast<std::size_t>(c)] = {ciede2000(mean, palette.lab[static_cast<std::size_t>(paletteIndex(c, bright))]), c};
+    std::sort(ranked.begin(), ranked.end());
+    int first = ranked[0].second;
+    int second = ranked[1].second;
+    if (required && first != *required && second != *required)
+        second = *required;
+    return CandidatePair{0, std::min(first, second), std::max(first, second)};
+}
+
 CellChoice bestInHalf(const CellSource& source, Dither dither, float weight, int bright,
                       std::optional<int> required)
 {
+    std::vector<CandidatePair> pairs = candidatePairs(source, dither, weight, bright, required);
+    std::optional<CandidatePair> nearest;
+    if (dither != Dither::None) {
+        nearest = nearestPair(source, bright, required);
+        if (std::none_of(pairs.begin(), pairs.end(), [&](const CandidatePair& p) {
+                return p.first == nearest->first && p.second == nearest->second;
+            }))
+            pairs.push_back(*nearest);
+    }
     CellChoice best;
-    for (const CandidatePair& pair : candidatePairs(source, dither, weight, bright, required)) {
+    std::vector<CellChoice> choices;
+    for (const CandidatePair& pair : pairs) {
         const auto ia = static_cast<std::size_t>(paletteIndex(pair.first, bright));
         const auto ib = static_cast<std::size_t>(paletteIndex(pair.second, bright));
         const CellBits bits = ditherCell(source, dither, ia, ib);
         const float error = cellError(source, dither, weight, bits, ia, ib);
+        const CellChoice choice{error, pair.first, pair.second, bright, bits};
         if (error < best.error)
-            best = {error, pair.first, pair.second, bright, bits};
+            best = choice;
+        if (nearest)
+            choices.push_back(choice);
     }
-    return best;
+    if (!nearest)
+        return best;
+
+    // Among the pairs near the best, the one the eye sees least fringed.
+    const float band = best.error * (1 + (dither == Dither::Diffusion ? DiffusedNearBand : OrderedNearBand));
+    const float nearestBand = best.error * (1 + NearestPairBand);
+    const auto score = [&](const CellChoice& choice) {
+        return fringeScore(source, choice.bits, static_cast<std::size_t>(paletteIndex(choice.first, bright)),
+                           static_cast<std::size_t>(paletteIndex(choice.second, bright)));
+    };
+    CellChoice chosen = best;
+    double least = score(best);
+    for (const CellChoice& choice : choices) {
+        const bool isNearest = choice.first == nearest->first && choice.second == nearest->second;
+        if (choice.error > (isNearest ? nearestBand : band))
+            continue;
+        const double fringe = score(choice);
+        if (fringe < least) {
+            least = fringe;
+            chosen = choice;
+        }
+    }
+    return chosen;
 }
 
 // The palette colour (index) that a quarter of the cell's pixels or more show all but

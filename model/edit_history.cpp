@@ -107,6 +107,7 @@ void EditHistory::recordScreenEdit(const ScreenImage& before, const std::string&
     }
     startStep(EditKind::Screen);
     screens_.push_back({before, after, nameBefore, nameAfter});
+    nameBytes_ += nameBefore.size() + nameAfter.size();
 }
 
 bool EditHistory::undo(ScreenImage& image, AppliedStep& applied)
@@ -134,6 +135,7 @@ bool EditHistory::redo(ScreenImage& image, AppliedStep& applied)
 void EditHistory::startStep(EditKind kind)
 {
     dropStepsToRedo();
+    keepWithinBudget();
     steps_.push_back({kind, 0, static_cast<std::uint32_t>(changes_.size()),
                       static_cast<std::uint32_t>(screens_.size())});
     ++done_;
@@ -145,9 +147,63 @@ void EditHistory::dropStepsToRedo()
         return;
     }
     const Step& firstDropped = steps_[done_];
+    for (auto screen = screens_.begin() + firstDropped.firstScreen; screen != screens_.end();
+         ++screen) {
+        nameBytes_ -= screen->nameBefore.size() + screen->nameAfter.size();
+    }
     changes_.erase(changes_.begin() + firstDropped.firstChange, changes_.end());
     screens_.erase(screens_.begin() + firstDropped.firstScreen, screens_.end());
     steps_.erase(steps_.begin() + static_cast<std::ptrdiff_t>(done_), steps_.end());
+}
+
+std::size_t EditHistory::heldBytes() const
+{
+    return steps_.size() * sizeof(Step) + changes_.size() * sizeof(CellChange) +
+        screens_.size() * sizeof(ScreenChange) + nameBytes_;
+}
+
+// Called as a step starts, with none to redo: every step is done.
+void EditHistory::keepWithinBudget()
+{
+    constexpr std::size_t Slack = KeptSteps / 8;
+    if (steps_.size() < KeptSteps + Slack || heldBytes() <= MemoryBudget) {
+        return;
+    }
+    // Down to seven eighths of the budget, or to the steps always kept.
+    std::size_t count = 0;
+    std::size_t held = heldBytes();
+    while (steps_.size() - count > KeptSteps && held > MemoryBudget / 8 * 7) {
+        const std::size_t changes = changesEnd(count) - steps_[count].firstChange;
+        held -= sizeof(Step) + changes * sizeof(CellChange);
+        if (steps_[count].kind == EditKind::Screen) {
+            const ScreenChange& screen = screens_[steps_[count].firstScreen];
+            held -= sizeof(ScreenChange) + screen.nameBefore.size() + screen.nameAfter.size();
+        }
+        ++count;
+    }
+    dropOldestSteps(count);
+}
+
+void EditHistory::dropOldestSteps(std::size_t count)
+{
+    if (count == 0) {
+        return;
+    }
+    const std::uint32_t changeShift =
+        count < steps_.size() ? steps_[count].firstChange : static_cast<std::uint32_t>(changes_.size());
+    const std::uint32_t screenShift =
+        count < steps_.size() ? steps_[count].firstScreen : static_cast<std::uint32_t>(screens_.size());
+    for (auto screen = screens_.begin(); screen != screens_.begin() + screenShift; ++screen) {
+        nameBytes_ -= screen->nameBefore.size() + screen->nameAfter.size();
+    }
+    changes_.erase(changes_.begin(), changes_.begin() + changeShift);
+    screens_.erase(screens_.begin(), screens_.begin() + screenShift);
+    steps_.erase(steps_.begin(), steps_.begin() + static_cast<std::ptrdiff_t>(count));
+    for (Step& step : steps_) {
+        step.firstChange -= changeShift;
+        step.firstScreen -= screenShift;
+    }
+    done_ -= count;
 }
 
 std::size_t EditHistory::changesEnd(std::size_t step) const

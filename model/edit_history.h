@@ -45,6 +45,11 @@ struct AppliedStep {
 // redone. Undo and redo take back or do again a whole step, however many cells it changed.
 class EditHistory {
 public:
+    // At least this many steps are always kept; past the memory budget the oldest steps
+    // beyond them are dropped (a few at a time, so that a step is not a copy of them all).
+    static constexpr std::size_t KeptSteps = 10'000;
+    static constexpr std::size_t MemoryBudget = std::size_t{64} << 20;
+
     // Opens a step of the kind; a step still open is committed first.
     void begin(EditKind kind);
     // Whether a step of the kind is open.
@@ -77,6 +82,8 @@ public:
 
     std::size_t stepsToUndo() const { return done_; }
     std::size_t stepsToRedo() const { return steps_.size() - done_; }
+    // The bytes the steps' contents take, as counted against the budget.
+    std::size_t heldBytes() const;
 
 private:
     struct CellChange {
@@ -101,6 +108,8 @@ private:
 
     void startStep(EditKind kind);
     void dropStepsToRedo();
+    void dropOldestSteps(std::size_t count);
+    void keepWithinBudget();
     std::size_t changesEnd(std::size_t step) const;
     void apply(std::size_t step, bool forward, ScreenImage& image, AppliedStep& applied) const;
 
@@ -108,6 +117,7 @@ private:
     std::vector<CellChange> changes_;
     std::vector<ScreenChange> screens_;
     std::size_t done_ = 0;  // steps_[0, done_) are done, the rest undone
+    std::size_t nameBytes_ = 0;  // the names of the whole-screen steps
     // A step is open; it is steps_.back() once it changed a cell.
     bool open_ = false;
     bool openStepMade_ = false;

@@ -84,6 +84,10 @@ void EmulatedMouseDriver::pressButton(MouseButtonBit button)
         return;
     }
     buttons_ |= bit;
+    if (latched_ == 0) {
+        latchedX_ = x_;
+        latchedY_ = y_;
+    }
     latched_ |= bit;
     ButtonCounter& counter = presses_[static_cast<std::size_t>(std::countr_zero(bit))];
     ++counter.count;
@@ -129,10 +133,15 @@ void EmulatedMouseDriver::call(MouseRegisters& registers)
 
     // 0x03: get position and button status
     case MouseFunction::GetPositionAndButtons:
+    {
+        // A press released before this poll acts where it was made, not where the
+        // pointer went after it.
+        const bool tapOver = (latched_ & ~buttons_) != 0;
         registers.bx = static_cast<std::uint16_t>(buttons_ | latched_);
-        registers.cx = asRegister(x_);
-        registers.dx = asRegister(y_);
+        registers.cx = asRegister(tapOver ? latchedX_ : x_);
+        registers.dx = asRegister(tapOver ? latchedY_ : y_);
         latched_ = 0;
+    }
         break;
 
     // 0x04: set mouse cursor position

@@ -75,8 +75,11 @@ private:
     int x_ = 0;
     int y_ = 0;
     std::uint16_t buttons_ = 0;
-    // Buttons pressed since the last status poll, so a quick tap is never lost.
+    // Buttons pressed since the last status poll, so a quick tap is never lost, and
+    // where the first of them was pressed: a tap already over is reported there.
     std::uint16_t latched_ = 0;
+    int latchedX_ = 0;
+    int latchedY_ = 0;
     int showCounter_ = -1;
     int xMin_ = 0;
     int xMax_ = ScreenWidth - 1;

@@ -7,4 +7,6 @@
 // Names the window; kept for a window opened later.
 void setWindowTitle(const char* title);
 // The oldest file dropped on the window and not yet taken; false when none is waiting.
-bool takeDroppedFile(std::string& name);
+// A dropped item that names no local file (another host's, a web address, a name with a
+// NUL) comes with its refusal, the item as it came in name; refusal is empty otherwise.
+bool takeDroppedFile(std::string& name, std::string& refusal);

@@ -26,6 +26,7 @@ test  libx11-dev
 test  xvfb
 test  xdotool
 test  x11-xkb-utils
+test  x11-xserver-utils
 test  x11-apps
 test  imagemagick
 test  pasmo

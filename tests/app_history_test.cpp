@@ -578,4 +578,15 @@ TEST_F(AppHistory, TheTitleNamesTheScreenGivenOnTheCommandLine)
     EXPECT_EQ(scripted::windowTitles(), std::vector<std::string>{"Tapix - pic.scr"});
 }
 
+TEST_F(AppHistory, TheTitleShowsControlCodesAndInvalidBytesOfTheNameEscaped)
+{
+    const std::string name = "a\x1B[31m\x07\xC2\x9B\xFF" "b\xD0\xBA.scr";
+    writeWholeFile(name, blankScreenFile());
+
+    play({release()}, {name});
+
+    EXPECT_EQ(scripted::windowTitles(),
+              std::vector<std::string>{"Tapix - a\\x1B[31m\\x07\\xC2\\x9B\\xFFb\xD0\xBA.scr"});
+}
+
 }  // namespace

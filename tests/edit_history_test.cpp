@@ -226,4 +226,51 @@ TEST_F(EditHistoryTest, TenThousandStepsAreTakenBackOneByOneToTheFirstImage)
     EXPECT_FALSE(history.undo(image, applied));
 }
 
+// The screen numbered n: its first two bitmap bytes hold the number.
+ScreenImage numberedScreen(int n)
+{
+    ScreenImage screen;
+    blankScreenImage(screen);
+    screen.bitmap[0] = static_cast<std::uint8_t>(n);
+    screen.bitmap[1] = static_cast<std::uint8_t>(n >> 8);
+    return screen;
+}
+
+TEST_F(EditHistoryTest, PastTheMemoryBudgetTheOldestStepsGoAndTheKeptOnesStillUndo)
+{
+    // Opened screens hold two images a step: ten thousand of them are past the budget.
+    const int screens = static_cast<int>(EditHistory::KeptSteps + EditHistory::KeptSteps / 4);
+    image = numberedScreen(0);
+    for (int n = 1; n <= screens; ++n) {
+        const ScreenImage opened = numberedScreen(n);
+        history.recordScreenEdit(image, "", opened, "");
+        image = opened;
+    }
+    const std::size_t kept = history.stepsToUndo();
+
+    EXPECT_GE(kept, EditHistory::KeptSteps);
+    EXPECT_LT(kept, static_cast<std::size_t>(screens));
+    EXPECT_LT(history.heldBytes(), (EditHistory::KeptSteps + EditHistory::KeptSteps / 8 + 1) *
+                  (2 * sizeof(ScreenImage) + 128));
+    for (std::size_t n = 0; n < kept; ++n) {
+        ASSERT_TRUE(history.undo(image, applied));
+    }
+    EXPECT_TRUE(image == numberedScreen(screens - static_cast<int>(kept)));
+    EXPECT_FALSE(history.undo(image, applied));
+    ASSERT_TRUE(history.redo(image, applied));
+    EXPECT_TRUE(image == numberedScreen(screens - static_cast<int>(kept) + 1));
+}
+
+TEST_F(EditHistoryTest, SmallStepsUnderTheBudgetAreAllKept)
+{
+    constexpr int Steps = 30'000;
+    for (int n = 0; n < Steps; ++n) {
+        // Each pass over the 768 cells writes another value.
+        edit(EditKind::Invert, {n % 32, (n / 32) % 24}, cellOf(static_cast<std::uint8_t>(n / 768 + 1), 0x38));
+    }
+
+    EXPECT_EQ(history.stepsToUndo(), static_cast<std::size_t>(Steps));
+    EXPECT_LT(history.heldBytes(), EditHistory::MemoryBudget);
+}
+
 }  // namespace

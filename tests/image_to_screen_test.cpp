@@ -375,3 +375,42 @@ TEST(FlatAreas, AWhiteBackgroundStaysBrightWhiteInEveryCell)
 }
 
 }  // namespace
+
+namespace {
+
+// The colour numbers (0..7) of a cell's ink and paper, the lower first.
+std::pair<int, int> cellColours(const ScreenImage& image, int column, int row)
+{
+    const std::uint8_t attribute = image.attributes[row * 32 + column];
+    const int ink = attribute & 7;
+    const int paper = (attribute >> 3) & 7;
+    return {std::min(ink, paper), std::max(ink, paper)};
+}
+
+struct MixtureCase {
+    const char* name;
+    Dither dither;
+};
+
+class PerceptualPairs : public ::testing::TestWithParam<MixtureCase> { };
+
+TEST_P(PerceptualPairs, AFlatBrownMixesNeighbouringColoursNotRedAndCyan)
+{
+    const ScreenImage image = converted(filledPicture(256, 192, {0x8B, 0x5A, 0x2B}), {.dither = GetParam().dither});
+
+    // Brown lies between red, yellow and black: no cell may use cyan, blue or white, whose
+    // fringes the eye sees.
+    for (int cell = 0; cell < 768; cell += 13) {
+        const auto [low, high] = cellColours(image, cell % 32, cell / 32);
+        for (int colour : {low, high})
+            EXPECT_TRUE(colour == 0 || colour == 2 || colour == 4 || colour == 6)
+                << cell << ": " << low << "+" << high;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, PerceptualPairs,
+                         ::testing::Values(MixtureCase{"Ordered", Dither::Ordered},
+                                           MixtureCase{"Diffusion", Dither::Diffusion}),
+                         [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
+
+}  // namespace

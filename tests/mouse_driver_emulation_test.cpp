@@ -286,6 +286,37 @@ TEST(MouseDriverEmulation, ATapIsSeenByTheNextPollOnly)
     }
 }
 
+TEST(MouseDriverEmulation, ATapOverBeforeThePollIsReportedWhereItWasMade)
+{
+    struct Case {
+        const char* name;
+        bool released;
+        std::uint16_t x;
+        std::uint16_t y;
+    };
+    // Pressed at (600, 200), then the pointer went to (520, 40) before the poll.
+    const Case cases[] = {{"tap over", true, 600, 200}, {"still held: a drag", false, 520, 40}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EmulatedMouseDriver driver;
+        driver.movePointer(600, 200);
+        driver.pressButton(MouseButtonBit::Left);
+        if (c.released) {
+            driver.releaseButton(MouseButtonBit::Left);
+        }
+        driver.movePointer(520, 40);
+
+        const MouseRegisters first = call(driver, 3);
+        const MouseRegisters next = call(driver, 3);
+
+        EXPECT_EQ(first.bx, 1);
+        EXPECT_EQ(first.cx, c.x);
+        EXPECT_EQ(first.dx, c.y);
+        EXPECT_EQ(next.cx, 520);
+        EXPECT_EQ(next.dx, 40);
+    }
+}
+
 TEST(MouseDriverEmulation, PressDataDoesNotConsumeTheTap)
 {
     EmulatedMouseDriver driver;

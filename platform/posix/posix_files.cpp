@@ -301,7 +301,9 @@ struct PreparedFile {
                 return false;
             }
             // An unnamed file cannot be renamed: it gets a short name of its own first,
-            // locked as this descriptor is.
+            // locked through this descriptor before it has the name, so that no other
+            // copy's clean-up takes it.
+            flock(descriptor, LOCK_EX | LOCK_NB);
             std::string linked;
             for (int attempt = 0; attempt < TemporaryNameTries; ++attempt) {
                 linked = freeTemporaryName(folder);

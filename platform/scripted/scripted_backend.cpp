@@ -314,8 +314,9 @@ void setWindowTitle(const char* title)
     machine().windowTitles.emplace_back(title);
 }
 
-bool takeDroppedFile(std::string& name)
+bool takeDroppedFile(std::string& name, std::string& refusal)
 {
+    refusal.clear();
     std::deque<std::string>& drops = machine().drops;
     if (drops.empty()) {
         return false;

@@ -2,6 +2,7 @@
 // The window backend's shared state and the entry points its files use among themselves.
 #pragma once
 
+#include "platform/dropped_uris.h"
 #include "platform/keyboard_buffer.h"
 #include "platform/mouse_driver_emulation.h"
 #include "platform/presentation.h"
@@ -30,10 +31,17 @@ struct Backend {
     TypeAheadBuffer keys;
     // Set for good once the window is closed: from then on every key read is ESC.
     bool closeRequested = false;
-    // An Alt+key went in as an extended key; the text event that follows it is dropped.
-    bool altTextPending = false;
+    // A Ctrl+key went in as a control character; the text event that follows it is dropped.
+    bool keyTextPending = false;
+    // An Alt+key waits for the text event that follows it: its own character means Alt
+    // (the extended key goes in), another one is what AltGr made (the character goes in).
+    int altScanCodePending = 0;
+    SDL_Keycode altKeyPending = SDLK_UNKNOWN;
+    bool altShiftPending = false;
     // Files dropped on the window, oldest first, not yet taken by the program.
-    std::deque<std::string> drops;
+    std::deque<DroppedItem> drops;
+    // The drops come from the URI lists themselves; SDL's dropped names are then left out.
+    bool dropUrisWatched = false;
     // The window surface's presenter, made when the surface is first drawn into: the X
     // server's presentation has its own, and this one's picture of what is shown is large.
     std::optional<Presenter> presenter;
@@ -52,6 +60,10 @@ struct Backend {
     // Where the window was before it was made to cover the display by hand (no window
     // manager to make it full screen); empty otherwise.
     std::optional<SDL_Rect> windowedBounds;
+    // The window's place and size when the pointer was last placed in it.
+    SDL_Rect pointerGeometry{};
+    // Since then no motion came: the place SDL gives a click is the old geometry's.
+    bool clickPlaceStale = false;
     // The pixel format the presenter's palette was made for.
     std::uint32_t paletteFormat = SDL_PIXELFORMAT_UNKNOWN;
     // Window surfaces of other than 4 bytes a pixel: the picture is made here in

@@ -70,6 +70,31 @@ int scanCodeIn(const auto& table, SDL_Scancode scancode)
     return 0;
 }
 
+// An Alt+key that no text followed goes in as the extended key.
+void takePendingAltKey()
+{
+    Backend& state = backend();
+    if (state.altScanCodePending != 0) {
+        state.keys.pushExtended(state.altScanCodePending);
+        state.altScanCodePending = 0;
+    }
+}
+
+// The letter a Ctrl shortcut means: the key's own Latin letter, else (a layout of another
+// alphabet) the letter engraved where the key lies on a US keyboard, as desktop programs
+// take it; 0 for no letter key.
+SDL_Keycode shortcutLetter(const SDL_Keysym& key)
+{
+    if (key.sym >= SDLK_a && key.sym <= SDLK_z) {
+        return key.sym;
+    }
+    if (key.sym > LastPrintable && (key.sym & SDLK_SCANCODE_MASK) == 0 &&
+        key.scancode >= SDL_SCANCODE_A && key.scancode <= SDL_SCANCODE_Z) {
+        return SDLK_a + (key.scancode - SDL_SCANCODE_A);
+    }
+    return SDLK_UNKNOWN;
+}
+
 // Keys that give no text: control characters and extended keys. Printable
 // characters come from the text events, which know the keyboard layout.
 void keyDown(const SDL_KeyboardEvent& event)
@@ -78,7 +103,8 @@ void keyDown(const SDL_KeyboardEvent& event)
     const SDL_Keysym& key = event.keysym;
     const bool alt = (key.mod & KMOD_ALT) != 0;
     const bool ctrl = (key.mod & KMOD_CTRL) != 0;
-    state.altTextPending = false;
+    takePendingAltKey();
+    state.keyTextPending = false;
 
     switch (key.sym) {
     case SDLK_RETURN:
@@ -97,19 +123,21 @@ void keyDown(const SDL_KeyboardEvent& event)
     default: break;
     }
 
-    // As on the PC, Alt+letter is an extended key; its text is dropped in textInput.
+    // As on the PC, Alt+letter is an extended key, once its text shows it was not AltGr
+    // (textInput).
     if (alt && !ctrl && altScanCode(key.sym) != 0) {
-        state.keys.pushExtended(altScanCode(key.sym));
-        state.altTextPending = true;
+        state.altScanCodePending = altScanCode(key.sym);
+        state.altKeyPending = key.sym;
+        state.altShiftPending = (key.mod & KMOD_SHIFT) != 0;
         return;
     }
-    // Ctrl+Shift+Z redoes, as Ctrl+Y does.
-    if (ctrl && !alt && key.sym == SDLK_z && (key.mod & KMOD_SHIFT) != 0) {
-        state.keys.pushCharacter(KeyCtrlY);
-        return;
-    }
-    if (ctrl && !alt && key.sym >= SDLK_a && key.sym <= SDLK_z) {
-        state.keys.pushCharacter(key.sym - SDLK_a + 1);
+    const SDL_Keycode letter = ctrl && !alt ? shortcutLetter(key) : SDLK_UNKNOWN;
+    if (letter != SDLK_UNKNOWN) {
+        // Ctrl+Shift+Z redoes, as Ctrl+Y does.
+        const bool redo = letter == SDLK_z && (key.mod & KMOD_SHIFT) != 0;
+        state.keys.pushCharacter(redo ? KeyCtrlY : letter - SDLK_a + 1);
+        // Another alphabet's letter comes as text too, which is not a key of its own.
+        state.keyTextPending = true;
         return;
     }
     int scanCode = scanCodeIn(ExtendedKeys, key.scancode);
@@ -148,13 +176,31 @@ template <typename Take> void eachCharacter(const char* text, Take take)
     }
 }
 
+// Whether an Alt+key's text is the key's own: Alt leaves the text as the key gives it
+// (in capitals with Caps Lock, its other ASCII character with Shift), AltGr makes another.
+bool isTextOfKey(const char* text, SDL_Keycode key, bool shift)
+{
+    const auto first = static_cast<unsigned char>(text[0]);
+    if (first == '\0' || text[1] != '\0') {
+        return false;
+    }
+    const bool capital = first >= 'A' && first <= 'Z' && first + ('a' - 'A') == key;
+    return first == key || capital || (shift && first >= FirstPrintable && first <= LastPrintable);
+}
+
 void textInput(const char* text)
 {
     Backend& state = backend();
-    // The text of an Alt+key, which went in as an extended key.
-    if (state.altTextPending) {
-        state.altTextPending = false;
+    if (state.keyTextPending) {
+        state.keyTextPending = false;
         return;
+    }
+    if (state.altScanCodePending != 0) {
+        if (isTextOfKey(text, state.altKeyPending, state.altShiftPending)) {
+            takePendingAltKey();
+            return;
+        }
+        state.altScanCodePending = 0;
     }
     eachCharacter(text, [&state](char32_t character) {
         if (character >= FirstPrintable && character <= LastPrintable) {
@@ -191,12 +237,43 @@ void mouseButton(const SDL_MouseButtonEvent& event)
     case SDL_BUTTON_MIDDLE: button = MouseButtonBit::Middle; break;
     default: return;
     }
-    movePointerTo(event.x, event.y);
+    if (!state.clickPlaceStale) {
+        movePointerTo(event.x, event.y);
+    }
     if (event.state == SDL_PRESSED) {
         state.driver->pressButton(button);
     } else {
         state.driver->releaseButton(button);
     }
+}
+
+// The window moved or changed size under a pointer that stood still (full screen and back,
+// a resize): SDL reports no motion then, and its changes of its own make no window event
+// either, so the pointer is placed again from where it really is whenever the window's
+// place or size is no longer what it was.
+void followWindowGeometry()
+{
+    Backend& state = backend();
+    if (state.window == nullptr) {
+        return;
+    }
+    SDL_Rect now{};
+    SDL_GetWindowPosition(state.window, &now.x, &now.y);
+    SDL_GetWindowSize(state.window, &now.w, &now.h);
+    const SDL_Rect& was = state.pointerGeometry;
+    if (now.x == was.x && now.y == was.y && now.w == was.w && now.h == was.h) {
+        return;
+    }
+    state.pointerGeometry = now;
+    if (SDL_GetMouseFocus() != state.window) {
+        return;
+    }
+    int rootX = 0;
+    int rootY = 0;
+    SDL_GetGlobalMouseState(&rootX, &rootY);
+    movePointerTo(rootX - now.x, rootY - now.y);
+    // SDL gives a click the place of the last motion it saw, which is now stale.
+    state.clickPlaceStale = true;
 }
 
 void windowEvent(const SDL_WindowEvent& event)
@@ -217,8 +294,8 @@ void drop(const SDL_DropEvent& event)
     if (event.file == nullptr) {
         return;
     }
-    if (event.type == SDL_DROPFILE) {
-        backend().drops.emplace_back(event.file);
+    if (event.type == SDL_DROPFILE && !backend().dropUrisWatched) {
+        backend().drops.push_back({event.file, ""});
     }
     SDL_free(event.file);
 }
@@ -274,6 +351,9 @@ void takeQueuedEvents()
     while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) {
         handleEvent(event);
     }
+    // A key's text event comes right after it, in the same batch.
+    takePendingAltKey();
+    followWindowGeometry();
 }
 
 bool nothingPending()
@@ -300,12 +380,18 @@ bool waitForEvent()
 
 void handleEvent(const SDL_Event& event)
 {
+    if (event.type != SDL_TEXTINPUT) {
+        takePendingAltKey();
+    }
     switch (event.type) {
     case SDL_QUIT: backend().closeRequested = true; break;
     case SDL_WINDOWEVENT: windowEvent(event.window); break;
     case SDL_KEYDOWN: keyDown(event.key); break;
     case SDL_TEXTINPUT: textInput(event.text.text); break;
-    case SDL_MOUSEMOTION: movePointerTo(event.motion.x, event.motion.y); break;
+    case SDL_MOUSEMOTION:
+        backend().clickPlaceStale = false;
+        movePointerTo(event.motion.x, event.motion.y);
+        break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: mouseButton(event.button); break;
     case SDL_DROPFILE:
@@ -359,13 +445,14 @@ bool shiftHeld()
 }
 
 // The drop events come in with every pass's key and mouse polls.
-bool takeDroppedFile(std::string& name)
+bool takeDroppedFile(std::string& name, std::string& refusal)
 {
-    std::deque<std::string>& drops = sdl::backend().drops;
+    std::deque<DroppedItem>& drops = sdl::backend().drops;
     if (drops.empty()) {
         return false;
     }
-    name = std::move(drops.front());
+    name = std::move(drops.front().name);
+    refusal = std::move(drops.front().refusal);
     drops.pop_front();
     return true;
 }

@@ -3,11 +3,22 @@
 #include "platform/sdl/sdl_backend.h"
 #include "platform/sdl/sdl_platform.h"
 
+#include "platform/console.h"
 #include "platform/keyboard.h"
 #include "platform/leaving.h"
 #include "platform/signals.h"
 
+#include <chrono>
+#include <cstdlib>
 #include <thread>
+
+namespace {
+
+// How long a leave signal may take to end the program, and the status it ends with then.
+constexpr auto LeaveDeadline = std::chrono::seconds(2);
+constexpr int StatusLeft = 1;
+
+}  // namespace
 
 bool sdl::leaving()
 {
@@ -47,5 +58,11 @@ void sdl::wakeOnLeaveSignals()
         SDL_Event event{};
         event.type = wakeEvent;
         SDL_PushEvent(&event);
+        // A display that stopped answering (a stopped X server) blocks every call into it;
+        // the program ends all the same. Names are only ever given to complete files, so
+        // nothing half written is left under one.
+        std::this_thread::sleep_for(LeaveDeadline);
+        writeErrorLine("tapix: the display did not answer; ending without it");
+        std::_Exit(StatusLeft);
     }).detach();
 }

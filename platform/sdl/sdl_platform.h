@@ -33,9 +33,17 @@ void watchDisplayConnection(SDL_Window* window);
 // program does not carry it already, as a Windows resource does).
 void giveWindowIcons(SDL_Window* window);
 
+// Takes the window's dropped files from the drag-and-drop protocol's own URI lists where
+// the platform can (an X server), so that URIs naming no local file are refused aloud;
+// false where SDL's dropped names are used.
+bool watchDroppedUris(SDL_Window* window);
 // True where the window system can make the window full screen; false on an X server with
 // no window manager that says it can, where the window is made to cover the display instead.
 bool windowSystemMakesFullScreen(SDL_Window* window);
+// The bounds of the display the window is on as they are now (SDL keeps those it read at
+// start-up, so a screen mode changed since would be missed); false where the platform
+// cannot tell better than SDL.
+bool currentDisplayBounds(SDL_Window* window, SDL_Rect& bounds);
 
 // True where the window's host scales it (a web page's canvas): the window is then made
 // at 640x480 and the host enlarges it.

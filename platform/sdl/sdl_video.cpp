@@ -86,6 +86,9 @@ void openWindow()
     }
     watchDisplayConnection(state.window);
     giveWindowIcons(state.window);
+    state.dropUrisWatched = watchDroppedUris(state.window);
+    // Also a program that never waits for events ends on a leave signal in time.
+    wakeOnLeaveSignals();
     // The program's own pointer is drawn into the picture instead.
     SDL_ShowCursor(SDL_DISABLE);
     SDL_StartTextInput();
@@ -203,7 +206,8 @@ void toggleFullScreen()
         // Nobody would grant the request, and SDL would take the display's size for the
         // window's; with nothing else placing windows, it is simply made to cover the display.
         SDL_Rect display{};
-        if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window)), &display) != 0) {
+        if (!currentDisplayBounds(window, display) &&
+            SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window)), &display) != 0) {
             return;
         }
         SDL_Rect windowed{};

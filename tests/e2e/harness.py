@@ -121,8 +121,10 @@ class Tapix:
     def wait_for_window(self, timeout=10):
         deadline = time.monotonic() + timeout
         while time.monotonic() < deadline:
+            # Only once shown: the window is made hidden and shown with its first picture,
+            # and keys typed at a hidden window are lost.
             found = self.server.run("xdotool", "search", "--onlyvisible", "--name", "^Tapix( - .+)?$",
-                                   check=False)
+                                    check=False)
             ids = found.stdout.split()
             if ids:
                 self.window = int(ids[0])
@@ -132,6 +134,19 @@ class Tapix:
                 raise RuntimeError(f"tapix ended with {self.process.returncode}: {self.process.stderr.read()}")
             time.sleep(0.02)
         raise RuntimeError("no Tapix window appeared")
+
+    def wait_until_drawn(self, timeout=10):
+        """Waits for the first picture in the window: the control panel's frame drawn."""
+        row = SCREEN_HEIGHT - 40
+
+        def drawn():
+            try:
+                return any(v not in (0, None) for v in self.frame(row, row + 1)[0])
+            except (IndexError, subprocess.CalledProcessError):
+                return False  # the window is still being placed, partly off the screen
+
+        if not wait_until(drawn, timeout=timeout, step=0.1):
+            raise RuntimeError("the window showed no picture")
 
     def geometry(self):
         """The window's position and size on the root window (xdotool's position is off

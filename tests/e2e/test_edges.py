@@ -29,6 +29,25 @@ class DisplayLoss(unittest.TestCase):
         self.assertEqual(status, 1)
         self.assertIn("tapix: the display connection was lost", err)
 
+    def test_a_leave_signal_ends_the_program_within_2_seconds_while_the_x_server_is_stopped(self):
+        for way in (signal.SIGTERM, signal.SIGINT):
+            with self.subTest(signal=way.name):
+                server = XServer()
+                self.addCleanup(server.close)
+                tapix = Tapix(server)
+                self.addCleanup(tapix.close)
+                tapix.wait_for_window()
+                tapix.wait_until_drawn()
+
+                server.process.send_signal(signal.SIGSTOP)
+                self.addCleanup(server.process.send_signal, signal.SIGCONT)
+                asked = time.monotonic()
+                tapix.process.send_signal(way)
+                status, _, _ = tapix.wait(timeout=10)
+
+                self.assertLess(time.monotonic() - asked, 2.5)
+                self.assertEqual(status, 1)
+
 
 def without_display(**extra):
     environment = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER")}
@@ -154,6 +173,7 @@ class PipesSignalsAndSaves(unittest.TestCase):
         tapix = Tapix(self.server, directory=self.directory, through_shell="ulimit -f 4; exec {tapix}")
         self.addCleanup(tapix.close)
         tapix.wait_for_window()
+        tapix.wait_until_drawn()
         tapix.move(*SAVE_BUTTON)
         time.sleep(0.2)
 
@@ -172,10 +192,12 @@ class PipesSignalsAndSaves(unittest.TestCase):
                       through_shell=f"exec strace -qq -o {log} -e trace=openat,fsync,linkat,link,renameat2 {{tapix}}")
         self.addCleanup(tapix.close)
         tapix.wait_for_window()
+        tapix.wait_until_drawn()
         tapix.move(*HARMLESS)
 
         tapix.key("s")
-        self.assertTrue(wait_until(lambda: os.path.exists(os.path.join(self.directory, "0001.scr"))))
+        self.assertTrue(wait_until(lambda: os.path.exists(os.path.join(self.directory, "0001.scr")),
+                                   timeout=10))
         tapix.key("Escape")
         tapix.wait()
 
@@ -196,6 +218,7 @@ class Keys(unittest.TestCase):
         tapix = Tapix(self.server)
         self.addCleanup(tapix.close)
         tapix.wait_for_window()
+        tapix.wait_until_drawn()
         return tapix
 
     def test_alt_with_a_letter_is_an_extended_key_and_runs_nothing(self):

@@ -14,6 +14,7 @@ from harness import Tapix, XServer, differences, scripted_frame, wait_until
 HARMLESS = (520, 300)  # where the pointer waits while keys are typed and pictures compared
 STOP_TICKER = (100, 440)
 CELL = (40, 40)  # cell (2, 1)
+ON_SCREEN_VIEW = (300, 200)  # a pixel of the screen view that stays on it when the window changes
 
 
 def passes(*clicks):
@@ -22,6 +23,21 @@ def passes(*clicks):
     for x, y in clicks:
         words += ["--pass", f"{x},{y},1", "--pass", f"{x},{y},0"]
     return words
+
+
+def start_openbox(test, server):
+    if shutil.which("openbox") is None:
+        test.skipTest("openbox is not installed")
+    manager = subprocess.Popen(["openbox", "--sm-disable"], env=server.environment,
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    test.addCleanup(manager.wait, 10)
+    test.addCleanup(manager.terminate)
+
+    def managing():
+        shown = server.run("xprop", "-root", "_NET_SUPPORTING_WM_CHECK", check=False)
+        return "window id" in shown.stdout
+
+    test.assertTrue(wait_until(managing, timeout=10), "openbox did not start")
 
 
 def pointer_box(point):
@@ -42,6 +58,7 @@ class FullScreen:
         self.tapix = Tapix(self.server, directory=self.directory)
         self.addCleanup(self.tapix.close)
         self.tapix.wait_for_window()
+        self.tapix.wait_until_drawn()
         self.pointer = None
 
     def start_window_manager(self):
@@ -51,29 +68,35 @@ class FullScreen:
         self.tapix.click(*point)
         self.pointer = point
 
-    def park(self):
-        if self.pointer != HARMLESS:
-            self.tapix.move(*HARMLESS)
-            self.pointer = HARMLESS
+    def park(self, where=HARMLESS):
+        if self.pointer != where:
+            self.tapix.move(*where)
+            self.pointer = where
             time.sleep(0.1)
 
-    def toggle(self):
-        self.park()
+    def toggle(self, move_back=True):
+        if move_back:
+            self.park()
         before = self.tapix.geometry()
         self.tapix.key("alt+Return")
         # The window may change size in steps; it is taken as settled once it holds still.
-        wait_until(lambda: self.tapix.geometry() != before, timeout=1)
+        self.assertTrue(wait_until(lambda: self.tapix.geometry() != before, timeout=10),
+                        "the window did not change")
         shown = []
         wait_until(lambda: shown.append(self.tapix.geometry()) or shown[-2:] == [shown[-1]] * 2,
                    timeout=3, step=0.2)
         # The window moved under the pointer: put it back over the same screen pixel.
-        self.tapix.move(*HARMLESS)
+        if move_back:
+            self.tapix.move(*HARMLESS)
 
     def assert_shows(self, expected, what):
         found = []
 
         def same():
-            found[:] = differences(self.tapix.frame(), expected, skip=pointer_box(self.pointer))
+            try:
+                found[:] = differences(self.tapix.frame(), expected, skip=pointer_box(self.pointer))
+            except IndexError:
+                return False  # the window is still being placed, partly off the screen
             return not found
 
         self.assertTrue(wait_until(same, timeout=3, step=0.3),
@@ -114,24 +137,51 @@ class WithoutWindowManager(FullScreen, unittest.TestCase):
         # Nothing else can place the window: it is made to cover the screen.
         self.assertEqual(self.tapix.geometry(), (0, 0) + self.SCREEN)
 
+    def test_a_click_without_a_move_after_the_window_changed_lands_under_the_pointer(self):
+        clicks = [STOP_TICKER]
+        self.click(STOP_TICKER)
+        for change in ("full screen", "back"):
+            with self.subTest(change):
+                self.park(ON_SCREEN_VIEW)
+                self.toggle(move_back=False)
+                under = self.screen_pixel_under_pointer()
+                self.server.run("xdotool", "click", "1")
+                self.pointer = under
+                clicks.append(under)
+                self.assert_shows(scripted_frame(passes(*clicks), directory=self.directory),
+                                  f"a click at {under} without a move")
+        self.tapix.key("Escape")
+        self.assertEqual(self.tapix.wait()[0], 1)
+
+    def screen_pixel_under_pointer(self):
+        shown = self.server.run("xdotool", "getmouselocation", "--shell").stdout
+        values = dict(line.split("=", 1) for line in shown.split())
+        left, top, width, height = self.tapix.picture()
+        return ((int(values["X"]) - left) * 640 // width, (int(values["Y"]) - top) * 480 // height)
+
+    def test_full_screen_covers_the_screen_as_it_is_after_a_mode_change(self):
+        smaller = (1024, 768)
+        # Xvfb takes the new size, though it reports an error for its one output.
+        self.server.run("xrandr", "--fb", "%dx%d" % smaller, check=False)
+
+        def root_size():
+            shown = self.server.run("xwininfo", "-root").stdout
+            values = dict(line.strip().split(":", 1) for line in shown.splitlines() if ":" in line)
+            return int(values["Width"]), int(values["Height"])
+
+        self.assertTrue(wait_until(lambda: root_size() == smaller), root_size())
+        self.toggle()
+        self.assertEqual(self.tapix.geometry(), (0, 0) + smaller)
+        self.tapix.key("Escape")
+        self.assertEqual(self.tapix.wait()[0], 1)
+
 
 class WithWindowManager(FullScreen, unittest.TestCase):
     # A full-screen picture at 2.5 times, between bars on neither side.
     SCREEN = (1600, 1200)
 
     def start_window_manager(self):
-        if shutil.which("openbox") is None:
-            self.skipTest("openbox is not installed")
-        manager = subprocess.Popen(["openbox", "--sm-disable"], env=self.server.environment,
-                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        self.addCleanup(manager.wait, 10)
-        self.addCleanup(manager.terminate)
-
-        def managing():
-            shown = self.server.run("xprop", "-root", "_NET_SUPPORTING_WM_CHECK", check=False)
-            return "window id" in shown.stdout
-
-        self.assertTrue(wait_until(managing, timeout=10), "openbox did not start")
+        start_openbox(self, self.server)
 
     def assert_full_screen(self, windowed):
         self.assertNotEqual(windowed[2:], self.SCREEN)

@@ -54,7 +54,8 @@ class DragSource:
             time.sleep(0.01)
         raise AssertionError("the drop target did not answer")
 
-    def drop(self, target_id, path, root_x, root_y, timeout=5):
+    def drop(self, target_id, path, root_x, root_y, timeout=5, uri=None):
+        """Drops the file at path, or the URI as given."""
         target = self.display.create_resource_object("window", target_id)
         aware = target.get_full_property(self.atom("XdndAware"), X.AnyPropertyType)
         if aware is None:
@@ -75,7 +76,7 @@ class DragSource:
                 break
 
         self.send(target, "XdndDrop", [self.window.id, 0, X.CurrentTime])
-        uri = ("file://" + path.replace("%", "%25").replace(" ", "%20") + "\r\n").encode()
+        uri = ((uri or "file://" + path.replace("%", "%25").replace(" ", "%20")) + "\r\n").encode()
         while True:
             event = self.next_event(deadline)
             if event.type == X.SelectionRequest:
@@ -147,7 +148,8 @@ class History(unittest.TestCase):
             else:
                 source = DragSource(self.server.display)
                 try:
-                    source.drop(tapix.window, action[1], *tapix.root_point(320, 200))
+                    source.drop(tapix.window, action[1], *tapix.root_point(320, 200),
+                                uri=action[2] if len(action) > 2 else None)
                 finally:
                     source.close()
         time.sleep(0.4)
@@ -169,7 +171,11 @@ class History(unittest.TestCase):
         return self.server.run("xdotool", "getwindowname", str(self.tapix.window)).stdout.strip()
 
     def finish(self):
-        self.assertEqual(self.tapix.quit_asked()[0], 1)
+        """Ends the program with ESC (twice with unsaved work); gives what it wrote on
+        standard error."""
+        status, _, errors = self.tapix.quit_asked()
+        self.assertEqual(status, 1)
+        return errors
 
     def test_a_stroke_undone_and_redone_with_both_redo_keys(self):
         steps = [
@@ -212,6 +218,23 @@ class History(unittest.TestCase):
         self.act(("key", "s", ord("s")))
         self.finish()
         self.assertEqual(sorted(os.listdir(self.directory)), ["0001.scr", "varied screen.scr"])
+
+    def test_a_local_file_uri_on_localhost_opens_and_others_are_refused_aloud(self):
+        path = os.path.join(self.directory, "varied.scr")
+        with open(path, "wb") as picture:
+            picture.write(varied_screen())
+        refused = [("http://example.com/varied.scr", "not a local file"),
+                   ("file://otherhost" + path, "not a local file"),
+                   ("file://" + path + "%00.png", "its name holds a NUL character")]
+        self.act(("click", 100, 440))
+        for uri, _ in refused:
+            self.act(("drop", path, uri))
+        self.assertEqual(self.title(), "Tapix")
+        self.act(("drop", path, "file://localhost" + path))
+        self.assertTrue(wait_until(lambda: self.title() == "Tapix - varied.scr"), self.title())
+
+        errors = self.finish()
+        self.assertEqual(errors.splitlines(), [f"tapix: cannot open '{uri}': {why}" for uri, why in refused])
 
 
 if __name__ == "__main__":

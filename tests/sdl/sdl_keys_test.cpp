@@ -55,7 +55,8 @@ protected:
     void SetUp() override
     {
         sdl::backend().keys.clear();
-        sdl::backend().altTextPending = false;
+        sdl::backend().keyTextPending = false;
+        sdl::backend().altScanCodePending = 0;
     }
 };
 
@@ -91,6 +92,15 @@ const KeyCase Cases[] = {
     {"Alt9", SDLK_9, SDL_SCANCODE_9, KMOD_LALT, "9", extended(128)},
     {"Alt0", SDLK_0, SDL_SCANCODE_0, KMOD_LALT, "0", extended(129)},
     {"AltF1", SDLK_F1, SDL_SCANCODE_F1, KMOD_LALT, nullptr, extended(59)},
+    {"AltWithCapsLock", SDLK_a, SDL_SCANCODE_A, KMOD_LALT | KMOD_CAPS, "A", extended(30)},
+    {"AltShift1", SDLK_1, SDL_SCANCODE_1, KMOD_LALT | KMOD_LSHIFT, "!", extended(120)},
+    {"AltGrAt", SDLK_q, SDL_SCANCODE_Q, KMOD_RALT, "@", {'@'}},
+    {"AltGrEuroHasNoCode", SDLK_e, SDL_SCANCODE_E, KMOD_RALT, "\xE2\x82\xAC", {'?'}},
+    {"AltGrBrace", SDLK_7, SDL_SCANCODE_7, KMOD_RALT, "{", {'{'}},
+    // A Russian layout: the key engraved Z gives я, and Ctrl with it is Ctrl+Z.
+    {"CtrlOnACyrillicKey", 0x44F, SDL_SCANCODE_Z, KMOD_LCTRL, "\xD1\x8F", {KeyCtrlZ}},
+    {"CtrlShiftOnACyrillicKey", 0x44F, SDL_SCANCODE_Z, KMOD_LCTRL | KMOD_LSHIFT, "\xD0\xAF",
+     {KeyCtrlY}},
     {"CyrillicCapitalA", SDLK_f, SDL_SCANCODE_F, KMOD_NONE, "\xD0\x90", {0x80}},
     {"CyrillicSmallYa", SDLK_z, SDL_SCANCODE_Z, KMOD_NONE, "\xD1\x8F", {0xEF}},
     {"BoxDrawing", SDLK_UNKNOWN, SDL_SCANCODE_UNKNOWN, KMOD_NONE, "\xE2\x95\xAC", {0xCE}},

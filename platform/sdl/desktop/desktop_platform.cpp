@@ -3,6 +3,8 @@
 // itself.
 #include "platform/sdl/sdl_platform.h"
 
+#include "platform/sdl/desktop/input_method.h"
+
 #include "platform/files.h"
 
 #include <cstdio>
@@ -57,6 +59,7 @@ bool initQuietly()
 bool startVideoDriver()
 {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    dropMissingInputMethod();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
         return true;
     }

@@ -4,9 +4,11 @@
 #include "platform/sdl/desktop/loaded_xlib.h"
 #include "platform/sdl/sdl_platform.h"
 
+#include <SDL_syswm.h>
 #include <X11/Xatom.h>
 
 #include <algorithm>
+#include <dlfcn.h>
 #include <vector>
 
 namespace sdl {
@@ -26,11 +28,11 @@ struct Xlib {
         return internAtom != nullptr && getWindowProperty != nullptr && free != nullptr;
     }
 
-    // The 32-bit items of a root window property of the given type; empty when it is not set.
-    std::vector<unsigned long> rootProperty(Display* display, const char* name, Atom type) const
+    // The 32-bit items of a window's property of the given type; empty when it is not set.
+    std::vector<unsigned long> windowProperty(Display* display, Window window, Atom property,
+                                              Atom type) const
     {
         std::vector<unsigned long> items;
-        const Atom property = internAtom(display, name, True);
         constexpr long MostItems = 4096;
         Atom actualType = None;
         int format = 0;
@@ -38,8 +40,8 @@ struct Xlib {
         unsigned long after = 0;
         unsigned char* data = nullptr;
         if (property == None ||
-            getWindowProperty(display, DefaultRootWindow(display), property, 0, MostItems, False,
-                              type, &actualType, &format, &count, &after, &data) != Success) {
+            getWindowProperty(display, window, property, 0, MostItems, False, type, &actualType,
+                              &format, &count, &after, &data) != Success) {
             return items;
         }
         if (data != nullptr && actualType == type && format == 32) {
@@ -52,9 +54,48 @@ struct Xlib {
         }
         return items;
     }
+
+    std::vector<unsigned long> rootProperty(Display* display, const char* name, Atom type) const
+    {
+        return windowProperty(display, DefaultRootWindow(display), internAtom(display, name, True),
+                              type);
+    }
 };
 
 }  // namespace
+
+bool currentDisplayBounds(SDL_Window* window, SDL_Rect& bounds)
+{
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    // With several monitors the root window spans them all; SDL's own bounds then.
+    if (SDL_GetNumVideoDisplays() != 1 || SDL_GetWindowWMInfo(window, &info) != SDL_TRUE ||
+        info.subsystem != SDL_SYSWM_X11) {
+        return false;
+    }
+    void* library = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
+    if (library == nullptr) {
+        return false;
+    }
+    const auto getGeometry = reinterpret_cast<decltype(&XGetGeometry)>(dlsym(library, "XGetGeometry"));
+    Window root = None;
+    int x = 0;
+    int y = 0;
+    unsigned width = 0;
+    unsigned height = 0;
+    unsigned border = 0;
+    unsigned depth = 0;
+    Display* display = info.info.x11.display;
+    const bool read = getGeometry != nullptr &&
+        getGeometry(display, DefaultRootWindow(display), &root, &x, &y, &width, &height, &border,
+                    &depth) != 0;
+    dlclose(library);
+    if (!read) {
+        return false;
+    }
+    bounds = {0, 0, static_cast<int>(width), static_cast<int>(height)};
+    return true;
+}
 
 bool windowSystemMakesFullScreen(SDL_Window* window)
 {

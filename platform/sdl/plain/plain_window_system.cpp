@@ -23,6 +23,16 @@ void watchDisplayConnection(SDL_Window*) { }
 // Windows takes the icon from the program's resources, a page from its own.
 void giveWindowIcons(SDL_Window*) { }
 
+bool watchDroppedUris(SDL_Window*)
+{
+    return false;
+}
+
+bool currentDisplayBounds(SDL_Window*, SDL_Rect&)
+{
+    return false;
+}
+
 bool windowSystemMakesFullScreen(SDL_Window*)
 {
     return true;
