@@ -62,8 +62,9 @@ void convertOnce(benchmark::State& state, Dither dither, bool search)
 // BM_ConvertPicture/MODE beside the plain search (the dithered searches try the same
 // pairs and dither each) and beside decoding the picture and writing the screen alone.
 const bool Registered = [] {
-    const std::pair<const char*, Dither> modes[] = {
-        {"none", Dither::None}, {"ordered", Dither::Ordered}, {"diffusion", Dither::Diffusion}};
+    const std::pair<const char*, Dither> modes[] = {{"none", Dither::None},
+                                                    {"ordered", Dither::Ordered},
+                                                    {"diffusion", Dither::Diffusion}};
     for (const auto& [name, dither] : modes) {
         const std::string suffix = std::string("/") + name;
         const Dither mode = dither;

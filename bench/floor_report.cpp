@@ -79,11 +79,9 @@ void FloorReporter::Finalize()
                       floor.c_str());
         out << line;
         const auto budget =
-            std::find_if(budgets_.begin(), budgets_.end(),
-                         [&](const FloorBudget& b) {
-                             return measured == b.benchmark &&
-                                 (b.floor == nullptr || floor == b.floor);
-                         });
+            std::find_if(budgets_.begin(), budgets_.end(), [&](const FloorBudget& b) {
+                return measured == b.benchmark && (b.floor == nullptr || floor == b.floor);
+            });
         if (budget != budgets_.end()) {
             const bool met = ratio <= budget->ratio;
             budgetsMet_ = budgetsMet_ && met;

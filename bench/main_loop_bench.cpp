@@ -141,7 +141,8 @@ void tickerPassFloor(benchmark::State& state, int factor)
     WindowPixels window(factor);
     auto* pixels = reinterpret_cast<std::byte*>(window.data()) +
         static_cast<std::size_t>(TickerTop) * factor * window.rowBytes();
-    const std::size_t pixelBytes = static_cast<std::size_t>(factor) * factor * sizeof(std::uint32_t);
+    const std::size_t pixelBytes =
+        static_cast<std::size_t>(factor) * factor * sizeof(std::uint32_t);
     std::size_t pass = 0;
     int value = 0;
     for (auto _ : state) {

@@ -29,8 +29,7 @@ int main(int, char*[])
     SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0x55, 0xFF, 0x55));
     SDL_UpdateWindowSurface(window);
     SDL_Event event;
-    while (SDL_WaitEvent(&event) == 1 && event.type != SDL_QUIT) {
-    }
+    while (SDL_WaitEvent(&event) == 1 && event.type != SDL_QUIT) { }
     SDL_Quit();
     return 0;
 }

@@ -48,14 +48,15 @@ inline bool openFloorWindow(FloorWindow& floor, const char* title)
     }
     Display* display = floor.display;
     const int screen = DefaultScreen(display);
-    floor.factor = std::max(1, std::min(DisplayWidth(display, screen) / ScreenWidth,
-                                        DisplayHeight(display, screen) / ScreenHeight));
+    floor.factor = std::max(1,
+                            std::min(DisplayWidth(display, screen) / ScreenWidth,
+                                     DisplayHeight(display, screen) / ScreenHeight));
     floor.width = ScreenWidth * floor.factor;
     floor.height = ScreenHeight * floor.factor;
-    floor.window = XCreateSimpleWindow(display, RootWindow(display, screen), 0, 0,
-                                       static_cast<unsigned>(floor.width),
-                                       static_cast<unsigned>(floor.height), 0,
-                                       BlackPixel(display, screen), BlackPixel(display, screen));
+    floor.window =
+        XCreateSimpleWindow(display, RootWindow(display, screen), 0, 0,
+                            static_cast<unsigned>(floor.width), static_cast<unsigned>(floor.height),
+                            0, BlackPixel(display, screen), BlackPixel(display, screen));
     XStoreName(display, floor.window, title);
     XSelectInput(display, floor.window,
                  ExposureMask | KeyPressMask | ButtonPressMask | ButtonReleaseMask |
@@ -68,8 +69,7 @@ inline bool openFloorWindow(FloorWindow& floor, const char* title)
 
 // Calls frame(number, exposed) every 10 ms until SIGTERM or SIGINT, after taking the events
 // that came in; returns the number of frames.
-template <typename Frame>
-long runFrames(FloorWindow& floor, Frame frame)
+template <typename Frame> long runFrames(FloorWindow& floor, Frame frame)
 {
     constexpr long SlotNanoseconds = 10'000'000;
     constexpr long NanosecondsPerSecond = 1'000'000'000;

@@ -28,10 +28,9 @@ int main()
             XCopyArea(display, floor.window, floor.window, floor.gc, f, top,
                       static_cast<unsigned>((StripWidth - 1) * f), static_cast<unsigned>(f), 0,
                       top);
-            dots[static_cast<std::size_t>(dot)] = {static_cast<short>((StripWidth - 1) * f),
-                                                   static_cast<short>(top),
-                                                   static_cast<unsigned short>(f),
-                                                   static_cast<unsigned short>(f)};
+            dots[static_cast<std::size_t>(dot)] = {
+                static_cast<short>((StripWidth - 1) * f), static_cast<short>(top),
+                static_cast<unsigned short>(f), static_cast<unsigned short>(f)};
         }
         XSetForeground(display, floor.gc, (frame & 1) != 0 ? DotColour : 0);
         XFillRectangles(display, floor.window, floor.gc, dots.data(), DotRows);

@@ -10,10 +10,7 @@ struct Plane {
     int height = 0;
     std::vector<std::uint8_t> bytes;
 
-    std::uint8_t at(int x, int y) const
-    {
-        return bytes[static_cast<std::size_t>(y * width + x)];
-    }
+    std::uint8_t at(int x, int y) const { return bytes[static_cast<std::size_t>(y * width + x)]; }
 };
 
 bool pixelOf(const ScreenImage& image, int x, int y)
@@ -59,16 +56,19 @@ std::vector<bool> grown(const std::vector<bool>& pixels, int width, int height)
 Plane packed(const std::vector<bool>& pixels, int pixelWidth, int height, int shift, int byteWidth,
              bool set)
 {
-    Plane plane{byteWidth, height, std::vector<std::uint8_t>(static_cast<std::size_t>(byteWidth * height))};
+    Plane plane{byteWidth, height,
+                std::vector<std::uint8_t>(static_cast<std::size_t>(byteWidth * height))};
     for (int y = 0; y < height; ++y)
         for (int b = 0; b < byteWidth; ++b) {
             int byte = 0;
             for (int bit = 0; bit < 8; ++bit) {
                 const int x = b * 8 + bit - shift;
-                const bool on = x >= 0 && x < pixelWidth && pixels[static_cast<std::size_t>(y * pixelWidth + x)];
+                const bool on = x >= 0 && x < pixelWidth &&
+                    pixels[static_cast<std::size_t>(y * pixelWidth + x)];
                 byte = byte << 1 | (on == set ? 1 : 0);
             }
-            plane.bytes[static_cast<std::size_t>(y * byteWidth + b)] = static_cast<std::uint8_t>(byte);
+            plane.bytes[static_cast<std::size_t>(y * byteWidth + b)] =
+                static_cast<std::uint8_t>(byte);
         }
     return plane;
 }
@@ -122,10 +122,11 @@ bool regionOnScreen(const CellRegion& region)
 AttributePlacement attributePlacementOf(const SpriteLayout& layout)
 {
     // A shifted copy's cells straddle the block's, so its attributes can only follow as a block.
-    if (layout.attributes && (*layout.attributes != AttributePlacement::Cells || layout.shifts == 1))
+    if (layout.attributes &&
+        (*layout.attributes != AttributePlacement::Cells || layout.shifts == 1))
         return *layout.attributes;
     return layout.layout == ByteLayout::Cells && layout.shifts == 1 ? AttributePlacement::Cells
-                                                                   : AttributePlacement::Block;
+                                                                    : AttributePlacement::Block;
 }
 
 std::vector<std::uint8_t> spriteBytes(const ScreenImage& image, const SpriteLayout& layout,

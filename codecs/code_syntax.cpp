@@ -5,8 +5,8 @@
 #include "platform/files.h"
 
 #include <algorithm>
-#include <iterator>
 #include <cctype>
+#include <iterator>
 #include <string_view>
 
 namespace {
@@ -47,7 +47,8 @@ std::string number(std::uint8_t value, NumberBase base, const Dialect& dialect)
     }
     case NumberBase::Hex: break;
     }
-    return std::string(dialect.hexPrefix) + Digits[value >> 4] + Digits[value & 15] + dialect.hexSuffix;
+    return std::string(dialect.hexPrefix) + Digits[value >> 4] + Digits[value & 15] +
+        dialect.hexSuffix;
 }
 
 int perLineOf(const CodeStyle& style, int fallback)
@@ -62,23 +63,22 @@ constexpr std::string_view Reserved[] = {
     "case", "catch", "char", "char8_t", "char16_t", "char32_t", "class", "compl", "concept",
     "const", "consteval", "constexpr", "constinit", "const_cast", "continue", "co_await",
     "co_return", "co_yield", "decltype", "default", "delete", "do", "double", "dynamic_cast",
-    "else", "enum", "explicit", "export", "extern", "false", "float", "for", "friend", "goto",
-    "if", "inline", "int", "long", "mutable", "namespace", "new", "noexcept", "not", "not_eq",
-    "nullptr", "operator", "or", "or_eq", "private", "protected", "public", "register",
-    "reinterpret_cast", "requires", "restrict", "return", "short", "signed", "sizeof", "static",
-    "static_assert", "static_cast", "struct", "switch", "template", "this", "thread_local",
-    "throw", "true", "try", "typedef", "typeid", "typename", "union", "unsigned", "using",
-    "virtual", "void", "volatile", "wchar_t", "while", "xor", "xor_eq",
+    "else", "enum", "explicit", "export", "extern", "false", "float", "for", "friend", "goto", "if",
+    "inline", "int", "long", "mutable", "namespace", "new", "noexcept", "not", "not_eq", "nullptr",
+    "operator", "or", "or_eq", "private", "protected", "public", "register", "reinterpret_cast",
+    "requires", "restrict", "return", "short", "signed", "sizeof", "static", "static_assert",
+    "static_cast", "struct", "switch", "template", "this", "thread_local", "throw", "true", "try",
+    "typedef", "typeid", "typename", "union", "unsigned", "using", "virtual", "void", "volatile",
+    "wchar_t", "while", "xor", "xor_eq",
     // Z80 registers and conditions
     "a", "b", "c", "d", "e", "h", "l", "f", "i", "r", "af", "bc", "de", "hl", "ix", "iy", "sp",
     "ixh", "ixl", "iyh", "iyl", "nz", "z", "nc", "po", "pe", "p", "m",
     // mnemonics and directives the assemblers know
-    "ld", "add", "adc", "sub", "sbc", "cp", "inc", "dec", "push", "pop", "call", "ret", "jp",
-    "jr", "djnz", "rst", "halt", "nop", "di", "ei", "im", "ex", "exx", "in", "out", "rl",
-    "rla", "rlc", "rlca", "rr", "rra", "rrc", "rrca", "sla", "sra", "srl", "sll", "bit", "set",
-    "res", "neg", "cpl", "ccf", "scf", "daa", "ldir", "lddr", "reti", "retn", "org", "equ",
-    "db", "dw", "ds", "defb", "defw", "defs", "defm", "end", "endif", "macro", "endm",
-    "include", "incbin"};
+    "ld", "add", "adc", "sub", "sbc", "cp", "inc", "dec", "push", "pop", "call", "ret", "jp", "jr",
+    "djnz", "rst", "halt", "nop", "di", "ei", "im", "ex", "exx", "in", "out", "rl", "rla", "rlc",
+    "rlca", "rr", "rra", "rrc", "rrca", "sla", "sra", "srl", "sll", "bit", "set", "res", "neg",
+    "cpl", "ccf", "scf", "daa", "ldir", "lddr", "reti", "retn", "org", "equ", "db", "dw", "ds",
+    "defb", "defw", "defs", "defm", "end", "endif", "macro", "endm", "include", "incbin"};
 
 bool reserved(const std::string& word)
 {
@@ -133,7 +133,8 @@ std::string cArray(std::span<const std::uint8_t> bytes, const std::string& ident
             text += "   ";
         // Appended piece by piece: GCC 12 at -O2 sees an overlap in " " + string that is none.
         text += ' ';
-        text += number(bytes[i], style.base == NumberBase::Dec ? NumberBase::Dec : NumberBase::Hex, dialect);
+        text += number(bytes[i], style.base == NumberBase::Dec ? NumberBase::Dec : NumberBase::Hex,
+                       dialect);
         text += ',';
         if (i % perLine == perLine - 1 || i + 1 == bytes.size())
             text += "\n";

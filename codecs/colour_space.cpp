@@ -73,7 +73,9 @@ double ciede2000(const LabColour& p, const LabColour& q)
 {
     constexpr double Pi = 3.14159265358979323846;
     constexpr double Pow25To7 = 6103515625.0;  // 25^7
-    const auto radians = [](double degrees) { return degrees * Pi / 180; };
+    const auto radians = [](double degrees) {
+        return degrees * Pi / 180;
+    };
     const auto degrees = [](double r) {
         const double d = r * 180 / Pi;
         return d < 0 ? d + 360 : d;
@@ -110,12 +112,14 @@ double ciede2000(const LabColour& p, const LabColour& q)
         else
             meanH = h1 + h2 < 360 ? (h1 + h2 + 360) / 2 : (h1 + h2 - 360) / 2;
     }
-    const double t = 1 - 0.17 * std::cos(radians(meanH - 30)) + 0.24 * std::cos(radians(2 * meanH)) +
-        0.32 * std::cos(radians(3 * meanH + 6)) - 0.20 * std::cos(radians(4 * meanH - 63));
+    const double t = 1 - 0.17 * std::cos(radians(meanH - 30)) +
+        0.24 * std::cos(radians(2 * meanH)) + 0.32 * std::cos(radians(3 * meanH + 6)) -
+        0.20 * std::cos(radians(4 * meanH - 63));
     const double dTheta = 30 * std::exp(-std::pow((meanH - 275) / 25, 2));
     const double meanCp7 = std::pow(meanCp, 7);
     const double rc = 2 * std::sqrt(meanCp7 / (meanCp7 + Pow25To7));
-    const double sl = 1 + 0.015 * (meanL - 50) * (meanL - 50) / std::sqrt(20 + (meanL - 50) * (meanL - 50));
+    const double sl =
+        1 + 0.015 * (meanL - 50) * (meanL - 50) / std::sqrt(20 + (meanL - 50) * (meanL - 50));
     const double sc = 1 + 0.045 * meanCp;
     const double sh = 1 + 0.015 * meanCp * t;
     const double rt = -std::sin(radians(2 * dTheta)) * rc;

@@ -230,7 +230,8 @@ bool decodeImageFile(std::span<const std::uint8_t> bytes, InputKind kind, RgbIma
     // An indexed surface is converted whole (a byte a pixel becomes four); any other one
     // row by row, so that the picture is never held twice in 32 bits.
     const bool indexed = loaded->format->palette != nullptr;
-    SDL_Surface* surface = indexed ? image->convertSurface(loaded, SDL_PIXELFORMAT_RGBA32, 0) : loaded;
+    SDL_Surface* surface =
+        indexed ? image->convertSurface(loaded, SDL_PIXELFORMAT_RGBA32, 0) : loaded;
     if (indexed)
         image->freeSurface(loaded);
     if (surface == nullptr) {
@@ -240,7 +241,8 @@ bool decodeImageFile(std::span<const std::uint8_t> bytes, InputKind kind, RgbIma
 
     picture.width = surface->w;
     picture.height = surface->h;
-    picture.pixels.resize(static_cast<std::size_t>(surface->w) * static_cast<std::size_t>(surface->h) * 3);
+    picture.pixels.resize(static_cast<std::size_t>(surface->w) *
+                          static_cast<std::size_t>(surface->h) * 3);
     std::vector<std::uint8_t> row(static_cast<std::size_t>(surface->w) * 4);
     image->lockSurface(surface);
     std::size_t out = 0;
@@ -251,9 +253,9 @@ bool decodeImageFile(std::span<const std::uint8_t> bytes, InputKind kind, RgbIma
         if (rawCmyk || surface->format->format == SDL_PIXELFORMAT_RGBA32)
             std::memcpy(row.data(), line, row.size());
         else
-            converted = image->convertPixels(surface->w, 1, surface->format->format, line, surface->pitch,
-                                          SDL_PIXELFORMAT_RGBA32, row.data(),
-                                          static_cast<int>(row.size())) == 0;
+            converted = image->convertPixels(surface->w, 1, surface->format->format, line,
+                                             surface->pitch, SDL_PIXELFORMAT_RGBA32, row.data(),
+                                             static_cast<int>(row.size())) == 0;
         for (int x = 0; x < surface->w && converted; ++x) {
             const std::uint8_t* p = row.data() + static_cast<std::size_t>(x) * 4;
             if (rawCmyk) {
@@ -288,9 +290,9 @@ bool encodePng(const RgbImage& picture, std::vector<std::uint8_t>& bytes, std::s
     const ImageFunctions* image = prepareImageLibrary(reason);
     if (image == nullptr)
         return false;
-    SDL_Surface* surface = image->surfaceFrom(
-        const_cast<std::uint8_t*>(picture.pixels.data()), picture.width, picture.height, 24,
-        picture.width * 3, SDL_PIXELFORMAT_RGB24);
+    SDL_Surface* surface =
+        image->surfaceFrom(const_cast<std::uint8_t*>(picture.pixels.data()), picture.width,
+                           picture.height, 24, picture.width * 3, SDL_PIXELFORMAT_RGB24);
     if (surface == nullptr) {
         reason = std::string("cannot make the picture: ") + image->getError();
         return false;

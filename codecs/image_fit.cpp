@@ -80,8 +80,9 @@ std::vector<std::vector<Tap>> filterTaps(int inSize, int outSize)
 // whole into floats, which would take four times its own memory.
 LinearColour linearAt(const RgbImage& picture, int x, int y)
 {
-    const std::size_t at =
-        (static_cast<std::size_t>(y) * static_cast<std::size_t>(picture.width) + static_cast<std::size_t>(x)) * 3;
+    const std::size_t at = (static_cast<std::size_t>(y) * static_cast<std::size_t>(picture.width) +
+                            static_cast<std::size_t>(x)) *
+        3;
     return {srgbToLinear(picture.pixels[at]), srgbToLinear(picture.pixels[at + 1]),
             srgbToLinear(picture.pixels[at + 2])};
 }

@@ -241,7 +241,7 @@ const PaletteColours& searchPalette()
                         const LinearColour& q = c.linear[b];
                         c.mixtures[a][b][static_cast<std::size_t>(mixtureStart(n) + k)] =
                             toLab({p.red + (q.red - p.red) * t, p.green + (q.green - p.green) * t,
-                                     p.blue + (q.blue - p.blue) * t});
+                                   p.blue + (q.blue - p.blue) * t});
                     }
         return c;
     }();
@@ -355,14 +355,17 @@ double fringeScore(const CellSource& source, const CellBits& bits, std::size_t i
         const LinearColour& p = palette.linear[members[m]];
         const float n = static_cast<float>(counts[m]);
         shown = {shown.red + p.red * n, shown.green + p.green * n, shown.blue + p.blue * n};
-        worst = std::max(worst, ciede2000(palette.lab[members[m]],
-                                          toLab({sums[m].red * share, sums[m].green * share,
-                                                 sums[m].blue * share})));
+        worst = std::max(
+            worst,
+            ciede2000(palette.lab[members[m]],
+                      toLab({sums[m].red * share, sums[m].green * share, sums[m].blue * share})));
     }
     const float all = 1.0f / CellPixels;
-    const LinearColour mean{(sums[0].red + sums[1].red) * all, (sums[0].green + sums[1].green) * all,
+    const LinearColour mean{(sums[0].red + sums[1].red) * all,
+                            (sums[0].green + sums[1].green) * all,
                             (sums[0].blue + sums[1].blue) * all};
-    const double appearance = ciede2000(toLab({shown.red * all, shown.green * all, shown.blue * all}), toLab(mean));
+    const double appearance =
+        ciede2000(toLab({shown.red * all, shown.green * all, shown.blue * all}), toLab(mean));
     return appearance + FringeWeight * worst;
 }
 
@@ -435,11 +438,13 @@ std::vector<CandidatePair> candidatePairs(const CellSource& source, Dither dithe
     for (std::size_t i = 0; i < CellPixels; ++i) {
         for (std::size_t c = 0; c < Colours; ++c)
             distances[i][c] = labDistanceSquared(
-                source.colour[i], palette.lab[static_cast<std::size_t>(paletteIndex(static_cast<int>(c), bright))]);
+                source.colour[i],
+                palette.lab[static_cast<std::size_t>(paletteIndex(static_cast<int>(c), bright))]);
         sum = {sum.red + source.linear[i].red, sum.green + source.linear[i].green,
                sum.blue + source.linear[i].blue};
     }
-    const LabColour mean = toLab({sum.red / CellPixels, sum.green / CellPixels, sum.blue / CellPixels});
+    const LabColour mean =
+        toLab({sum.red / CellPixels, sum.green / CellPixels, sum.blue / CellPixels});
     for (CandidatePair& pair : pairs) {
         const auto ia = static_cast<std::size_t>(paletteIndex(pair.first, bright));
         const auto ib = static_cast<std::size_t>(paletteIndex(pair.second, bright));
@@ -447,14 +452,17 @@ std::vector<CandidatePair> candidatePairs(const CellSource& source, Dither dithe
         for (int k = 0; k <= 9; ++k)
             nearestMixture = std::min(
                 nearestMixture,
-                labDistanceSquared(mean, palette.mixtures[ia][ib][static_cast<std::size_t>(mixtureStart(9) + k)]));
+                labDistanceSquared(
+                    mean, palette.mixtures[ia][ib][static_cast<std::size_t>(mixtureStart(9) + k)]));
         float pixels = 0;
         for (const auto& d : distances)
-            pixels += std::min(d[static_cast<std::size_t>(pair.first)], d[static_cast<std::size_t>(pair.second)]);
+            pixels += std::min(d[static_cast<std::size_t>(pair.first)],
+                               d[static_cast<std::size_t>(pair.second)]);
         pair.score = CellPixels * nearestMixture + weight * pixels;
     }
-    std::partial_sort(pairs.begin(), pairs.begin() + DiffusedPairsAtMost, pairs.end(),
-                      [](const CandidatePair& p, const CandidatePair& q) { return p.score < q.score; });
+    std::partial_sort(
+        pairs.begin(), pairs.begin() + DiffusedPairsAtMost, pairs.end(),
+        [](const CandidatePair& p, const CandidatePair& q) { return p.score < q.score; });
     pairs.resize(DiffusedPairsAtMost);
     return pairs;
 }
@@ -470,7 +478,8 @@ CandidatePair nearestPair(const CellSource& source, int bright, std::optional<in
     const LabColour mean = toLab({sum.red * all, sum.green * all, sum.blue * all});
     std::array<std::pair<double, int>, Colours> ranked{};
     for (int c = 0; c < Colours; ++c)
-        ranked[static_cast<std::size_t>(c)] = {ciede2000(mean, palette.lab[static_cast<std::size_t>(paletteIndex(c, bright))]), c};
+        ranked[static_cast<std::size_t>(c)] = {
+            ciede2000(mean, palette.lab[static_cast<std::size_t>(paletteIndex(c, bright))]), c};
     std::sort(ranked.begin(), ranked.end());
     int first = ranked[0].second;
     int second = ranked[1].second;
@@ -508,10 +517,12 @@ CellChoice bestInHalf(const CellSource& source, Dither dither, float weight, int
         return best;
 
     // Among the pairs near the best, the one the eye sees least fringed.
-    const float band = best.error * (1 + (dither == Dither::Diffusion ? DiffusedNearBand : OrderedNearBand));
+    const float band =
+        best.error * (1 + (dither == Dither::Diffusion ? DiffusedNearBand : OrderedNearBand));
     const float nearestBand = best.error * (1 + NearestPairBand);
     const auto score = [&](const CellChoice& choice) {
-        return fringeScore(source, choice.bits, static_cast<std::size_t>(paletteIndex(choice.first, bright)),
+        return fringeScore(source, choice.bits,
+                           static_cast<std::size_t>(paletteIndex(choice.first, bright)),
                            static_cast<std::size_t>(paletteIndex(choice.second, bright)));
     };
     CellChoice chosen = best;
@@ -676,7 +687,8 @@ RgbImage cropScreenArea(const RgbImage& picture, CropOffset offset)
         return area;
     area.width = ScreenPixelWidth * factor;
     area.height = ScreenPixelHeight * factor;
-    area.pixels.reserve(static_cast<std::size_t>(area.width) * static_cast<std::size_t>(area.height) * 3);
+    area.pixels.reserve(static_cast<std::size_t>(area.width) *
+                        static_cast<std::size_t>(area.height) * 3);
     for (int y = 0; y < area.height; ++y) {
         const auto from = picture.pixels.begin() +
             static_cast<std::ptrdiff_t>((static_cast<std::size_t>(offset.y + y) *
@@ -693,7 +705,8 @@ bool screenInBorder(const RgbImage& picture, BrightChoice bright, ScreenImage& i
     if (picture.width <= ScreenPixelWidth && picture.height <= ScreenPixelHeight)
         return false;
     const RgbColour border = picture.at(0, 0);
-    const int largest = std::min(picture.width / ScreenPixelWidth, picture.height / ScreenPixelHeight);
+    const int largest =
+        std::min(picture.width / ScreenPixelWidth, picture.height / ScreenPixelHeight);
     for (int factor = largest; factor >= 1; --factor) {
         const int width = ScreenPixelWidth * factor;
         const int height = ScreenPixelHeight * factor;
@@ -731,8 +744,8 @@ bool imageToScreen(const RgbImage& picture, const QuantiseOptions& options, Scre
         const RgbImage area = cropScreenArea(picture, *options.crop);
         if (area.pixels.empty()) {
             reason = "no 256x192 area at " + std::to_string(options.crop->x) + "," +
-                std::to_string(options.crop->y) + " of the " + std::to_string(picture.width) +
-                "x" + std::to_string(picture.height) + " picture";
+                std::to_string(options.crop->y) + " of the " + std::to_string(picture.width) + "x" +
+                std::to_string(picture.height) + " picture";
             return false;
         }
         QuantiseOptions inside = options;

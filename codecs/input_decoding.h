@@ -13,7 +13,8 @@
 
 // The largest input file read: room for the largest picture read in any form, 16 bits a
 // channel with transparency and no compression (pictures are capped by their pixels).
-inline constexpr std::size_t MaxInputBytes = static_cast<std::size_t>(MaxImagePixels) * 8 + (1u << 20);
+inline constexpr std::size_t MaxInputBytes =
+    static_cast<std::size_t>(MaxImagePixels) * 8 + (1u << 20);
 
 // Decodes bytes of a known kind; a screen by the short and long file rule. False, with the
 // reason, when an image, snapshot or tape cannot be read or converted; true with a

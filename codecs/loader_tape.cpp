@@ -12,8 +12,9 @@ void appendNumber(std::vector<std::uint8_t>& line, int number)
 {
     for (char digit : std::to_string(number))
         line.push_back(static_cast<std::uint8_t>(digit));
-    line.insert(line.end(), {NumberMarker, 0, 0, static_cast<std::uint8_t>(number & 0xFF),
-                             static_cast<std::uint8_t>(number >> 8), 0});
+    line.insert(line.end(),
+                {NumberMarker, 0, 0, static_cast<std::uint8_t>(number & 0xFF),
+                 static_cast<std::uint8_t>(number >> 8), 0});
 }
 
 }  // namespace

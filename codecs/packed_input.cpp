@@ -41,8 +41,7 @@ bool unpackBzip2(std::span<const std::uint8_t> packed, std::vector<std::uint8_t>
         status = BZ2_bzDecompress(&stream);
         unpacked.resize(done + room - stream.avail_out);
         // No input left and nothing more made: the stream was cut short.
-        if (status == BZ_OK && stream.avail_in == 0 && inputBefore == 0 &&
-            unpacked.size() == done)
+        if (status == BZ_OK && stream.avail_in == 0 && inputBefore == 0 && unpacked.size() == done)
             break;
     }
     BZ2_bzDecompressEnd(&stream);

@@ -135,7 +135,8 @@ bool readJpegFacts(std::span<const std::uint8_t> b, JpegFacts& facts)
         }
         long long blocks = 0;
         for (int c = 0; c < facts.components; ++c) {
-            const long long w = (width * components[c].horizontal + maxHorizontal - 1) / maxHorizontal;
+            const long long w =
+                (width * components[c].horizontal + maxHorizontal - 1) / maxHorizontal;
             const long long h = (height * components[c].vertical + maxVertical - 1) / maxVertical;
             blocks += ((w + 7) / 8) * ((h + 7) / 8);
         }
@@ -215,17 +216,35 @@ RgbImage upright(const RgbImage& picture, int orientation)
             int sy = y;
             switch (orientation) {
             case 2: sx = w - 1 - x; break;
-            case 3: sx = w - 1 - x; sy = h - 1 - y; break;
+            case 3:
+                sx = w - 1 - x;
+                sy = h - 1 - y;
+                break;
             case 4: sy = h - 1 - y; break;
-            case 5: sx = y; sy = x; break;
-            case 6: sx = y; sy = h - 1 - x; break;
-            case 7: sx = w - 1 - y; sy = h - 1 - x; break;
-            default: sx = w - 1 - y; sy = x; break;
+            case 5:
+                sx = y;
+                sy = x;
+                break;
+            case 6:
+                sx = y;
+                sy = h - 1 - x;
+                break;
+            case 7:
+                sx = w - 1 - y;
+                sy = h - 1 - x;
+                break;
+            default:
+                sx = w - 1 - y;
+                sy = x;
+                break;
             }
             const std::size_t from = (static_cast<std::size_t>(sy) * static_cast<std::size_t>(w) +
-                                      static_cast<std::size_t>(sx)) * 3;
-            const std::size_t to = (static_cast<std::size_t>(y) * static_cast<std::size_t>(out.width) +
-                                    static_cast<std::size_t>(x)) * 3;
+                                      static_cast<std::size_t>(sx)) *
+                3;
+            const std::size_t to =
+                (static_cast<std::size_t>(y) * static_cast<std::size_t>(out.width) +
+                 static_cast<std::size_t>(x)) *
+                3;
             std::copy_n(picture.pixels.begin() + static_cast<std::ptrdiff_t>(from), 3,
                         out.pixels.begin() + static_cast<std::ptrdiff_t>(to));
         }

@@ -14,9 +14,9 @@ inline constexpr const char* CutShortReason =
 
 struct JpegFacts {
     int components = 0;
-    bool adobe = false;    // an Adobe segment, whose CMYK is stored inverted
-    int orientation = 1;   // the Exif orientation, 1 (upright) to 8
-    bool whole = false;    // every scan's data present, up to the end-of-image marker
+    bool adobe = false;   // an Adobe segment, whose CMYK is stored inverted
+    int orientation = 1;  // the Exif orientation, 1 (upright) to 8
+    bool whole = false;   // every scan's data present, up to the end-of-image marker
 };
 
 // Reads the markers of a JPEG; false when it has no frame header.

@@ -8,16 +8,16 @@ constexpr int ThirdBytes = 2048;
 constexpr int LineBytes = 256;  // from one pixel line of a character row to the next
 
 // The .scr address of each place in column order.
-template <typename Move>
-void eachPlace(Move move)
+template <typename Move> void eachPlace(Move move)
 {
     std::size_t place = 0;
     for (int third = 0; third < Thirds; ++third)
         for (int column = 0; column < ScreenColumns; ++column)
             for (int row = 0; row < CellLines; ++row)
                 for (int line = 0; line < CellLines; ++line)
-                    move(place++, static_cast<std::size_t>(third * ThirdBytes + line * LineBytes +
-                                                           row * BitmapRowBytes + column));
+                    move(place++,
+                         static_cast<std::size_t>(third * ThirdBytes + line * LineBytes +
+                                                  row * BitmapRowBytes + column));
 }
 
 }  // namespace

@@ -53,10 +53,10 @@ bool encodeScreenSnapshot(const ScreenImage& image, int border, SnapshotKind kin
     libspectrum_byte* buffer = nullptr;
     std::size_t length = 0;
     int flags = 0;
-    const libspectrum_error written =
-        spectrum->snapWrite(&buffer, &length, &flags, snap,
-                            kind == SnapshotKind::Sna ? LIBSPECTRUM_ID_SNAPSHOT_SNA : LIBSPECTRUM_ID_SNAPSHOT_Z80,
-                            nullptr, 0);
+    const libspectrum_error written = spectrum->snapWrite(
+        &buffer, &length, &flags, snap,
+        kind == SnapshotKind::Sna ? LIBSPECTRUM_ID_SNAPSHOT_SNA : LIBSPECTRUM_ID_SNAPSHOT_Z80,
+        nullptr, 0);
     spectrum->snapFree(snap);
     if (written != LIBSPECTRUM_ERROR_NONE || buffer == nullptr) {
         reason = "cannot write the snapshot: " + spectrumLibraryError("the library refused it");

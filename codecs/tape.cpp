@@ -44,7 +44,7 @@ void appendTapWord(std::vector<std::uint8_t>& bytes, int word)
 }
 
 void appendTapBlock(std::vector<std::uint8_t>& tap, std::uint8_t flag,
-                 std::span<const std::uint8_t> bytes)
+                    std::span<const std::uint8_t> bytes)
 {
     appendTapWord(tap, static_cast<int>(bytes.size() + 2));
     tap.push_back(flag);
@@ -56,7 +56,7 @@ void appendTapBlock(std::vector<std::uint8_t>& tap, std::uint8_t flag,
 }
 
 void appendTapHeader(std::vector<std::uint8_t>& tap, std::uint8_t type, const std::string& name,
-                  int length, int parameter1, int parameter2)
+                     int length, int parameter1, int parameter2)
 {
     std::vector<std::uint8_t> header;
     header.push_back(type);
@@ -67,7 +67,6 @@ void appendTapHeader(std::vector<std::uint8_t>& tap, std::uint8_t type, const st
     appendTapWord(header, parameter2);
     appendTapBlock(tap, TapHeaderFlag, header);
 }
-
 
 bool tapeScreenBytes(std::span<const std::uint8_t> bytes, InputKind kind,
                      std::vector<std::uint8_t>& screen, std::string& reason)

@@ -235,9 +235,11 @@ Z80Code screenLoaderCode(std::span<const std::uint8_t> stream, bool columnOrder)
     program.push_back(label("start"));
     program.push_back(absolute("ld hl, packed", {0x21}, "packed"));
     if (columnOrder) {
-        program.push_back(op("ld de, 49152", {0x11, ColumnOrderBuffer & 0xFF, ColumnOrderBuffer >> 8}));
+        program.push_back(
+            op("ld de, 49152", {0x11, ColumnOrderBuffer & 0xFF, ColumnOrderBuffer >> 8}));
         program.push_back(absolute("call dzx0", {0xCD}, "dzx0"));
-        program.push_back(op("ld hl, 49152", {0x21, ColumnOrderBuffer & 0xFF, ColumnOrderBuffer >> 8}));
+        program.push_back(
+            op("ld hl, 49152", {0x21, ColumnOrderBuffer & 0xFF, ColumnOrderBuffer >> 8}));
         program.push_back(absolute("jp drcs", {0xC3}, "drcs"));
     } else {
         program.push_back(op("ld de, 16384", {0x11, 0x00, 0x40}));

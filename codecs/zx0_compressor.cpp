@@ -96,7 +96,8 @@ int literalBits(int length)
 // States a literal may follow: a literal from an earlier state pays 8 bits a byte more.
 void offerLiteralSource(std::vector<Candidate>& list, Candidate candidate, NodePool& pool)
 {
-    while (!list.empty() && list.back().bits + 8 * (candidate.end - list.back().end) >= candidate.bits) {
+    while (!list.empty() &&
+           list.back().bits + 8 * (candidate.end - list.back().end) >= candidate.bits) {
         pool.release(list.back().node);
         list.pop_back();
     }
@@ -179,14 +180,18 @@ std::vector<Zx0Block> zx0OptimalParse(std::span<const std::uint8_t> data)
         int longestRun = 0;
         for (int offset = 1; offset <= offsets; ++offset) {
             int& length = run[static_cast<std::size_t>(offset)];
-            length = data[at - 1] == data[at - 1 - static_cast<std::size_t>(offset)] ? length + 1 : 0;
+            length =
+                data[at - 1] == data[at - 1 - static_cast<std::size_t>(offset)] ? length + 1 : 0;
             longestRun = std::max(longestRun, length);
         }
         for (int length = 2; length <= std::min(longestRun, end - 1); ++length) {
-            const int bits = bestBits[at - static_cast<std::size_t>(length)] + zx0GammaBits(length - 1);
-            const std::pair<int, int> shorter =
-                length == 2 ? std::pair{Unreached, 0} : newCopy[static_cast<std::size_t>(length - 1)];
-            newCopy[static_cast<std::size_t>(length)] = bits < shorter.first ? std::pair{bits, length} : shorter;
+            const int bits =
+                bestBits[at - static_cast<std::size_t>(length)] + zx0GammaBits(length - 1);
+            const std::pair<int, int> shorter = length == 2
+                ? std::pair{Unreached, 0}
+                : newCopy[static_cast<std::size_t>(length - 1)];
+            newCopy[static_cast<std::size_t>(length)] =
+                bits < shorter.first ? std::pair{bits, length} : shorter;
         }
 
         Candidate cheapestCopy{Unreached, end, NoNode};
@@ -211,7 +216,8 @@ std::vector<Zx0Block> zx0OptimalParse(std::span<const std::uint8_t> data)
                 const int reach = std::min(length, end - 1);
                 if (reach >= 2) {
                     const auto [startBits, copyLength] = newCopy[static_cast<std::size_t>(reach)];
-                    const int total = startBits + 8 + zx0GammaBits((offset - 1) / OffsetLowSpan + 1);
+                    const int total =
+                        startBits + 8 + zx0GammaBits((offset - 1) / OffsetLowSpan + 1);
                     if (total < bits) {
                         bits = total;
                         parent = bestNode[at - static_cast<std::size_t>(copyLength)];
@@ -262,7 +268,8 @@ std::vector<Zx0Block> zx0OptimalParse(std::span<const std::uint8_t> data)
     }
 
     std::vector<Zx0Block> blocks;
-    for (int node = bestNode[static_cast<std::size_t>(size)]; node != NoNode; node = pool[node].parent)
+    for (int node = bestNode[static_cast<std::size_t>(size)]; node != NoNode;
+         node = pool[node].parent)
         blocks.push_back(pool[node].block);
     std::reverse(blocks.begin(), blocks.end());
     for (Zx0Block& block : blocks)

@@ -234,7 +234,8 @@ bool zx0Decode(std::span<const std::uint8_t> stream, std::vector<std::uint8_t>& 
         bool bit = false;
         switch (next) {
         case Next::Literal:
-            if (!reader.gamma(length, lengthCap) || data.size() + static_cast<std::size_t>(length) > limit)
+            if (!reader.gamma(length, lengthCap) ||
+                data.size() + static_cast<std::size_t>(length) > limit)
                 return false;
             for (int k = 0; k < length; ++k) {
                 std::uint8_t value = 0;

@@ -21,7 +21,8 @@ constexpr const char* Program = "tapix-convert";
 int workerCount(const ConvertOptions& options, std::size_t inputs)
 {
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    const auto wanted = static_cast<std::size_t>(options.jobs > 0 ? static_cast<unsigned>(options.jobs) : cores);
+    const auto wanted =
+        static_cast<std::size_t>(options.jobs > 0 ? static_cast<unsigned>(options.jobs) : cores);
     return static_cast<int>(std::min(wanted, inputs));
 }
 
@@ -52,7 +53,11 @@ int runBatch(const ConvertOptions& options)
         const auto [place, fresh] = firstOfName.emplace(output, inputs[i]);
         if (!fresh) {
             clash[i] = true;
-            outcomes[i] = {false, inputs[i], "its output " + output + " is also that of '" + place->second + "'", {}, {}};
+            outcomes[i] = {false,
+                           inputs[i],
+                           "its output " + output + " is also that of '" + place->second + "'",
+                           {},
+                           {}};
         }
     }
 
@@ -97,7 +102,8 @@ int runBatch(const ConvertOptions& options)
             continue;
         }
         ++failed;
-        std::fprintf(stderr, "%s: '%s': %s\n", Program, outcome.file.c_str(), outcome.reason.c_str());
+        std::fprintf(stderr, "%s: '%s': %s\n", Program, outcome.file.c_str(),
+                     outcome.reason.c_str());
     }
     std::printf("%s: %zu converted, %zu failed\n", Program, inputs.size() - failed, failed);
     return failed == 0 ? 0 : 1;

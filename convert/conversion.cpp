@@ -87,21 +87,21 @@ bool encodeOutput(const ScreenImage& image, const ConvertOptions& options,
         bytes = tapeOf(image, options, tapeNameOf(options.name ? *options.name : fileName));
         return true;
     case OutputKind::Tzx:
-        bytes = tzxOfTap(tapeOf(image, options, tapeNameOf(options.name ? *options.name : fileName)));
+        bytes =
+            tzxOfTap(tapeOf(image, options, tapeNameOf(options.name ? *options.name : fileName)));
         return true;
     case OutputKind::Sna:
     case OutputKind::Z80:
-        return encodeScreenSnapshot(image, options.border,
-                                    *options.to == OutputKind::Sna ? SnapshotKind::Sna : SnapshotKind::Z80,
-                                    bytes, reason);
+        return encodeScreenSnapshot(
+            image, options.border,
+            *options.to == OutputKind::Sna ? SnapshotKind::Sna : SnapshotKind::Z80, bytes, reason);
     case OutputKind::Zx0: bytes = compressedScreen(image, options); return true;
     case OutputKind::Spr: bytes = textBytes(spriteListing(image)); return true;
     case OutputKind::Asm:
-        bytes = textBytes(options.code.syntax == CodeSyntax::C
-                              ? cArray(codeBytes(image, options, maskPicture), identifier, false,
-                                       options.code)
-                              : assemblerData(codeBytes(image, options, maskPicture), identifier,
-                                              options.code));
+        bytes = textBytes(
+            options.code.syntax == CodeSyntax::C
+                ? cArray(codeBytes(image, options, maskPicture), identifier, false, options.code)
+                : assemblerData(codeBytes(image, options, maskPicture), identifier, options.code));
         return true;
     case OutputKind::Bin: bytes = codeBytes(image, options, maskPicture); return true;
     case OutputKind::CHeader:
@@ -129,10 +129,9 @@ bool readScreen(const std::string& path, const ConvertOptions& options, ScreenIm
         reason = "cannot read: larger than " + std::to_string(MaxInputBytes >> 20) + " MiB";
         return false;
     }
-    return options.from
-        ? decodeInput(input, *options.from, options.quantise, image, reason)
-        : decodeDetectedInput(input, fromStream ? std::string() : path, options.quantise, image,
-                              reason);
+    return options.from ? decodeInput(input, *options.from, options.quantise, image, reason)
+                        : decodeDetectedInput(input, fromStream ? std::string() : path,
+                                              options.quantise, image, reason);
 }
 
 std::string outputLabelOf(const ConvertOptions& options)
@@ -140,7 +139,8 @@ std::string outputLabelOf(const ConvertOptions& options)
     return options.output == StandardStream ? "standard output" : options.output;
 }
 
-ConversionOutcome writeOutput(const ConvertOptions& options, const std::vector<std::uint8_t>& output)
+ConversionOutcome writeOutput(const ConvertOptions& options,
+                              const std::vector<std::uint8_t>& output)
 {
     std::string reason;
     bool written = false;
@@ -164,7 +164,8 @@ ConversionOutcome convertOne(const ConvertOptions& options)
 {
     if (options.decompressor) {
         const Z80Code code = zx0Decompressor(options.columnOrder, options.origin);
-        return writeOutput(options, *options.to == OutputKind::Bin ? code.bytes : textBytes(code.source));
+        return writeOutput(options,
+                           *options.to == OutputKind::Bin ? code.bytes : textBytes(code.source));
     }
     const bool fromStream = options.input == StandardStream;
     std::string reason;
@@ -196,4 +197,3 @@ ConversionOutcome convertOne(const ConvertOptions& options)
             std::to_string(*options.to == OutputKind::Tap ? PlainTapBytes : PlainTzxBytes) + ")";
     return outcome;
 }
-

@@ -9,10 +9,10 @@
 
 struct ConversionOutcome {
     bool ok = false;
-    std::string file;    // on failure: the file it is about
-    std::string reason;  // on failure: why
-    std::string note;    // on success: a line to show, or empty
-    std::string warning; // on success: what was not quite right with the input, or empty
+    std::string file;     // on failure: the file it is about
+    std::string reason;   // on failure: why
+    std::string note;     // on success: a line to show, or empty
+    std::string warning;  // on success: what was not quite right with the input, or empty
 };
 
 // Reads, converts and writes; safe to run on several threads at once.

@@ -93,9 +93,9 @@ struct Reading {
 using Apply = bool (*)(Reading&, const std::string& value);
 
 struct OptionEntry {
-    std::string_view name;   // the long spelling, "--scale"
-    char shortName;          // 'h' for -h, or 0
-    const char* valueName;   // "N" for an option with a value, nullptr for a flag
+    std::string_view name;  // the long spelling, "--scale"
+    char shortName;         // 'h' for -h, or 0
+    const char* valueName;  // "N" for an option with a value, nullptr for a flag
     const char* help;
     Apply apply;
 };
@@ -118,7 +118,9 @@ constexpr OptionEntry Options[] = {
          return true;
      }},
     {"--scale", 0, "N", "PNG: N times 256x192 (1 to 16, default 1)",
-     [](Reading& r, const std::string& v) { return wholeNumber(v, 1, MaxScale, r.options.scale); }},
+     [](Reading& r, const std::string& v) {
+         return wholeNumber(v, 1, MaxScale, r.options.scale);
+     }},
     {"--palette", 0, "P", "PNG: fuse (default) or vga, the editor's own colours",
      [](Reading& r, const std::string& v) {
          constexpr std::array<std::pair<std::string_view, bool>, 2> palettes = {
@@ -126,7 +128,9 @@ constexpr OptionEntry Options[] = {
          return choose(v, palettes, r.options.vgaPalette);
      }},
     {"--loader", 0, nullptr, "TAP: a BASIC loader before the screen",
-     [](Reading& r, const std::string&) { return r.options.loader = true; }},
+     [](Reading& r, const std::string&) {
+         return r.options.loader = true;
+     }},
     {"--cells", 0, "X,Y,W,H", "asm, C, bin: W x H cells from column X, row Y (default all)",
      [](Reading& r, const std::string& v) {
          r.options.spriteGiven = true;
@@ -135,7 +139,8 @@ constexpr OptionEntry Options[] = {
          std::size_t start = 0;
          for (std::size_t i = 0; i < 4; ++i) {
              const std::size_t comma = i < 3 ? v.find(',', start) : v.size();
-             if (comma == std::string::npos || (i == 3 && v.find(',', start) != std::string::npos) ||
+             if (comma == std::string::npos ||
+                 (i == 3 && v.find(',', start) != std::string::npos) ||
                  !wholeNumber(v.substr(start, comma - start), 0, ScreenColumns, *parts[i]))
                  return false;
              start = comma + 1;
@@ -147,7 +152,9 @@ constexpr OptionEntry Options[] = {
      [](Reading& r, const std::string& v) {
          r.options.spriteGiven = true;
          constexpr std::array<std::pair<std::string_view, ByteLayout>, 3> layouts = {
-             {{"cells", ByteLayout::Cells}, {"rows", ByteLayout::Rows}, {"columns", ByteLayout::Columns}}};
+             {{"cells", ByteLayout::Cells},
+              {"rows", ByteLayout::Rows},
+              {"columns", ByteLayout::Columns}}};
          return choose(v, layouts, r.options.sprite.layout);
      }},
     {"--order", 0, "O", "older spelling of --layout: cell or linear (rows)",
@@ -169,7 +176,9 @@ constexpr OptionEntry Options[] = {
     {"--mask-order", 0, "O", "each mask byte before (default) or after its byte, or block",
      [](Reading& r, const std::string& v) {
          constexpr std::array<std::pair<std::string_view, MaskOrder>, 3> orders = {
-             {{"before", MaskOrder::Before}, {"after", MaskOrder::After}, {"block", MaskOrder::Block}}};
+             {{"before", MaskOrder::Before},
+              {"after", MaskOrder::After},
+              {"block", MaskOrder::Block}}};
          return choose(v, orders, r.options.sprite.maskOrder);
      }},
     {"--shifts", 0, "N", "asm, C, bin: 1, 2, 4 or 8 copies shifted 8/N pixels apart",
@@ -218,27 +227,42 @@ constexpr OptionEntry Options[] = {
          r.options.name = v;
          return !v.empty();
      }},
-    {"--compress", 0, "zx0", "the screen as a ZX0 stream (.zx0, bin, asm, C, or a tap with --loader)",
-     [](Reading& r, const std::string& v) { return r.options.compress = v == "zx0"; }},
+    {"--compress", 0, "zx0",
+     "the screen as a ZX0 stream (.zx0, bin, asm, C, or a tap with --loader)",
+     [](Reading& r, const std::string& v) {
+         return r.options.compress = v == "zx0";
+     }},
     {"--rcs", 0, nullptr, "ZX0: the bitmap in column order first, which packs better",
-     [](Reading& r, const std::string&) { return r.options.columnOrder = true; }},
+     [](Reading& r, const std::string&) {
+         return r.options.columnOrder = true;
+     }},
     {"--decompressor", 0, nullptr, "OUTPUT (asm or bin, no INPUT) is the Z80 decompressor",
-     [](Reading& r, const std::string&) { return r.options.decompressor = true; }},
+     [](Reading& r, const std::string&) {
+         return r.options.decompressor = true;
+     }},
     {"--org", 0, "ADDRESS", "the decompressor's bytes run at ADDRESS (default 32768)",
-     [](Reading& r, const std::string& v) { return wholeNumber(v, 0, 65535, r.options.origin); }},
+     [](Reading& r, const std::string& v) {
+         return wholeNumber(v, 0, 65535, r.options.origin);
+     }},
     {"--border", 0, "N", "sna, z80: the border colour 0 to 7 (default 7, white)",
-     [](Reading& r, const std::string& v) { return wholeNumber(v, 0, 7, r.options.border); }},
+     [](Reading& r, const std::string& v) {
+         return wholeNumber(v, 0, 7, r.options.border);
+     }},
     {"--out-dir", 0, "FOLDER", "each INPUT... to FOLDER/NAME.KIND, KIND given by --to",
      [](Reading& r, const std::string& v) {
          r.options.outDir = v;
          return !v.empty();
      }},
     {"--jobs", 0, "N", "with --out-dir: N conversions at once (default one per core)",
-     [](Reading& r, const std::string& v) { return wholeNumber(v, 1, 1024, r.options.jobs); }},
+     [](Reading& r, const std::string& v) {
+         return wholeNumber(v, 1, 1024, r.options.jobs);
+     }},
     {"--dither", 0, "D", "pictures: none (default), ordered or diffusion",
      [](Reading& r, const std::string& v) {
          constexpr std::array<std::pair<std::string_view, Dither>, 3> dithers = {
-             {{"none", Dither::None}, {"ordered", Dither::Ordered}, {"diffusion", Dither::Diffusion}}};
+             {{"none", Dither::None},
+              {"ordered", Dither::Ordered},
+              {"diffusion", Dither::Diffusion}}};
          return choose(v, dithers, r.options.quantise.dither);
      }},
     {"--bright", 0, "B", "pictures: auto (default), on or off",
@@ -254,10 +278,15 @@ constexpr OptionEntry Options[] = {
          return choose(v, halves, r.options.quantise.prefer);
      }},
     {"--exact", 0, nullptr, "pictures: refuse any that is not exactly a screen",
-     [](Reading& r, const std::string&) { return r.options.quantise.exactOnly = true; }},
+     [](Reading& r, const std::string&) {
+         return r.options.quantise.exactOnly = true;
+     }},
     {"--partial", 0, nullptr, "pictures: convert what can be read of one cut short",
-     [](Reading& r, const std::string&) { return r.options.quantise.partial = true; }},
-    {"--crop", 0, "X,Y", "pictures: the screen's part from X,Y (found by itself inside an emulator's uniform border)",
+     [](Reading& r, const std::string&) {
+         return r.options.quantise.partial = true;
+     }},
+    {"--crop", 0, "X,Y",
+     "pictures: the screen's part from X,Y (found by itself inside an emulator's uniform border)",
      [](Reading& r, const std::string& v) {
          CropOffset offset;
          if (!parseOffset(v, offset))
@@ -282,7 +311,8 @@ const OptionEntry* findOption(std::string_view name)
 {
     for (const OptionEntry& entry : Options) {
         if (entry.name == name ||
-            (entry.shortName != 0 && name.size() == 2 && name[0] == '-' && name[1] == entry.shortName))
+            (entry.shortName != 0 && name.size() == 2 && name[0] == '-' &&
+             name[1] == entry.shortName))
             return &entry;
     }
     return nullptr;
@@ -350,10 +380,12 @@ std::string checkCombination(ConvertOptions& options)
     if (*options.to == OutputKind::Zx0)
         options.compress = true;
     if (options.compress) {
-        constexpr OutputKind packable[] = {OutputKind::Zx0, OutputKind::Tap, OutputKind::Tzx, OutputKind::Bin,
-                                           OutputKind::Asm, OutputKind::CHeader, OutputKind::CSource};
+        constexpr OutputKind packable[] = {OutputKind::Zx0,    OutputKind::Tap, OutputKind::Tzx,
+                                           OutputKind::Bin,    OutputKind::Asm, OutputKind::CHeader,
+                                           OutputKind::CSource};
         if (std::find(std::begin(packable), std::end(packable), *options.to) == std::end(packable))
-            return "a compressed screen is written as .zx0, .bin, .asm, .h, .c, or a .tap or .tzx with --loader";
+            return "a compressed screen is written as .zx0, .bin, .asm, .h, .c, or a .tap or .tzx "
+                   "with --loader";
         if ((*options.to == OutputKind::Tap || *options.to == OutputKind::Tzx) && !options.loader)
             return "a compressed screen on tape needs --loader to draw it";
         if (options.spriteGiven)
@@ -362,7 +394,8 @@ std::string checkCombination(ConvertOptions& options)
     constexpr OutputKind codeOutputs[] = {OutputKind::Asm, OutputKind::Bin, OutputKind::CHeader,
                                           OutputKind::CSource};
     if (options.spriteGiven && !options.compress &&
-        std::find(std::begin(codeOutputs), std::end(codeOutputs), *options.to) == std::end(codeOutputs))
+        std::find(std::begin(codeOutputs), std::end(codeOutputs), *options.to) ==
+            std::end(codeOutputs))
         return "--cells, --layout, --mask and --shifts are for .asm, .h, .c and .bin";
     if (options.columnOrder && !options.compress)
         return "--rcs orders the screen for --compress";

@@ -38,7 +38,8 @@ int convert(const ConvertOptions& options)
                      options.input == "-" ? "standard input" : options.input.c_str(),
                      outcome.warning.c_str());
     if (!outcome.ok) {
-        std::fprintf(stderr, "%s: '%s': %s\n", Program, outcome.file.c_str(), outcome.reason.c_str());
+        std::fprintf(stderr, "%s: '%s': %s\n", Program, outcome.file.c_str(),
+                     outcome.reason.c_str());
         return ExitFailure;
     }
     if (!outcome.note.empty())

@@ -61,8 +61,7 @@ void writeViewLine(std::uint8_t* out, std::uint8_t pattern, CellColours colours)
 
 // An image buffer for Columns cells of Lines Spectrum pixel rows in the screen view, put
 // on the screen at once: the header as getImage writes it, then the pixels.
-template <int Columns, int Lines>
-class ViewImage {
+template <int Columns, int Lines> class ViewImage {
 public:
     static constexpr int Width = Columns * ViewLineBytes;
     static constexpr int Height = Lines * ScreenViewScale;
@@ -85,7 +84,8 @@ public:
     void put(int x, int y)
     {
         for (int line = 0; line < Lines; ++line) {
-            std::uint8_t* top = pixels_ + static_cast<std::ptrdiff_t>(line) * ScreenViewScale * Width;
+            std::uint8_t* top =
+                pixels_ + static_cast<std::ptrdiff_t>(line) * ScreenViewScale * Width;
             for (int copy = 1; copy < ScreenViewScale; ++copy) {
                 std::memcpy(top + copy * Width, top, Width);
             }
@@ -230,7 +230,8 @@ void drawLoadedScreenView(const ScreenImage& image)
     for (int y = 0; y < ScreenPixelHeight; ++y) {
         for (int column = 0; column < ScreenColumns; ++column) {
             const CellColours colours = lookColours(attributeColoursAt(image, column, y));
-            line.writeLine(column, 0, image.bitmap[static_cast<std::size_t>(y * BitmapRowBytes + column)],
+            line.writeLine(column, 0,
+                           image.bitmap[static_cast<std::size_t>(y * BitmapRowBytes + column)],
                            colours);
         }
         line.put(ScreenViewLeft, screenViewY(y));

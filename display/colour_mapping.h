@@ -5,7 +5,6 @@
 #include "model/colour_numbers.h"
 #include "model/screen_image.h"
 
-
 // PC palette indexes the display draws with by name.
 inline constexpr int PcBlack = 0;
 inline constexpr int PcBlue = 1;

@@ -189,10 +189,12 @@ void EditHistory::dropOldestSteps(std::size_t count)
     if (count == 0) {
         return;
     }
-    const std::uint32_t changeShift =
-        count < steps_.size() ? steps_[count].firstChange : static_cast<std::uint32_t>(changes_.size());
-    const std::uint32_t screenShift =
-        count < steps_.size() ? steps_[count].firstScreen : static_cast<std::uint32_t>(screens_.size());
+    const std::uint32_t changeShift = count < steps_.size()
+        ? steps_[count].firstChange
+        : static_cast<std::uint32_t>(changes_.size());
+    const std::uint32_t screenShift = count < steps_.size()
+        ? steps_[count].firstScreen
+        : static_cast<std::uint32_t>(screens_.size());
     for (auto screen = screens_.begin(); screen != screens_.begin() + screenShift; ++screen) {
         nameBytes_ -= screen->nameBefore.size() + screen->nameAfter.size();
     }

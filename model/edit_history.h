@@ -116,7 +116,7 @@ private:
     std::vector<Step> steps_;
     std::vector<CellChange> changes_;
     std::vector<ScreenChange> screens_;
-    std::size_t done_ = 0;  // steps_[0, done_) are done, the rest undone
+    std::size_t done_ = 0;       // steps_[0, done_) are done, the rest undone
     std::size_t nameBytes_ = 0;  // the names of the whole-screen steps
     // A step is open; it is steps_.back() once it changed a cell.
     bool open_ = false;

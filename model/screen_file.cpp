@@ -26,5 +26,6 @@ SaveResult saveSpriteListing(const ScreenImage& image, int& fileCounter)
 {
     const std::string listing = spriteListing(image);
     return saveNumberedFile(
-        fileCounter, ".spr", {reinterpret_cast<const std::uint8_t*>(listing.data()), listing.size()});
+        fileCounter, ".spr",
+        {reinterpret_cast<const std::uint8_t*>(listing.data()), listing.size()});
 }

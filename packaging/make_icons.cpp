@@ -148,9 +148,10 @@ bool writeText(const std::filesystem::path& path, const std::string& text)
 // The window icons as arrays of 0xAARRGGBB pixels, row by row, for the window backend.
 std::string windowIconsSource()
 {
-    std::string source = "// Drawn by make_icons from the program's icon design; not to be edited.\n"
-                         "#include \"platform/sdl/desktop/program_icons.h\"\n\n"
-                         "namespace sdl {\n\nnamespace {\n\n";
+    std::string source =
+        "// Drawn by make_icons from the program's icon design; not to be edited.\n"
+        "#include \"platform/sdl/desktop/program_icons.h\"\n\n"
+        "namespace sdl {\n\nnamespace {\n\n";
     std::string table;
     for (const int size : WindowIconSizes) {
         const std::string name = "icon" + std::to_string(size);
@@ -158,8 +159,9 @@ std::string windowIconsSource()
         int column = 0;
         for (const Rgba& pixel : renderIcon(size)) {
             char text[24];
-            std::snprintf(text, sizeof text, "%s0x%02X%02X%02X%02X,", column % 8 == 0 ? "\n    " : " ",
-                          pixel.alpha, pixel.red, pixel.green, pixel.blue);
+            std::snprintf(text, sizeof text, "%s0x%02X%02X%02X%02X,",
+                          column % 8 == 0 ? "\n    " : " ", pixel.alpha, pixel.red, pixel.green,
+                          pixel.blue);
             source += text;
             ++column;
         }
@@ -167,7 +169,8 @@ std::string windowIconsSource()
         table += "    {" + std::to_string(size) + ", " + name + "},\n";
     }
     source += "constexpr ProgramIcon icons[] = {\n" + table + "};\n\n}  // namespace\n\n";
-    source += "std::span<const ProgramIcon> programIcons()\n{\n    return icons;\n}\n\n}  // namespace sdl\n";
+    source += "std::span<const ProgramIcon> programIcons()\n{\n    return icons;\n}\n\n}  // "
+              "namespace sdl\n";
     return source;
 }
 
@@ -190,7 +193,8 @@ int main(int argc, char* argv[])
         return 0;
     }
     if (argc != 2) {
-        std::fputs("usage: make_icons HICOLOR-FOLDER | make_icons --window-icons SOURCE.cpp\n", stderr);
+        std::fputs("usage: make_icons HICOLOR-FOLDER | make_icons --window-icons SOURCE.cpp\n",
+                   stderr);
         return 2;
     }
     const std::filesystem::path theme = argv[1];

@@ -132,8 +132,7 @@ void EmulatedMouseDriver::call(MouseRegisters& registers)
     case MouseFunction::HideCursor: --showCounter_; break;
 
     // 0x03: get position and button status
-    case MouseFunction::GetPositionAndButtons:
-    {
+    case MouseFunction::GetPositionAndButtons: {
         // A press released before this poll acts where it was made, not where the
         // pointer went after it.
         const bool tapOver = (latched_ & ~buttons_) != 0;
@@ -141,8 +140,7 @@ void EmulatedMouseDriver::call(MouseRegisters& registers)
         registers.cx = asRegister(tapOver ? latchedX_ : x_);
         registers.dx = asRegister(tapOver ? latchedY_ : y_);
         latched_ = 0;
-    }
-        break;
+    } break;
 
     // 0x04: set mouse cursor position
     case MouseFunction::SetCursorPosition:

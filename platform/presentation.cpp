@@ -406,7 +406,8 @@ const ChangedArea& Presenter::present(const Framebuffer& source, const PointerOv
 
     changedLeft_ = layout_.width;
     changedRight_ = 0;
-    const auto pendingRows = static_cast<std::size_t>(std::count(pending_.begin(), pending_.end(), true));
+    const auto pendingRows =
+        static_cast<std::size_t>(std::count(pending_.begin(), pending_.end(), true));
     const std::size_t rowBytes = static_cast<std::size_t>(layout_.width) * sizeof(std::uint32_t) *
         static_cast<std::size_t>(std::max(wholeFactor_, 1));
     streaming_ = pendingRows * rowBytes > LargestCachedPresentation;

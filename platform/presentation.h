@@ -164,8 +164,8 @@ private:
     void (*const* wholeScalers_)(const PresenterColours&, const std::uint8_t*, int, std::uint32_t*,
                                  std::ptrdiff_t) = nullptr;
     // The same with stores that skip the caches, for presentations larger than they are.
-    void (*const* streamScalers_)(const PresenterColours&, const std::uint8_t*, int,
-                                  std::uint32_t*, std::ptrdiff_t) = nullptr;
+    void (*const* streamScalers_)(const PresenterColours&, const std::uint8_t*, int, std::uint32_t*,
+                                  std::ptrdiff_t) = nullptr;
     bool streaming_ = false;
     // The pointer as the destination shows it: the last presentation's, and this one's
     // from the moment it begins drawing rows.

@@ -20,6 +20,7 @@ run   libxrender-dev
 bench libbenchmark-dev
 fuzz  clang
 fuzz  libclang-rt-dev
+test  clang-format
 test  libgtest-dev
 test  libgmock-dev
 test  libx11-dev

@@ -30,7 +30,6 @@ namespace {
 constexpr int EscapeKey = 27;
 constexpr int DownKeyScanCode = 80;  // the code of 'P'
 
-
 // A pixel inside cell (0, 0) of the screen view that the selection frame does not touch.
 constexpr int CellInsideX = 5, CellInsideY = 21;
 

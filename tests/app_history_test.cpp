@@ -35,7 +35,6 @@ namespace {
 constexpr int CtrlY = 25;
 constexpr int CtrlZ = 26;
 
-
 // The status line, from its text's first pixel to the display's edge.
 constexpr int StatusLeft = 539, StatusTop = 464, StatusRight = 639, StatusBottom = 470;
 constexpr int Grey = 7;
@@ -452,8 +451,9 @@ TEST_F(AppHistory, SeveralFilesDroppedAtOnceOpenOnePerPassInTheirOrderEachAsASte
     EXPECT_EQ(images.at(4).bitmap[0], 0x00);
     EXPECT_EQ(images.at(4).attributes[0], 0x38);
     EXPECT_TRUE(statusReads("Nothing to undo"));
-    EXPECT_EQ(scripted::errorLines(),
-              std::vector<std::string>{"tapix: cannot open 'missing.scr': No such file or directory"});
+    EXPECT_EQ(
+        scripted::errorLines(),
+        std::vector<std::string>{"tapix: cannot open 'missing.scr': No such file or directory"});
     EXPECT_EQ(scripted::windowTitles(),
               (std::vector<std::string>{"Tapix", "Tapix - one.scr", "Tapix - two.scr",
                                         "Tapix - one.scr", "Tapix"}));
@@ -549,21 +549,26 @@ TEST_F(AppHistory, APictureTooLargeForTheMemoryLeftEndsStartUpWithTwoOrLeavesThe
     GTEST_SKIP() << "the address sanitizer reserves more address space than any limit allows";
 #endif
     // Decoded into 64 MiB of 32-bit pixels, then 48 MiB of 24-bit ones.
-    ASSERT_EQ(runCommand({"convert", "-size", "4096x4096", "gradient:red-blue", "large.png"}).status, 0);
+    ASSERT_EQ(
+        runCommand({"convert", "-size", "4096x4096", "gradient:red-blue", "large.png"}).status, 0);
     constexpr rlim_t Room = 80u << 20;
     const std::string line = "tapix: cannot open 'large.png': Cannot allocate memory";
 
-    EXPECT_EQ(underMemoryLimit(Room, [&line] {
-                  return runProgram({"large.png"}) == 2 &&
-                      scripted::errorLines() == std::vector<std::string>{line};
-              }),
+    EXPECT_EQ(underMemoryLimit(Room,
+                               [&line] {
+                                   return runProgram({"large.png"}) == 2 &&
+                                       scripted::errorLines() == std::vector<std::string>{line};
+                               }),
               0);
-    EXPECT_EQ(underMemoryLimit(Room, [this, &line] {
-                  play(tickerStoppedThen({zoomPixel(LeftButton, 3, 3), release(), dropOf("large.png")}));
-                  return images.at(4) == images.at(3) && patternLine(0, 0, 3) == 0x10 &&
-                      scripted::errorLines() == std::vector<std::string>{line} &&
-                      statusReads("Can't open file");
-              }),
+    EXPECT_EQ(underMemoryLimit(Room,
+                               [this, &line] {
+                                   play(tickerStoppedThen({zoomPixel(LeftButton, 3, 3), release(),
+                                                           dropOf("large.png")}));
+                                   return images.at(4) == images.at(3) &&
+                                       patternLine(0, 0, 3) == 0x10 &&
+                                       scripted::errorLines() == std::vector<std::string>{line} &&
+                                       statusReads("Can't open file");
+                               }),
               0);
 }
 #endif
@@ -578,9 +583,12 @@ TEST_F(AppHistory, TheTitleNamesTheScreenGivenOnTheCommandLine)
     EXPECT_EQ(scripted::windowTitles(), std::vector<std::string>{"Tapix - pic.scr"});
 }
 
+#if !defined(_WIN32)
+// Windows names cannot hold control codes, so such a file cannot be made there.
 TEST_F(AppHistory, TheTitleShowsControlCodesAndInvalidBytesOfTheNameEscaped)
 {
-    const std::string name = "a\x1B[31m\x07\xC2\x9B\xFF" "b\xD0\xBA.scr";
+    const std::string name = "a\x1B[31m\x07\xC2\x9B\xFF"
+                             "b\xD0\xBA.scr";
     writeWholeFile(name, blankScreenFile());
 
     play({release()}, {name});
@@ -588,5 +596,6 @@ TEST_F(AppHistory, TheTitleShowsControlCodesAndInvalidBytesOfTheNameEscaped)
     EXPECT_EQ(scripted::windowTitles(),
               std::vector<std::string>{"Tapix - a\\x1B[31m\\x07\\xC2\\x9B\\xFFb\xD0\xBA.scr"});
 }
+#endif
 
 }  // namespace

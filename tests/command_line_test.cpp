@@ -58,10 +58,11 @@ TEST_F(CommandLineOptions, HelpNamesEveryKeyAndEveryExitStatus)
     for (const std::string& line : scripted::consoleLines()) {
         help += line + "\n";
     }
-    for (const char* key : {"\n  B ", "\n  I ", "\n  C ", "\n  P ", "\n  S ", "\n  W ", "\n  Z ",
-                            "\n  Ctrl+Z ", "Ctrl+Y", "\n  Esc ", "\n  0 ", "\n  1 ", "\n  2 ",
-                            "\n  255 ", "dropped", ".scr", "PNG", "GIF", "JPEG", "BMP", ".sna", ".z80",
-                            ".szx", ".tap", ".tzx"}) {
+    for (const char* key :
+         {"\n  B ",      "\n  I ", "\n  C ",   "\n  P ", "\n  S ", "\n  W ", "\n  Z ",
+          "\n  Ctrl+Z ", "Ctrl+Y", "\n  Esc ", "\n  0 ", "\n  1 ", "\n  2 ", "\n  255 ",
+          "dropped",     ".scr",   "PNG",      "GIF",    "JPEG",   "BMP",    ".sna",
+          ".z80",        ".szx",   ".tap",     ".tzx"}) {
         EXPECT_NE(help.find(key), std::string::npos) << "missing: " << key;
     }
 }
@@ -72,7 +73,8 @@ TEST_F(CommandLineOptions, VersionNamesTheLicence)
 
     const std::vector<std::string>& lines = scripted::consoleLines();
     ASSERT_EQ(lines.size(), 5u);
-    EXPECT_EQ(lines[2], "License GPLv2+: GNU GPL version 2 or later <https://gnu.org/licenses/gpl.html>.");
+    EXPECT_EQ(lines[2],
+              "License GPLv2+: GNU GPL version 2 or later <https://gnu.org/licenses/gpl.html>.");
 }
 
 TEST_F(CommandLineOptions, AnUnknownOptionIsOneLineOnStandardErrorWithStatusTwo)

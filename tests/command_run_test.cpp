@@ -11,5 +11,6 @@ TEST(CommandRun, AProgramThatCannotStartSaysWhy)
 
     EXPECT_NE(result.status, 0);
     EXPECT_EQ(result.output, "");
-    EXPECT_EQ(result.errors.rfind("cannot start 'tapix-no-such-program': ", 0), 0u) << result.errors;
+    EXPECT_EQ(result.errors.rfind("cannot start 'tapix-no-such-program': ", 0), 0u)
+        << result.errors;
 }

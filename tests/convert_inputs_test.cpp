@@ -378,12 +378,9 @@ TEST(ConvertStandardInput, TellsSnapshotsAndTapesFromAScreenByTheirContent)
         const char* name;
         Bytes bytes;
     } cases[] = {
-        {"sna", snaSnapshot()},
-        {"sna 128K", sna128(0x08)},
-        {"z80 version 1", z80Version1()},
-        {"z80 version 3", z80Version(54, false)},
-        {"tap", tapWithScreenThird()},
-        {"tap headerless", tapBlock(0xFF, sampleFile())},
+        {"sna", snaSnapshot()},           {"sna 128K", sna128(0x08)},
+        {"z80 version 1", z80Version1()}, {"z80 version 3", z80Version(54, false)},
+        {"tap", tapWithScreenThird()},    {"tap headerless", tapBlock(0xFF, sampleFile())},
         {"screen", sampleFile()},
     };
     for (const auto& c : cases) {
@@ -409,11 +406,15 @@ TEST(ConvertTapes, AShortScreenBlockConvertsWithAWarning)
         std::string warning;
     } cases[] = {
         {"promised 6912, given 100",
-         concatenated({tapHeader(3, 6912, 16384), tapBlock(0xFF, Bytes(screen.begin(), screen.begin() + 100))}),
-         100, "the screen block holds 100 of its 6912 bytes; the rest is read as a short screen file"},
+         concatenated({tapHeader(3, 6912, 16384),
+                       tapBlock(0xFF, Bytes(screen.begin(), screen.begin() + 100))}),
+         100,
+         "the screen block holds 100 of its 6912 bytes; the rest is read as a short screen file"},
         {"bitmap only",
-         concatenated({tapHeader(3, 6144, 16384), tapBlock(0xFF, Bytes(screen.begin(), screen.begin() + 6144))}),
-         6144, "the screen block holds 6144 of its 6912 bytes; the rest is read as a short screen file"},
+         concatenated({tapHeader(3, 6144, 16384),
+                       tapBlock(0xFF, Bytes(screen.begin(), screen.begin() + 6144))}),
+         6144,
+         "the screen block holds 6144 of its 6912 bytes; the rest is read as a short screen file"},
     };
     for (const auto& c : cases) {
         const std::string tape = directory.file("short.tap");
@@ -422,7 +423,8 @@ TEST(ConvertTapes, AShortScreenBlockConvertsWithAWarning)
         ASSERT_EQ(result.status, 0) << c.name << result.errors;
         EXPECT_EQ(result.errors, "tapix-convert: '" + tape + "': warning: " + c.warning + "\n")
             << c.name;
-        ScreenImage expected = decodeScreen(Bytes(screen.begin(), screen.begin() + static_cast<long>(c.kept)));
+        ScreenImage expected =
+            decodeScreen(Bytes(screen.begin(), screen.begin() + static_cast<long>(c.kept)));
         EXPECT_EQ(byteDifference(readWholeFile(directory.file("out.scr")), screenFileOf(expected)),
                   "")
             << c.name;
@@ -516,9 +518,15 @@ std::string damagedRleBmp()
 constexpr const char* CutShort = "cut short: its data ends early (--partial reads what there is)";
 
 const BadInput CutPictures[] = {
-    {"HalfAJpeg", "half.jpg", "", true, CutShort, [] { return firstHalf(madePicture("w.jpg")); }},
+    {"HalfAJpeg", "half.jpg", "", true, CutShort,
+     [] {
+         return firstHalf(madePicture("w.jpg"));
+     }},
     {"JpegPromisingMore", "more.jpg", "", true, CutShort, jpegPromisingMore},
-    {"HalfAGif", "half.gif", "", true, CutShort, [] { return firstHalf(madePicture("w.gif")); }},
+    {"HalfAGif", "half.gif", "", true, CutShort,
+     [] {
+         return firstHalf(madePicture("w.gif"));
+     }},
     {"RleBmpRunningPastItsRow", "run.bmp", "", true, CutShort, damagedRleBmp},
 };
 

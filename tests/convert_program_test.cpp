@@ -291,12 +291,12 @@ TEST_P(ConvertLayout, AssemblersAndCompilersGiveTheRawBytes)
     for (const Syntax& syntax : syntaxes)
         for (const char* base : {"hex", "dec", "bin"}) {
             std::vector<std::string> source = GetParam().options;
-            source.insert(source.end(), {"--syntax", syntax.name, "--base", base, "--per-line", "13",
-                                         file("sample.scr"), file("out.asm")});
+            source.insert(source.end(),
+                          {"--syntax", syntax.name, "--base", base, "--per-line", "13",
+                           file("sample.scr"), file("out.asm")});
             convertOk(source);
             for (const std::string assembler : syntax.assemblers) {
-                const CommandResult assembled =
-                    assembler == "pasmo"
+                const CommandResult assembled = assembler == "pasmo"
                     ? runCommand({"pasmo", file("out.asm"), file("assembled.bin")})
                     : runCommand({"z80asm", "-o", file("assembled.bin"), file("out.asm")});
                 ASSERT_EQ(assembled.status, 0)
@@ -324,8 +324,8 @@ TEST_P(ConvertLayout, AssemblersAndCompilersGiveTheRawBytes)
         for (const char* compiler : {"gcc", "g++"})
             for (const auto& sources : {std::vector<std::string>{file("dump.c"), file("screen.c")},
                                         std::vector<std::string>{file("dump_header.c")}}) {
-                std::vector<std::string> compile = {compiler, "-Wall", "-Wextra", "-Werror",
-                                                    "-o", file("dump")};
+                std::vector<std::string> compile = {compiler,  "-Wall", "-Wextra",
+                                                    "-Werror", "-o",    file("dump")};
                 if (std::string(compiler) == "g++")
                     compile.insert(compile.begin() + 1, {"-x", "c++"});
                 compile.insert(compile.end(), sources.begin(), sources.end());
@@ -333,7 +333,8 @@ TEST_P(ConvertLayout, AssemblersAndCompilersGiveTheRawBytes)
                 ASSERT_EQ(built.status, 0) << compiler << " " << built.errors;
                 const CommandResult dumped = runCommand({file("dump")});
                 ASSERT_EQ(dumped.status, 0);
-                EXPECT_EQ(byteDifference(dumped.output, raw), "") << compiler << " " << base << " " << sources.front();
+                EXPECT_EQ(byteDifference(dumped.output, raw), "")
+                    << compiler << " " << base << " " << sources.front();
             }
     }
 }
@@ -345,7 +346,8 @@ INSTANTIATE_TEST_SUITE_P(
         LayoutCase{"CellsThenAttributes", {"--attributes", "block"}, 6912},
         LayoutCase{"Rows", {"--layout", "rows"}, 6912},
         LayoutCase{"RowsWithEachRowsAttributes", {"--layout=rows", "--attributes=cells"}, 6912},
-        LayoutCase{"ColumnsWithoutAttributes", {"--layout", "columns", "--attributes", "none"}, 6144},
+        LayoutCase{
+            "ColumnsWithoutAttributes", {"--layout", "columns", "--attributes", "none"}, 6144},
         LayoutCase{"MaskedSpriteAfter",
                    {"--cells", "3,2,2,3", "--mask", "auto", "--mask-order", "after"},
                    6 * 17},
@@ -353,10 +355,10 @@ INSTANTIATE_TEST_SUITE_P(
                    {"--cells=30,21,2,3", "--layout=rows", "--mask=auto", "--shifts=4",
                     "--mask-order=block"},
                    4 * 3 * 24 * 2 + 6},
-        LayoutCase{"ShiftedColumnsNoAttributes",
-                   {"--cells", "0,0,1,1", "--layout", "columns", "--shifts", "8",
-                    "--attributes", "none"},
-                   8 * 2 * 8}),
+        LayoutCase{
+            "ShiftedColumnsNoAttributes",
+            {"--cells", "0,0,1,1", "--layout", "columns", "--shifts", "8", "--attributes", "none"},
+            8 * 2 * 8}),
     [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 TEST_F(ConvertProgram, RawLayoutsHoldTheScreenWhereExpected)
@@ -411,18 +413,21 @@ class ConvertName : public ConvertProgram, public ::testing::WithParamInterface<
 TEST_P(ConvertName, GivesAnIdentifierTheToolsTake)
 {
     std::vector<std::string> arguments = GetParam().options;
-    arguments.insert(arguments.end(), {"--cells", "0,0,1,1", file("sample.scr"), file(GetParam().output)});
+    arguments.insert(arguments.end(),
+                     {"--cells", "0,0,1,1", file("sample.scr"), file(GetParam().output)});
     convertOk(arguments);
     const std::string text = readWholeFile(file(GetParam().output));
     const std::string identifier = GetParam().identifier;
     if (extensionOf(GetParam().output) == "asm") {
         EXPECT_EQ(text.rfind(identifier + ":\n", 0), 0u) << text;
-        const CommandResult assembled = runCommand({"z80asm", "-o", file("x.bin"), file(GetParam().output)});
+        const CommandResult assembled =
+            runCommand({"z80asm", "-o", file("x.bin"), file(GetParam().output)});
         EXPECT_EQ(assembled.status, 0) << assembled.errors;
     } else {
         EXPECT_NE(text.find("unsigned char " + identifier + "[9]"), std::string::npos) << text;
-        writeWholeFile(file("use.c"), "#include \"" + file(GetParam().output) +
-                                          "\"\nint main(void) { return " + identifier + "[0]; }\n");
+        writeWholeFile(file("use.c"),
+                       "#include \"" + file(GetParam().output) + "\"\nint main(void) { return " +
+                           identifier + "[0]; }\n");
         const CommandResult built =
             runCommand({"gcc", "-Wall", "-Wextra", "-Werror", "-o", file("use"), file("use.c")});
         EXPECT_EQ(built.status, 0) << built.errors;
@@ -475,7 +480,8 @@ struct SnapshotCase {
     const char* ula;
 };
 
-class ConvertSnapshot : public ConvertProgram, public ::testing::WithParamInterface<SnapshotCase> { };
+class ConvertSnapshot : public ConvertProgram,
+                        public ::testing::WithParamInterface<SnapshotCase> { };
 
 // Fuse's tools read the snapshot: the registers of a stopped loop, the border, and the
 // screen back through snapconv and tapix-convert itself.
@@ -487,8 +493,9 @@ TEST_P(ConvertSnapshot, FusesToolsReadTheScreenAndBorder)
     convertOk(arguments);
     const CommandResult dumped = runCommand({"snapdump", file(GetParam().output)});
     ASSERT_EQ(dumped.status, 0) << dumped.errors;
-    for (const std::string& line : {std::string("machine: Spectrum 48K"), std::string("PC:  0x8000"),
-                                   std::string("IFF1:   0"), std::string("ULA: ") + GetParam().ula})
+    for (const std::string& line :
+         {std::string("machine: Spectrum 48K"), std::string("PC:  0x8000"),
+          std::string("IFF1:   0"), std::string("ULA: ") + GetParam().ula})
         EXPECT_NE(dumped.output.find(line), std::string::npos) << line << "\n" << dumped.output;
 
     const std::string other = extensionOf(GetParam().output) == "sna" ? "other.z80" : "other.sna";
@@ -501,7 +508,8 @@ TEST_P(ConvertSnapshot, FusesToolsReadTheScreenAndBorder)
 INSTANTIATE_TEST_SUITE_P(Kinds, ConvertSnapshot,
                          ::testing::Values(SnapshotCase{"Sna", "shot.sna", {}, "07"},
                                            SnapshotCase{"Z80", "shot.z80", {"--border", "2"}, "02"},
-                                           SnapshotCase{"SnaBlack", "shot.sna", {"--border=0"}, "00"}),
+                                           SnapshotCase{
+                                               "SnaBlack", "shot.sna", {"--border=0"}, "00"}),
                          [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 TEST_F(ConvertProgram, TzxHoldsTheTapeBlocks)
@@ -510,7 +518,8 @@ TEST_F(ConvertProgram, TzxHoldsTheTapeBlocks)
     convertOk({"--loader", file("sample.scr"), file("sample.tap")});
     const CommandResult listed = runCommand({"tzxlist", file("sample.tzx")});
     ASSERT_EQ(listed.status, 0) << listed.errors;
-    EXPECT_NE(listed.output.find("Program: \"sample    \" LINE 10"), std::string::npos) << listed.output;
+    EXPECT_NE(listed.output.find("Program: \"sample    \" LINE 10"), std::string::npos)
+        << listed.output;
     EXPECT_NE(listed.output.find("Bytes: \"sample    \" SCREEN$  16384, 6912"), std::string::npos);
     EXPECT_EQ(listed.output.find("FAIL"), std::string::npos);
     // The blocks are the .tap's, byte for byte; and the screen reads back.
@@ -547,13 +556,16 @@ TEST_F(ConvertProgram, BatchWritesTheGoodInputsAndNamesEachFailure)
     EXPECT_EQ(result.errors,
               "tapix-convert: '" + file("in/bad.png") +
                   "': not a readable image (its header is damaged or cut short)\n"
-                  "tapix-convert: '" + file("in/s3.scr") + "': its output " + file("out/s3.scr") +
-                  " is also that of '" + file("in/s3.scr") + "'\n");
+                  "tapix-convert: '" +
+                  file("in/s3.scr") + "': its output " + file("out/s3.scr") + " is also that of '" +
+                  file("in/s3.scr") + "'\n");
     ASSERT_EQ(filesIn(file("out")).size(), 12u);
     for (int i = 0; i < 12; ++i) {
         ScreenImage image = sampleScreen();
         image.bitmap[0] = static_cast<std::uint8_t>(i);
-        EXPECT_TRUE(readWholeFile(file("out/s" + std::to_string(i) + ".scr")) == screenFileOf(image)) << i;
+        EXPECT_TRUE(readWholeFile(file("out/s" + std::to_string(i) + ".scr")) ==
+                    screenFileOf(image))
+            << i;
     }
 }
 
@@ -567,18 +579,20 @@ TEST_F(ConvertProgram, BatchShowsItsProgressOnATerminal)
     writeWholeFile(file("second.scr"), screenFileOf(sampleScreen()));
     const CommandResult result =
         runCommand({"script", "-qec",
-                    Convert + " --jobs 1 --to png --out-dir '" + file("out") + "' '" + file("sample.scr") +
-                        "' '" + file("second.scr") + "'",
+                    Convert + " --jobs 1 --to png --out-dir '" + file("out") + "' '" +
+                        file("sample.scr") + "' '" + file("second.scr") + "'",
                     "/dev/null"});
     ASSERT_EQ(result.status, 0) << result.errors;
-    EXPECT_EQ(result.output, "\rtapix-convert: 1 of 2\rtapix-convert: 2 of 2\r\033[K"
-                             "tapix-convert: 2 converted, 0 failed\r\n");
+    EXPECT_EQ(result.output,
+              "\rtapix-convert: 1 of 2\rtapix-convert: 2 of 2\r\033[K"
+              "tapix-convert: 2 converted, 0 failed\r\n");
 }
 
 TEST_F(ConvertProgram, BatchOfGoodInputsEndsWithStatusZero)
 {
     std::filesystem::create_directory(file("out"));
-    const CommandResult result = convert({"--out-dir=" + file("out"), "--to=png", file("sample.scr")});
+    const CommandResult result =
+        convert({"--out-dir=" + file("out"), "--to=png", file("sample.scr")});
     EXPECT_EQ(result.status, 0) << result.errors;
     EXPECT_EQ(result.output, "tapix-convert: 1 converted, 0 failed\n");
     EXPECT_EQ(filesIn(file("out")), std::vector<std::string>{"sample.png"});
@@ -692,14 +706,16 @@ TEST_P(ConvertAnswer, ShowsTheHelpOrTheVersionWithStatusZero)
         EXPECT_EQ(result.output.rfind("Usage: tapix-convert [OPTIONS] INPUT OUTPUT\n", 0), 0u);
         EXPECT_EQ(result.output, convert({"--help"}).output);
     } else {
-        EXPECT_EQ(result.output.substr(0, result.output.find('\n') + 1), "tapix-convert " TAPIX_PROJECT_VERSION "\n");
+        EXPECT_EQ(result.output.substr(0, result.output.find('\n') + 1),
+                  "tapix-convert " TAPIX_PROJECT_VERSION "\n");
         EXPECT_NE(result.output.find("GNU GPL version 2 or later"), std::string::npos);
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Requests, ConvertAnswer,
-    ::testing::Values(AnswerCase{"LongHelp", {"--help"}, true}, AnswerCase{"ShortHelp", {"-h"}, true},
+    ::testing::Values(AnswerCase{"LongHelp", {"--help"}, true},
+                      AnswerCase{"ShortHelp", {"-h"}, true},
                       AnswerCase{"LongVersion", {"--version"}, false},
                       AnswerCase{"ShortVersion", {"-V"}, false},
                       AnswerCase{"HelpBeforeMistake", {"--help", "--bogus"}, true},
@@ -713,11 +729,12 @@ TEST_F(ConvertProgram, HelpListsEveryOptionOnce)
 {
     const std::string help = convert({"--help"}).output;
     for (const char* option :
-         {"--from", "--to", "--scale", "--palette", "--loader", "--cells", "--layout", "--order",
-          "--mask", "--mask-order", "--shifts", "--attributes", "--syntax", "--base", "--per-line",
-          "--name", "--compress", "--rcs", "--decompressor", "--org", "--border", "--out-dir",
-          "--jobs", "--dither", "--bright", "--prefer", "--exact", "--partial", "--crop",
-          "-h, --help", "-V, --version"}) {
+         {"--from",         "--to",     "--scale",    "--palette",    "--loader",   "--cells",
+          "--layout",       "--order",  "--mask",     "--mask-order", "--shifts",   "--attributes",
+          "--syntax",       "--base",   "--per-line", "--name",       "--compress", "--rcs",
+          "--decompressor", "--org",    "--border",   "--out-dir",    "--jobs",     "--dither",
+          "--bright",       "--prefer", "--exact",    "--partial",    "--crop",     "-h, --help",
+          "-V, --version"}) {
         const std::string line = std::string("\n  ") + option + " ";
         EXPECT_NE(help.find(line), std::string::npos) << option;
         EXPECT_EQ(help.find(line), help.rfind(line)) << option;
@@ -770,22 +787,27 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"FlagWithValue",
                   {"--loader=yes", "IN", "OUTa.tap"},
                   "option '--loader' takes no value"},
-        UsageCase{
-            "UnknownOutputExtension",
-            {"IN", "picture.xyz"},
-            "unknown output kind of 'picture.xyz' (use .scr .png .tap .tzx .sna .z80 .zx0 .asm .spr "
-            ".h .c or .bin, or --to)"},
+        UsageCase{"UnknownOutputExtension",
+                  {"IN", "picture.xyz"},
+                  "unknown output kind of 'picture.xyz' (use .scr .png .tap .tzx .sna .z80 .zx0 "
+                  ".asm .spr "
+                  ".h .c or .bin, or --to)"},
         UsageCase{"StandardOutputWithoutKind",
                   {"IN", "-"},
                   "standard output needs its kind given with --to"},
         UsageCase{"RegionOffScreen",
                   {"--cells", "30,0,3,1", "IN", "OUTa.bin"},
                   "bad value '30,0,3,1' for option '--cells'"},
-        UsageCase{"RegionShort", {"--cells=1,2,3", "IN", "OUTa.bin"}, "bad value '1,2,3' for option '--cells'"},
-        UsageCase{"OddShifts", {"--shifts", "3", "IN", "OUTa.bin"}, "bad value '3' for option '--shifts'"},
-        UsageCase{"ShiftedCellAttributes",
-                  {"--shifts", "2", "--attributes", "cells", "IN", "OUTa.bin"},
-                  "shifted copies take their attributes as a block (use --attributes block or none)"},
+        UsageCase{"RegionShort",
+                  {"--cells=1,2,3", "IN", "OUTa.bin"},
+                  "bad value '1,2,3' for option '--cells'"},
+        UsageCase{"OddShifts",
+                  {"--shifts", "3", "IN", "OUTa.bin"},
+                  "bad value '3' for option '--shifts'"},
+        UsageCase{
+            "ShiftedCellAttributes",
+            {"--shifts", "2", "--attributes", "cells", "IN", "OUTa.bin"},
+            "shifted copies take their attributes as a block (use --attributes block or none)"},
         UsageCase{"BinaryC",
                   {"--base", "bin", "IN", "OUTa.h"},
                   "C has no binary numbers (use --base hex or dec)"},
@@ -805,7 +827,9 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"LayoutOfTheListing",
                   {"--layout", "rows", "IN", "OUTa.spr"},
                   "--cells, --layout, --mask and --shifts are for .asm, .h, .c and .bin"},
-        UsageCase{"ColumnOrderAlone", {"--rcs", "IN", "OUTa.bin"}, "--rcs orders the screen for --compress"},
+        UsageCase{"ColumnOrderAlone",
+                  {"--rcs", "IN", "OUTa.bin"},
+                  "--rcs orders the screen for --compress"},
         UsageCase{"OtherCompressor",
                   {"--compress", "lz4", "IN", "OUTa.bin"},
                   "bad value 'lz4' for option '--compress'"},
@@ -818,11 +842,15 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"BatchWithoutKind",
                   {"--out-dir", "OUTd", "IN"},
                   "--out-dir needs the output kind given with --to"},
-        UsageCase{"BatchWithoutInputs", {"--out-dir", "OUTd", "--to", "png"}, "--out-dir needs at least one INPUT"},
+        UsageCase{"BatchWithoutInputs",
+                  {"--out-dir", "OUTd", "--to", "png"},
+                  "--out-dir needs at least one INPUT"},
         UsageCase{"BatchFromStandardInput",
                   {"--out-dir", "OUTd", "--to", "png", "IN", "-"},
                   "--out-dir reads files, not standard input"},
-        UsageCase{"BorderTooHigh", {"--border", "8", "IN", "OUTa.sna"}, "bad value '8' for option '--border'"}),
+        UsageCase{"BorderTooHigh",
+                  {"--border", "8", "IN", "OUTa.sna"},
+                  "bad value '8' for option '--border'"}),
     [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
 }  // namespace

@@ -141,7 +141,8 @@ TEST_F(EditHistoryTest, AGestureOverEveryCellIsOneStepUndoneAndRedoneAtOnce)
     for (int row = 0; row < ScreenRows; ++row) {
         for (int column = 0; column < ScreenColumns; ++column) {
             const CellState before = cellState(image, column, row);
-            const CellState after = cellOf(static_cast<std::uint8_t>(column), static_cast<std::uint8_t>(row));
+            const CellState after =
+                cellOf(static_cast<std::uint8_t>(column), static_cast<std::uint8_t>(row));
             setCellState(image, column, row, after);
             history.record({column, row}, before, after);
         }
@@ -250,7 +251,8 @@ TEST_F(EditHistoryTest, PastTheMemoryBudgetTheOldestStepsGoAndTheKeptOnesStillUn
 
     EXPECT_GE(kept, EditHistory::KeptSteps);
     EXPECT_LT(kept, static_cast<std::size_t>(screens));
-    EXPECT_LT(history.heldBytes(), (EditHistory::KeptSteps + EditHistory::KeptSteps / 8 + 1) *
+    EXPECT_LT(history.heldBytes(),
+              (EditHistory::KeptSteps + EditHistory::KeptSteps / 8 + 1) *
                   (2 * sizeof(ScreenImage) + 128));
     for (std::size_t n = 0; n < kept; ++n) {
         ASSERT_TRUE(history.undo(image, applied));
@@ -266,7 +268,8 @@ TEST_F(EditHistoryTest, SmallStepsUnderTheBudgetAreAllKept)
     constexpr int Steps = 30'000;
     for (int n = 0; n < Steps; ++n) {
         // Each pass over the 768 cells writes another value.
-        edit(EditKind::Invert, {n % 32, (n / 32) % 24}, cellOf(static_cast<std::uint8_t>(n / 768 + 1), 0x38));
+        edit(EditKind::Invert, {n % 32, (n / 32) % 24},
+             cellOf(static_cast<std::uint8_t>(n / 768 + 1), 0x38));
     }
 
     EXPECT_EQ(history.stepsToUndo(), static_cast<std::size_t>(Steps));

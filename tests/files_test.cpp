@@ -168,7 +168,8 @@ class FifoReader {
 public:
     explicit FifoReader(const std::string& path)
         : reader_([this, path] { received_ = readWholeFile(path); })
-    { }
+    {
+    }
     std::string received()
     {
         reader_.join();

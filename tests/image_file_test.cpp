@@ -113,8 +113,8 @@ void expectNearlyImageMagicks(const std::string& path, const std::string& readin
     ASSERT_EQ(picture.pixels.size(), theirs.output.size()) << what;
     int worst = 0;
     for (std::size_t i = 0; i < picture.pixels.size(); ++i)
-        worst = std::max(worst, std::abs(picture.pixels[i] -
-                                         static_cast<std::uint8_t>(theirs.output[i])));
+        worst = std::max(worst,
+                         std::abs(picture.pixels[i] - static_cast<std::uint8_t>(theirs.output[i])));
     EXPECT_LE(worst, 6) << what;
 }
 
@@ -123,10 +123,12 @@ TEST(PictureFilesJpeg, CmykIsReadInTheColoursImageMagickShows)
     TemporaryDirectory directory;
     const std::string path = directory.file("cmyk.jpg");
     // Adobe's inverted CMYK, as ImageMagick writes it: red, yellow, green and white.
-    ASSERT_EQ(runCommand({"convert", "-size", "16x16", "xc:#C00000", "-fill", "#FFFF00", "-draw",
-                          "rectangle 8,0 15,7", "-fill", "#00C000", "-draw", "rectangle 0,8 7,15",
-                          "-fill", "white", "-draw", "rectangle 8,8 15,15", "-colorspace", "CMYK",
-                          "-quality", "100", path})
+    ASSERT_EQ(runCommand({"convert",     "-size",   "16x16",    "xc:#C00000",
+                          "-fill",       "#FFFF00", "-draw",    "rectangle 8,0 15,7",
+                          "-fill",       "#00C000", "-draw",    "rectangle 0,8 7,15",
+                          "-fill",       "white",   "-draw",    "rectangle 8,8 15,15",
+                          "-colorspace", "CMYK",    "-quality", "100",
+                          path})
                   .status,
               0);
     expectNearlyImageMagicks(path, "-colorspace sRGB", "CMYK");
@@ -155,17 +157,18 @@ TEST(PictureFilesJpeg, ExifOrientationTurnsThePictureUprightAsImageMagickDoes)
     const std::string plain = directory.file("plain.jpg");
     // Four quadrants of different colours, wider than high, so that every turn and
     // mirror shows.
-    ASSERT_EQ(runCommand({"convert", "-size", "24x16", "xc:#C00000", "-fill", "#0000C0", "-draw",
-                          "rectangle 12,0 23,7", "-fill", "#00C000", "-draw", "rectangle 0,8 11,15",
-                          "-fill", "white", "-draw", "rectangle 16,12 23,15", "-quality", "100",
-                          plain})
-                  .status,
-              0);
+    ASSERT_EQ(
+        runCommand({"convert", "-size", "24x16", "xc:#C00000", "-fill", "#0000C0", "-draw",
+                    "rectangle 12,0 23,7", "-fill", "#00C000", "-draw", "rectangle 0,8 11,15",
+                    "-fill", "white", "-draw", "rectangle 16,12 23,15", "-quality", "100", plain})
+            .status,
+        0);
     const std::string jpeg = readWholeFile(plain);
     for (int orientation = 1; orientation <= 8; ++orientation) {
         const std::string path = directory.file("o" + std::to_string(orientation) + ".jpg");
         writeWholeFile(path, withOrientation(jpeg, orientation));
-        expectNearlyImageMagicks(path, "-auto-orient", "orientation " + std::to_string(orientation));
+        expectNearlyImageMagicks(path, "-auto-orient",
+                                 "orientation " + std::to_string(orientation));
     }
 }
 

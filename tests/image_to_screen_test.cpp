@@ -287,9 +287,8 @@ TEST(EmulatorScreenshots, AUniformBorderAroundAScreenIsCroppedAndReadExactly)
                    {640, 480, 2}, {768, 576, 2}, {960, 720, 3}};
     for (const auto& w : windows) {
         const RgbImage screen = drawn(sampleScreen(), 0xC0, w.scale);
-        const RgbImage picture =
-            bordered(screen, w.width, w.height, (w.width - screen.width) / 2,
-                     (w.height - screen.height) / 2, levelColour(1, 0xC0));
+        const RgbImage picture = bordered(screen, w.width, w.height, (w.width - screen.width) / 2,
+                                          (w.height - screen.height) / 2, levelColour(1, 0xC0));
         const ScreenImage image = converted(picture);
         EXPECT_EQ(byteDifference(drawn(image, 0xC0, w.scale).pixels, screen.pixels), "")
             << w.width << "x" << w.height;
@@ -396,7 +395,8 @@ class PerceptualPairs : public ::testing::TestWithParam<MixtureCase> { };
 
 TEST_P(PerceptualPairs, AFlatBrownMixesNeighbouringColoursNotRedAndCyan)
 {
-    const ScreenImage image = converted(filledPicture(256, 192, {0x8B, 0x5A, 0x2B}), {.dither = GetParam().dither});
+    const ScreenImage image =
+        converted(filledPicture(256, 192, {0x8B, 0x5A, 0x2B}), {.dither = GetParam().dither});
 
     // Brown lies between red, yellow and black: no cell may use cyan, blue or white, whose
     // fringes the eye sees.

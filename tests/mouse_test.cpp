@@ -508,7 +508,9 @@ INSTANTIATE_TEST_SUITE_P(
                   6,
                   {200},
                   2}),
-    [](const ::testing::TestParamInfo<ClickCase>& caseInfo) { return std::string(caseInfo.param.name); });
+    [](const ::testing::TestParamInfo<ClickCase>& caseInfo) {
+        return std::string(caseInfo.param.name);
+    });
 
 TEST_F(MouseTest, ReleaseClickCountsReleasesOfTheGivenButton)
 {

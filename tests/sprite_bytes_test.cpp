@@ -36,15 +36,18 @@ TEST(SpriteBytes, LayoutsWalkTheBlockInTheirOrder)
     const ScreenImage image = twoCells();
     SpriteLayout layout = blockOf(2, 1);
     EXPECT_EQ(spriteBytes(image, layout),
-              (Bytes{0, 0, 1, 0, 0, 0, 0, 0, 0x47, 0xF0, 0xF0, 0xF0, 0xF0, 0xF0, 0xF0, 0xF0, 0xF0, 0x38}));
+              (Bytes{0, 0, 1, 0, 0, 0, 0, 0, 0x47, 0xF0, 0xF0, 0xF0, 0xF0, 0xF0, 0xF0, 0xF0, 0xF0,
+                     0x38}));
     layout.layout = ByteLayout::Rows;
     layout.attributes = AttributePlacement::Cells;
     EXPECT_EQ(spriteBytes(image, layout),
-              (Bytes{0, 0xF0, 0, 0xF0, 1, 0xF0, 0, 0xF0, 0, 0xF0, 0, 0xF0, 0, 0xF0, 0, 0xF0, 0x47, 0x38}));
+              (Bytes{0, 0xF0, 0, 0xF0, 1, 0xF0, 0, 0xF0, 0, 0xF0, 0, 0xF0, 0, 0xF0, 0, 0xF0, 0x47,
+                     0x38}));
     layout.layout = ByteLayout::Columns;
     layout.attributes = AttributePlacement::Block;
     EXPECT_EQ(spriteBytes(image, layout),
-              (Bytes{0, 0, 1, 0, 0, 0, 0, 0, 0xF0, 0xF0, 0xF0, 0xF0, 0xF0, 0xF0, 0xF0, 0xF0, 0x47, 0x38}));
+              (Bytes{0, 0, 1, 0, 0, 0, 0, 0, 0xF0, 0xF0, 0xF0, 0xF0, 0xF0, 0xF0, 0xF0, 0xF0, 0x47,
+                     0x38}));
 }
 
 TEST(SpriteBytes, AutoMaskIsOpaqueOnSetPixelsAndTheirNeighbours)
@@ -60,8 +63,9 @@ TEST(SpriteBytes, AutoMaskIsOpaqueOnSetPixelsAndTheirNeighbours)
     // Line 2's lone pixel at x 7 makes x 6..8 opaque on lines 1..3; cell 1's 0xF0 makes
     // x 7..12 opaque on every line.
     const Bytes masks(bytes.begin() + 16, bytes.end());
-    EXPECT_EQ(masks, (Bytes{0xFE, 0x07, 0xFC, 0x07, 0xFC, 0x07, 0xFC, 0x07, 0xFE, 0x07, 0xFE, 0x07,
-                            0xFE, 0x07, 0xFE, 0x07}));
+    EXPECT_EQ(masks,
+              (Bytes{0xFE, 0x07, 0xFC, 0x07, 0xFC, 0x07, 0xFC, 0x07, 0xFE, 0x07, 0xFE, 0x07, 0xFE,
+                     0x07, 0xFE, 0x07}));
 }
 
 TEST(SpriteBytes, MaskBytesGoBeforeOrAfterTheirData)

@@ -57,7 +57,8 @@ private:
         if (offset > at || at + length > static_cast<int>(data_.size()))
             return false;
         for (int k = 0; k < length; ++k)
-            if (data_[static_cast<std::size_t>(at + k)] != data_[static_cast<std::size_t>(at + k - offset)])
+            if (data_[static_cast<std::size_t>(at + k)] !=
+                data_[static_cast<std::size_t>(at + k - offset)])
                 return false;
         return true;
     }
@@ -73,17 +74,20 @@ private:
         long best = LONG_MAX / 2;
         if (previous != Last::Literal)
             for (int length = 1; at + length <= size; ++length)
-                best = std::min(best, (previous == Last::Start ? 0 : 1) + zx0GammaBits(length) +
-                                          8L * length + from(at + length, last, Last::Literal));
+                best = std::min(best,
+                                (previous == Last::Start ? 0 : 1) + zx0GammaBits(length) +
+                                    8L * length + from(at + length, last, Last::Literal));
         if (previous == Last::Literal)
             for (int length = 1; matches(at, last, length); ++length)
-                best = std::min(best, 1 + zx0GammaBits(length) + from(at + length, last, Last::Copy));
+                best =
+                    std::min(best, 1 + zx0GammaBits(length) + from(at + length, last, Last::Copy));
         if (previous != Last::Start)
             for (int offset = 1; offset <= at; ++offset)
                 for (int length = 2; matches(at, offset, length); ++length)
-                    best = std::min(best, 1 + zx0GammaBits((offset - 1) / 128 + 1) + 8 +
-                                              zx0GammaBits(length - 1) - 1 +
-                                              from(at + length, offset, Last::Copy));
+                    best = std::min(best,
+                                    1 + zx0GammaBits((offset - 1) / 128 + 1) + 8 +
+                                        zx0GammaBits(length - 1) - 1 +
+                                        from(at + length, offset, Last::Copy));
         memo_[key] = best;
         return best;
     }
@@ -147,11 +151,13 @@ TEST(Zx0, OptimalParseEqualsAnExhaustiveSearchOnEverySmallInput)
     int farCopies = 0;
     for (const Bytes& data : inputs) {
         const std::vector<Zx0Block> parse = zx0OptimalParse(data);
-        farCopies += static_cast<int>(std::count_if(parse.begin(), parse.end(), [](const Zx0Block& block) {
-            return block.kind == Zx0BlockKind::NewOffset && block.offset > 128;
-        }));
+        farCopies +=
+            static_cast<int>(std::count_if(parse.begin(), parse.end(), [](const Zx0Block& block) {
+                return block.kind == Zx0BlockKind::NewOffset && block.offset > 128;
+            }));
         ASSERT_TRUE(zx0ParseFits(data, parse)) << testing::PrintToString(data);
-        ASSERT_EQ(zx0ParseBits(parse), ExhaustiveSearch(data).fewestBits()) << testing::PrintToString(data);
+        ASSERT_EQ(zx0ParseBits(parse), ExhaustiveSearch(data).fewestBits())
+            << testing::PrintToString(data);
         const Bytes stream = zx0Encode(data, parse);
         EXPECT_EQ(static_cast<long>(stream.size()), (zx0ParseBits(parse) + 7) / 8);
         Bytes back;
@@ -180,8 +186,9 @@ TEST(Zx0, DamagedStreamsAreRefused)
     const Bytes stream = zx0Compress(data);
     Bytes back;
     for (std::size_t cut = 0; cut + 1 < stream.size(); cut += 97)
-        EXPECT_FALSE(zx0Decode(Bytes(stream.begin(), stream.begin() + static_cast<std::ptrdiff_t>(cut)), back,
-                               data.size()));
+        EXPECT_FALSE(
+            zx0Decode(Bytes(stream.begin(), stream.begin() + static_cast<std::ptrdiff_t>(cut)),
+                      back, data.size()));
     EXPECT_FALSE(zx0Decode(stream, back, data.size() - 1));
     // A copy from before the first byte.
     EXPECT_FALSE(zx0Decode(Bytes{0x9F, 0x41, 0x00}, back, 100));
@@ -209,8 +216,8 @@ TEST(Zx0, FixturesAndTheFuzzCorpusRoundTrip)
 {
     int files = 0;
     for (const char* folder : {"/tests/data/convert", "/fuzz/corpus"})
-        for (const auto& entry :
-             std::filesystem::recursive_directory_iterator(std::string(TAPIX_SOURCE_DIR) + folder)) {
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(
+                 std::string(TAPIX_SOURCE_DIR) + folder)) {
             if (!entry.is_regular_file())
                 continue;
             Bytes data = fileBytes(entry.path());

@@ -9,9 +9,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
-#include <cstdio>
 #include <climits>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
@@ -173,7 +173,8 @@ void removeStaleTemporaries(const std::string& folder)
     const std::size_t prefixLength = std::strlen(TemporaryPrefix);
     while (const dirent* entry = readdir(entries)) {
         const std::string leaf = entry->d_name;
-        if (leaf.size() != prefixLength + TemporaryLetters || leaf.compare(0, prefixLength, TemporaryPrefix) != 0) {
+        if (leaf.size() != prefixLength + TemporaryLetters ||
+            leaf.compare(0, prefixLength, TemporaryPrefix) != 0) {
             continue;
         }
         const std::string path = inFolder(folder, leaf);
@@ -374,8 +375,7 @@ bool followLinks(const std::string& name, std::string& target, int& error)
 }
 
 // A FIFO, a device or a socket takes the bytes as it is.
-bool writeIntoSpecialFile(const std::string& name, std::span<const std::uint8_t> bytes,
-                          int& error)
+bool writeIntoSpecialFile(const std::string& name, std::span<const std::uint8_t> bytes, int& error)
 {
     const int descriptor = open(name.c_str(), O_WRONLY | O_CLOEXEC);
     if (descriptor < 0) {
@@ -526,7 +526,8 @@ std::unique_ptr<UnnamedFile> prepareUnnamedFile(std::span<const std::uint8_t> by
 {
     auto prepared = std::make_unique<PosixUnnamedFile>();
     int error = 0;
-    if (!prepared->file.open(".", error) || !writeAndSync(prepared->file.descriptor, bytes, error)) {
+    if (!prepared->file.open(".", error) ||
+        !writeAndSync(prepared->file.descriptor, bytes, error)) {
         reason = reasonOf(error);
         return nullptr;
     }
@@ -578,7 +579,8 @@ bool writeOutputFile(const std::string& name, std::span<const std::uint8_t> byte
         written = fchmod(file.descriptor, existing.st_mode & 07777) == 0;
         error = written ? 0 : errno;
         if (written) {
-            [[maybe_unused]] const int kept = fchown(file.descriptor, existing.st_uid, existing.st_gid);
+            [[maybe_unused]] const int kept =
+                fchown(file.descriptor, existing.st_uid, existing.st_gid);
         }
     }
     written = written && writeAndSync(file.descriptor, bytes, error) && file.replace(target, error);

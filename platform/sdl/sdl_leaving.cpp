@@ -46,8 +46,7 @@ void sdl::wakeOnLeaveSignals()
         state.leaveWakeEvent = SDL_RegisterEvents(1);
     }
     const Uint32 wakeEvent = *state.leaveWakeEvent;
-    if (state.watchingLeaveSignals || wakeEvent == static_cast<Uint32>(-1) ||
-        !leaveSignalsCome()) {
+    if (state.watchingLeaveSignals || wakeEvent == static_cast<Uint32>(-1) || !leaveSignalsCome()) {
         return;
     }
     state.watchingLeaveSignals = true;

@@ -2,8 +2,8 @@
 // The files service on Windows: wide-character calls with UTF-8 names inside, binary
 // reads, and output files flushed to disk before they get their names.
 #include "platform/files.h"
-#include "platform/stream_chunks.h"
 #include "platform/new_file.h"
+#include "platform/stream_chunks.h"
 #include "platform/windows/windows_text.h"
 
 #include <windows.h>
@@ -197,7 +197,8 @@ public:
 
     Naming giveName(const std::string& name, std::string& reason) override
     {
-        if (MoveFileExW(temporaryName.c_str(), wideFromUtf8(name).c_str(), MOVEFILE_WRITE_THROUGH) != 0) {
+        if (MoveFileExW(temporaryName.c_str(), wideFromUtf8(name).c_str(),
+                        MOVEFILE_WRITE_THROUGH) != 0) {
             temporaryName.clear();
             return Naming::Named;
         }

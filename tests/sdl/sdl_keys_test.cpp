@@ -99,7 +99,11 @@ const KeyCase Cases[] = {
     {"AltGrBrace", SDLK_7, SDL_SCANCODE_7, KMOD_RALT, "{", {'{'}},
     // A Russian layout: the key engraved Z gives я, and Ctrl with it is Ctrl+Z.
     {"CtrlOnACyrillicKey", 0x44F, SDL_SCANCODE_Z, KMOD_LCTRL, "\xD1\x8F", {KeyCtrlZ}},
-    {"CtrlShiftOnACyrillicKey", 0x44F, SDL_SCANCODE_Z, KMOD_LCTRL | KMOD_LSHIFT, "\xD0\xAF",
+    {"CtrlShiftOnACyrillicKey",
+     0x44F,
+     SDL_SCANCODE_Z,
+     KMOD_LCTRL | KMOD_LSHIFT,
+     "\xD0\xAF",
      {KeyCtrlY}},
     {"CyrillicCapitalA", SDLK_f, SDL_SCANCODE_F, KMOD_NONE, "\xD0\x90", {0x80}},
     {"CyrillicSmallYa", SDLK_z, SDL_SCANCODE_Z, KMOD_NONE, "\xD1\x8F", {0xEF}},

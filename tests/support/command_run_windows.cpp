@@ -7,7 +7,6 @@
 
 #include <windows.h>
 
-
 namespace {
 
 HANDLE openInherited(const std::string& name, DWORD access, DWORD disposition)
@@ -76,7 +75,8 @@ CommandResult runCommand(const std::vector<std::string>& argv, const std::string
     result.output = readWholeFile(out);
     result.errors = readWholeFile(err);
     if (started != ERROR_SUCCESS)
-        result.errors += "cannot start '" + argv[0] + "': Windows error " + std::to_string(started) + "\n";
+        result.errors +=
+            "cannot start '" + argv[0] + "': Windows error " + std::to_string(started) + "\n";
     return result;
 }
 

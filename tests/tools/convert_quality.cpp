@@ -338,7 +338,8 @@ int main(int argc, char* argv[])
         name = name.substr(0, name.find('.'));
         sources.push_back({name, picture});
     }
-    const auto limits = limitsFile.empty() ? std::map<std::string, double>{} : readLimits(limitsFile);
+    const auto limits =
+        limitsFile.empty() ? std::map<std::string, double>{} : readLimits(limitsFile);
     if (!limitsFile.empty() && limits.empty()) {
         std::fprintf(stderr, "convert_quality: '%s': no limits\n", limitsFile.c_str());
         return 1;
@@ -368,8 +369,9 @@ int main(int argc, char* argv[])
             }
         };
         report("baseline", baseline(fitted));
-        const std::pair<const char*, Dither> modes[] = {
-            {"none", Dither::None}, {"ordered", Dither::Ordered}, {"diffusion", Dither::Diffusion}};
+        const std::pair<const char*, Dither> modes[] = {{"none", Dither::None},
+                                                        {"ordered", Dither::Ordered},
+                                                        {"diffusion", Dither::Diffusion}};
         for (const auto& [mode, dither] : modes) {
             options.dither = dither;
             report(mode, quantiseScreen(fitted, options));

@@ -130,7 +130,8 @@ TEST(Z80Code, LoaderCodeDrawsEveryFixtureInBothOrders)
             Machine machine;
             machine.load(ScreenLoaderOrigin, code.bytes);
             ASSERT_TRUE(machine.call(ScreenLoaderOrigin)) << fixture.name << " " << columns;
-            EXPECT_TRUE(machine.screen() == bytesOf(fixture.screen)) << fixture.name << " " << columns;
+            EXPECT_TRUE(machine.screen() == bytesOf(fixture.screen))
+                << fixture.name << " " << columns;
             std::printf("%s%s: %zu bytes of code and stream, %ld T-states\n", fixture.name,
                         columns ? " (column order)" : "", code.bytes.size(), machine.tstates());
         }
@@ -142,7 +143,8 @@ std::vector<Bytes> tapBlocks(const std::string& tap)
     std::vector<Bytes> blocks;
     std::size_t at = 0;
     while (at + 2 <= tap.size()) {
-        const std::size_t length = static_cast<std::uint8_t>(tap[at]) | static_cast<std::uint8_t>(tap[at + 1]) << 8;
+        const std::size_t length =
+            static_cast<std::uint8_t>(tap[at]) | static_cast<std::uint8_t>(tap[at + 1]) << 8;
         blocks.emplace_back(tap.begin() + static_cast<std::ptrdiff_t>(at + 2),
                             tap.begin() + static_cast<std::ptrdiff_t>(at + 2 + length));
         at += 2 + length;
@@ -159,19 +161,21 @@ TEST(Z80Code, CompressedLoaderTapeDrawsTheScreen)
         std::vector<std::string> arguments = {Convert, "--loader", "--compress", "zx0"};
         if (columns)
             arguments.push_back("--rcs");
-        arguments.insert(arguments.end(), {directory.file("sample.scr"), directory.file("show.tap")});
+        arguments.insert(arguments.end(),
+                         {directory.file("sample.scr"), directory.file("show.tap")});
         const CommandResult converted = runCommand(arguments);
         ASSERT_EQ(converted.status, 0) << converted.errors;
         const std::string tap = readWholeFile(directory.file("show.tap"));
-        EXPECT_EQ(converted.output, directory.file("show.tap") + ": " + std::to_string(tap.size()) +
-                                        " bytes on tape (a plain screen's tape takes 6937)\n");
+        EXPECT_EQ(converted.output,
+                  directory.file("show.tap") + ": " + std::to_string(tap.size()) +
+                      " bytes on tape (a plain screen's tape takes 6937)\n");
         const std::vector<Bytes> blocks = tapBlocks(tap);
         ASSERT_EQ(blocks.size(), 4u);
         // 10 CLEAR 32767: LOAD "" CODE: RANDOMIZE USR 32768: PAUSE 0
-        const Bytes basic = {0x00, 0x0A, 0x29, 0x00, 0xFD, '3', '2', '7', '6', '7', 0x0E, 0, 0, 0xFF,
-                             0x7F, 0,    ':',  0xEF, '"',  '"', 0xAF, ':', 0xF9, 0xC0, '3', '2',
-                             '7',  '6',  '8',  0x0E, 0,    0,   0,    0x80, 0,   ':',  0xF2, '0',
-                             0x0E, 0,    0,    0,    0,    0,   0x0D};
+        const Bytes basic = {0x00, 0x0A, 0x29, 0x00, 0xFD, '3',  '2', '7', '6',  '7',  0x0E, 0,
+                             0,    0xFF, 0x7F, 0,    ':',  0xEF, '"', '"', 0xAF, ':',  0xF9, 0xC0,
+                             '3',  '2',  '7',  '6',  '8',  0x0E, 0,   0,   0,    0x80, 0,    ':',
+                             0xF2, '0',  0x0E, 0,    0,    0,    0,   0,   0x0D};
         EXPECT_EQ(Bytes(blocks[1].begin() + 1, blocks[1].end() - 1), basic);
         const Bytes& header = blocks[2];
         ASSERT_EQ(header.size(), 19u);
@@ -187,8 +191,9 @@ TEST(Z80Code, CompressedLoaderTapeDrawsTheScreen)
 
         const CommandResult listed = runCommand({"tzxlist", directory.file("show.tap")});
         ASSERT_EQ(listed.status, 0) << listed.errors;
-        EXPECT_NE(listed.output.find("Bytes: \"show      \" CODE  32768, " + std::to_string(code.size())),
-                  std::string::npos)
+        EXPECT_NE(
+            listed.output.find("Bytes: \"show      \" CODE  32768, " + std::to_string(code.size())),
+            std::string::npos)
             << listed.output;
         EXPECT_EQ(listed.output.find("FAIL"), std::string::npos);
     }
@@ -203,7 +208,8 @@ TEST(Z80Code, ShippedDecompressorAssemblesToItsBytesAndRuns)
     TemporaryDirectory directory;
     constexpr int Origin = 60000;
     for (const bool columns : {false, true}) {
-        std::vector<std::string> common = {Convert, "--decompressor", "--org", std::to_string(Origin)};
+        std::vector<std::string> common = {Convert, "--decompressor", "--org",
+                                           std::to_string(Origin)};
         if (columns)
             common.push_back("--rcs");
         for (const char* output : {"dzx0.asm", "dzx0.bin"}) {
@@ -214,13 +220,14 @@ TEST(Z80Code, ShippedDecompressorAssemblesToItsBytesAndRuns)
         }
         const std::string bytes = readWholeFile(directory.file("dzx0.bin"));
         writeWholeFile(directory.file("placed.asm"),
-                       "\torg " + std::to_string(Origin) + "\n" + readWholeFile(directory.file("dzx0.asm")));
+                       "\torg " + std::to_string(Origin) + "\n" +
+                           readWholeFile(directory.file("dzx0.asm")));
         const CommandResult pasmo =
             runCommand({"pasmo", directory.file("placed.asm"), directory.file("pasmo.bin")});
         ASSERT_EQ(pasmo.status, 0) << pasmo.output << pasmo.errors;
         EXPECT_TRUE(readWholeFile(directory.file("pasmo.bin")) == bytes);
-        const CommandResult z80asm =
-            runCommand({"z80asm", "-o", directory.file("z80asm.bin"), directory.file("placed.asm")});
+        const CommandResult z80asm = runCommand(
+            {"z80asm", "-o", directory.file("z80asm.bin"), directory.file("placed.asm")});
         ASSERT_EQ(z80asm.status, 0) << z80asm.errors;
         EXPECT_TRUE(readWholeFile(directory.file("z80asm.bin")) == bytes);
 
@@ -234,8 +241,9 @@ TEST(Z80Code, ShippedDecompressorAssemblesToItsBytesAndRuns)
             // drcs follows dzx0 at the address its label has in the source.
             const std::string source = readWholeFile(directory.file("dzx0.asm"));
             ASSERT_NE(source.find("drcs:"), std::string::npos);
-            const CommandResult labels = runCommand(
-                {"z80asm", "-o", directory.file("x.bin"), "-L" + directory.file("labels.txt"), directory.file("placed.asm")});
+            const CommandResult labels =
+                runCommand({"z80asm", "-o", directory.file("x.bin"),
+                            "-L" + directory.file("labels.txt"), directory.file("placed.asm")});
             ASSERT_EQ(labels.status, 0);
             const std::string table = readWholeFile(directory.file("labels.txt"));
             const std::size_t at = table.find("drcs:");

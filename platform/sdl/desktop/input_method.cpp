@@ -59,8 +59,8 @@ bool inputMethodRuns(const std::string& name)
         unsigned long after = 0;
         unsigned char* data = nullptr;
         if (servers != None && wanted != None &&
-            getWindowProperty(display, DefaultRootWindow(display), servers, 0, 1024, False,
-                              XA_ATOM, &type, &format, &count, &after, &data) == Success &&
+            getWindowProperty(display, DefaultRootWindow(display), servers, 0, 1024, False, XA_ATOM,
+                              &type, &format, &count, &after, &data) == Success &&
             data != nullptr && format == 32) {
             // Xlib hands 32-bit items over as longs.
             const auto* atoms = reinterpret_cast<const unsigned long*>(data);

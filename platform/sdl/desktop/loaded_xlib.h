@@ -17,8 +17,7 @@ public:
 
     // The Xlib function of that name, typed as Xlib declares it (decltype(XFree)); nullptr
     // when SDL has no libX11 loaded.
-    template <typename Function>
-    Function* function(const char* name) const
+    template <typename Function> Function* function(const char* name) const
     {
         return reinterpret_cast<Function*>(symbol(name));
     }

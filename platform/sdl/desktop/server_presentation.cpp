@@ -26,9 +26,9 @@
 #include <cstring>
 #include <dlfcn.h>
 #include <memory>
-#include <utility>
 #include <sys/ipc.h>
 #include <sys/shm.h>
+#include <utility>
 #include <vector>
 
 namespace sdl {
@@ -44,8 +44,7 @@ constexpr XFixed FixedOne = 1 << 16;
 // completion event and needs no wait before the picture is written again.
 constexpr int LargestInlineUpload = 16 * 1024;
 
-template <typename Function>
-bool load(void* library, const char* name, Function& function)
+template <typename Function> bool load(void* library, const char* name, Function& function)
 {
     function = reinterpret_cast<Function>(dlsym(library, name));
     return function != nullptr;
@@ -113,14 +112,12 @@ struct XLibraries {
             load(x11, "XCreateGC", createGc) && load(x11, "XFreeGC", freeGc) &&
             load(x11, "XCopyArea", copyArea) && load(x11, "XPutImage", putImage) &&
             load(x11, "XClearArea", clearArea) && load(x11, "XSetForeground", setForeground) &&
-            load(x11, "XFillRectangles", fillRectangles) &&
-            load(x11, "XFlush", flush) && load(x11, "XSync", sync) &&
-            load(x11, "XEventsQueued", eventsQueued) &&
+            load(x11, "XFillRectangles", fillRectangles) && load(x11, "XFlush", flush) &&
+            load(x11, "XSync", sync) && load(x11, "XEventsQueued", eventsQueued) &&
             load(x11, "XSetErrorHandler", setErrorHandler) &&
             load(xext, "XShmQueryExtension", shmQueryExtension) &&
-            load(xext, "XShmCreateImage", shmCreateImage) &&
-            load(xext, "XShmAttach", shmAttach) && load(xext, "XShmDetach", shmDetach) &&
-            load(xext, "XShmPutImage", shmPutImage) &&
+            load(xext, "XShmCreateImage", shmCreateImage) && load(xext, "XShmAttach", shmAttach) &&
+            load(xext, "XShmDetach", shmDetach) && load(xext, "XShmPutImage", shmPutImage) &&
             load(xrender, "XRenderQueryExtension", renderQueryExtension) &&
             load(xrender, "XRenderFindVisualFormat", renderFindVisualFormat) &&
             load(xrender, "XRenderCreatePicture", renderCreatePicture) &&

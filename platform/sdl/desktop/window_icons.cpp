@@ -24,8 +24,8 @@ void giveSdlIcon(SDL_Window* window)
             continue;
         }
         SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
-            const_cast<std::uint32_t*>(icon.pixels), icon.size, icon.size, 32,
-            icon.size * 4, SDL_PIXELFORMAT_ARGB8888);
+            const_cast<std::uint32_t*>(icon.pixels), icon.size, icon.size, 32, icon.size * 4,
+            SDL_PIXELFORMAT_ARGB8888);
         if (surface != nullptr) {
             SDL_SetWindowIcon(window, surface);
             SDL_FreeSurface(surface);

@@ -77,7 +77,8 @@ bool currentDisplayBounds(SDL_Window* window, SDL_Rect& bounds)
     if (library == nullptr) {
         return false;
     }
-    const auto getGeometry = reinterpret_cast<decltype(&XGetGeometry)>(dlsym(library, "XGetGeometry"));
+    const auto getGeometry =
+        reinterpret_cast<decltype(&XGetGeometry)>(dlsym(library, "XGetGeometry"));
     Window root = None;
     int x = 0;
     int y = 0;

@@ -21,7 +21,8 @@ constexpr unsigned long BlueMask = 0x0000FF;
 // Xlib's functions for visuals.
 struct Xlib {
     LoadedXlib library;
-    decltype(XGetVisualInfo)* getVisualInfo = library.function<decltype(XGetVisualInfo)>("XGetVisualInfo");
+    decltype(XGetVisualInfo)* getVisualInfo =
+        library.function<decltype(XGetVisualInfo)>("XGetVisualInfo");
     decltype(XFree)* free = library.function<decltype(XFree)>("XFree");
 
     bool ready() const { return getVisualInfo != nullptr && free != nullptr; }
