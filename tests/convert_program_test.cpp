@@ -30,6 +30,12 @@ namespace {
 
 const std::string Convert = TAPIX_CONVERT;
 const std::string GoldenDirectory = std::string(TAPIX_SOURCE_DIR) + "/tests/data/convert/";
+// What an output of that name must hold, byte for byte: named apart from the sources, since
+// sample.h and separate.c are the converter's output, not the project's code.
+std::string goldenFile(const std::string& output)
+{
+    return GoldenDirectory + output + ".golden";
+}
 
 // Pixels of a picture as ImageMagick reads them: 8-bit RGB, row by row.
 std::string imageMagickPixels(const std::string& file)
@@ -92,7 +98,7 @@ TEST_P(ConvertGolden, WritesTheCommittedFile)
     arguments.push_back(file(GetParam().output));
     convertOk(arguments);
 
-    const std::string golden = GoldenDirectory + GetParam().output;
+    const std::string golden = goldenFile(GetParam().output);
     if (std::getenv("TAPIX_UPDATE_GOLDEN") != nullptr)
         writeWholeFile(golden, readWholeFile(file(GetParam().output)));
     EXPECT_EQ(byteDifference(readWholeFile(file(GetParam().output)), readWholeFile(golden)), "")

@@ -27,7 +27,7 @@ bool isLoaded(const char* soname)
 
 std::vector<std::uint8_t> dataFile(const std::string& name)
 {
-    std::ifstream file(std::string(TAPIX_SOURCE_DIR) + "/tests/data/convert/" + name,
+    std::ifstream file(std::string(TAPIX_SOURCE_DIR) + "/tests/data/convert/" + name + ".golden",
                        std::ios::binary);
     return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
