@@ -6,9 +6,7 @@
 #include <algorithm>
 #include <climits>
 
-#if TAPIX_BZIP2
 #include <bzlib.h>
-#endif
 
 namespace {
 
@@ -17,7 +15,6 @@ bool startsAsBzip2(std::span<const std::uint8_t> bytes)
     return bytes.size() >= 3 && bytes[0] == 'B' && bytes[1] == 'Z' && bytes[2] == 'h';
 }
 
-#if TAPIX_BZIP2
 bool unpackBzip2(std::span<const std::uint8_t> packed, std::vector<std::uint8_t>& unpacked)
 {
     bz_stream stream{};
@@ -47,7 +44,6 @@ bool unpackBzip2(std::span<const std::uint8_t> packed, std::vector<std::uint8_t>
     BZ2_bzDecompressEnd(&stream);
     return status == BZ_STREAM_END;
 }
-#endif
 
 }  // namespace
 
@@ -55,7 +51,6 @@ bool unpackedForLibrary(std::span<const std::uint8_t> bytes, std::vector<std::ui
                         std::span<const std::uint8_t>& unpacked, std::string& reason)
 {
     unpacked = bytes;
-#if TAPIX_BZIP2
     if (startsAsBzip2(bytes)) {
         if (!unpackBzip2(bytes, storage)) {
             reason = "its bzip2 packing is damaged or cut short";
@@ -63,11 +58,5 @@ bool unpackedForLibrary(std::span<const std::uint8_t> bytes, std::vector<std::ui
         }
         unpacked = storage;
     }
-#else
-    // Without bzip2 the library reads no packed files and refuses them on its own.
-    (void)storage;
-    (void)reason;
-    (void)startsAsBzip2;
-#endif
     return true;
 }
