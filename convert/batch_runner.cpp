@@ -30,15 +30,7 @@ int workerCount(const ConvertOptions& options, std::size_t inputs)
 
 std::string batchOutputName(const std::string& folder, const std::string& input, OutputKind kind)
 {
-#ifdef _WIN32
-    constexpr const char* Separators = "/\\";
-#else
-    constexpr const char* Separators = "/";
-#endif
-    std::string base = input.substr(input.find_last_of(Separators) + 1);
-    if (const std::size_t dot = base.find_last_of('.'); dot != std::string::npos && dot > 0)
-        base.resize(dot);
-    return folder + "/" + base + "." + outputWordOf(kind);
+    return folder + "/" + fileStem(input) + "." + outputWordOf(kind);
 }
 
 int runBatch(const ConvertOptions& options)
