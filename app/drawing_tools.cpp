@@ -224,12 +224,6 @@ char switchText(const std::optional<bool>& field)
 
 }  // namespace
 
-PixelPoint spectrumPixelAt(int x, int y)
-{
-    return {std::clamp((x - ScreenViewLeft) / ScreenViewScale, 0, ScreenPixelWidth - 1),
-            std::clamp((y - ScreenViewTop) / ScreenViewScale, 0, ScreenPixelHeight - 1)};
-}
-
 DrawingTools::DrawingTools() = default;
 DrawingTools::~DrawingTools() = default;
 DrawingTools::DrawingTools(DrawingTools&&) noexcept = default;

@@ -84,6 +84,3 @@ private:
     bool previousRight_ = false;
     int textLineStart_ = 0;
 };
-
-// The Spectrum pixel under a display position, kept on the screen.
-PixelPoint spectrumPixelAt(int x, int y);

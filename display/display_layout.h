@@ -8,6 +8,7 @@
 #include "model/screen_image.h"
 #include "platform/graphics_surface.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 
@@ -70,6 +71,12 @@ constexpr int cellViewTop(int row)
 constexpr CellPosition cellInScreenView(int x, int y)
 {
     return {(x - ScreenViewLeft) / CellViewSize, (y - ScreenViewTop) / CellViewSize};
+}
+// The Spectrum pixel a display pixel shows, held to the screen for a pointer past its edges.
+constexpr PixelPoint spectrumPixelAt(int x, int y)
+{
+    return {std::clamp((x - ScreenViewLeft) / ScreenViewScale, 0, ScreenPixelWidth - 1),
+            std::clamp((y - ScreenViewTop) / ScreenViewScale, 0, ScreenPixelHeight - 1)};
 }
 
 // The zoom view: the selected cell at sixteen times its size; its click region is the view.
