@@ -29,9 +29,14 @@ def is_mapped(names, wanted):
     return any(name == wanted or name.startswith(wanted + ".") for name in names)
 
 
+def golden(name):
+    """The converter's output of that name, kept in the tree as NAME.golden."""
+    with open(os.path.join(DATA, name + ".golden"), "rb") as kept:
+        return kept.read()
+
+
 def sample_screen():
-    with open(os.path.join(DATA, "copy.scr"), "rb") as sample:
-        return sample.read()
+    return golden("copy.scr")
 
 
 def snapshot_of(screen):
@@ -91,7 +96,7 @@ class OpensInputs(unittest.TestCase):
     def test_a_picture_a_tape_and_a_snapshot_are_shown_as_on_the_scripted_backend(self):
         cases = [
             ("picture", self.picture(), IMAGE),
-            ("tape", os.path.join(DATA, "sample.tap"), SPECTRUM),
+            ("tape", self.write("sample.tap", golden("sample.tap")), SPECTRUM),
             ("snapshot", self.write("sample.sna", snapshot_of(sample_screen())), SPECTRUM),
         ]
         for what, path, library in cases:
@@ -114,7 +119,7 @@ class OpensInputs(unittest.TestCase):
         self.server.environment = dict(self.server.environment, LD_LIBRARY_PATH=libraries)
         cases = [
             ("picture", self.picture(), IMAGE),
-            ("tape", os.path.join(DATA, "sample.tap"), SPECTRUM),
+            ("tape", self.write("sample.tap", golden("sample.tap")), SPECTRUM),
             ("snapshot", self.write("sample.sna", snapshot_of(sample_screen())), SPECTRUM),
         ]
         for what, path, library in cases:
