@@ -160,9 +160,7 @@ class Budgets:
         time.sleep(1.0)
         self.assert_resident(self.tapix, "nothing open")
 
-    # Missed by about 0.1 MiB with a picture and 0.5 MiB with a snapshot: the libraries the
-    # editor loads for them bring pages of their own (glib, libgcrypt's start-up).
-    @unittest.expectedFailure
+    # The libraries such a file needs are loaded in a process that decodes it and ends.
     def test_resident_memory_stays_so_with_a_picture_or_a_snapshot_open(self):
         picture = os.path.join(self.directory, "pic.png")
         subprocess.run(["convert", "-size", "256x192", "xc:#0000C0", picture], check=True,
