@@ -4,6 +4,7 @@
 // libspectrum's start-up touched), nor can the heap its decoding grew always be given back:
 // in a child, all of that leaves when the child does, and so does a crash on a damaged file.
 #include "codecs/input_decoding.h"
+#include "platform/files.h"
 #include "platform/processes.h"
 
 #include <cstdint>
@@ -40,6 +41,10 @@ bool takeAnswer(const std::string& answer, ScreenImage& image, std::string& reas
 
 bool loadInputFile(const std::string& fileName, ScreenImage& image, std::string& reason)
 {
+    // A pipe or device is a screen, which needs no library, and is read here: its wait for
+    // data answers the window, which only this process may do.
+    if (!isRegularFile(fileName))
+        return loadInputFileHere(fileName, image, reason);
     std::string failure;
     const std::optional<std::string> answer = runInChildProcess(
         [&fileName] {
