@@ -101,5 +101,7 @@ else
 fi
 
 echo "Installing: ${missing[*]}"
+# Another apt (a boot-time upgrade, a second set-up) may hold the lock for a while: wait.
+apt_get+=(-o DPkg::Lock::Timeout=600)
 "${apt_get[@]}" update -qq
 DEBIAN_FRONTEND=noninteractive "${apt_get[@]}" install -y -qq --no-install-recommends "${missing[@]}"
