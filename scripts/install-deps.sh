@@ -34,6 +34,7 @@ test  pasmo
 test  z80asm
 test  libz80ex-dev
 test  fuse-emulator-utils
+test  zmakebas
 test  python3
 test  python3-xlib
 run   libpng-dev
