@@ -25,10 +25,12 @@ struct LeaveSave {
     int fileCounter = 1;
 };
 
+// Never destroyed: the leave thread may still save while the program ends, as when it is
+// held up in the window system's shutdown.
 LeaveSave& leaveSave()
 {
-    static LeaveSave kept;
-    return kept;
+    static auto* const kept = new LeaveSave;
+    return *kept;
 }
 
 void save(const ScreenImage& image, int& fileCounter)
