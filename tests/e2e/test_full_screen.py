@@ -10,6 +10,8 @@ import tempfile
 import time
 import unittest
 
+from Xlib import X, display as xdisplay
+
 from harness import Tapix, XServer, differences, scripted_frame, wait_until
 
 HARMLESS = (520, 300)  # where the pointer waits while keys are typed and pictures compared
@@ -39,6 +41,21 @@ def start_openbox(test, server):
         return "window id" in shown.stdout
 
     test.assertTrue(wait_until(managing, timeout=10), "openbox did not start")
+    # It names itself before it takes windows, and one mapped in between may be left
+    # unmapped for good: a window of the test's own, mapped again until it is framed,
+    # shows that openbox takes them.
+    connection = xdisplay.Display(server.display)
+    probe = connection.screen().root.create_window(0, 0, 16, 16, 0, X.CopyFromParent)
+    extents = connection.intern_atom("_NET_FRAME_EXTENTS")
+
+    def framed():
+        probe.map()
+        return wait_until(lambda: probe.get_full_property(extents, X.AnyPropertyType) is not None, timeout=2)
+
+    taken = wait_until(framed, timeout=20, step=0)
+    probe.destroy()
+    connection.close()
+    test.assertTrue(taken, "openbox framed no window")
     return manager
 
 
