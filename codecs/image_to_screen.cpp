@@ -725,13 +725,13 @@ bool screenInBorder(const RgbImage& picture, BrightChoice bright, ScreenImage& i
         }
         if (!uniform)
             continue;
-        // A picture of one colour shows no screen inside its border.
-        const RgbImage area = cropScreenArea(picture, offset);
+        // A picture of one colour shows no screen inside its border (and is not copied).
         bool shows = false;
-        for (std::size_t i = 0; i < area.pixels.size() && !shows; i += 3)
-            shows = !(RgbColour{area.pixels[i], area.pixels[i + 1], area.pixels[i + 2]} == border);
+        for (int y = offset.y; y < offset.y + height && !shows; ++y)
+            for (int x = offset.x; x < offset.x + width && !shows; ++x)
+                shows = !(picture.at(x, y) == border);
         std::vector<CellPosition> broken;
-        if (shows && exactScreen(area, bright, image, broken))
+        if (shows && exactScreen(cropScreenArea(picture, offset), bright, image, broken))
             return true;
     }
     return false;
