@@ -10,6 +10,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -72,8 +73,13 @@ bool pngChunksWhole(std::span<const std::uint8_t> b)
     constexpr std::size_t SignatureBytes = 8;
     constexpr std::size_t ChunkFrameBytes = 12;  // length, type, CRC
     std::size_t at = SignatureBytes;
+    std::size_t releaseAt = ReleaseStepBytes;
     bool first = true;
     while (at + ChunkFrameBytes <= b.size()) {
+        if (at >= releaseAt) {
+            releaseInputPages(b.first(at));
+            releaseAt = at + ReleaseStepBytes;
+        }
         const std::uint64_t length = bigEndian32(b, at);
         const bool header = std::memcmp(&b[at + 4], "IHDR", 4) == 0;
         if (first != header || length > b.size() - at - ChunkFrameBytes)
@@ -175,6 +181,57 @@ int streamClose(SDL_RWops* context)
     return 0;
 }
 
+// The file's bytes as an SDL stream that gives back the memory of what the decoder has
+// read, so that a large file is not held beside its decoded picture.
+struct ReadingStream {
+    std::span<const std::uint8_t> bytes;
+    std::size_t position = 0;
+    std::size_t released = 0;
+};
+
+ReadingStream& readingStreamOf(SDL_RWops* context)
+{
+    return *static_cast<ReadingStream*>(context->hidden.unknown.data1);
+}
+
+Sint64 readingSize(SDL_RWops* context)
+{
+    return static_cast<Sint64>(readingStreamOf(context).bytes.size());
+}
+
+Sint64 readingSeek(SDL_RWops* context, Sint64 offset, int whence)
+{
+    ReadingStream& stream = readingStreamOf(context);
+    const auto size = static_cast<Sint64>(stream.bytes.size());
+    const Sint64 base = whence == RW_SEEK_CUR ? static_cast<Sint64>(stream.position)
+        : whence == RW_SEEK_END               ? size
+                                              : 0;
+    if (base + offset < 0)
+        return -1;
+    stream.position = static_cast<std::size_t>(std::min(base + offset, size));
+    return static_cast<Sint64>(stream.position);
+}
+
+size_t readingRead(SDL_RWops* context, void* data, size_t size, size_t count)
+{
+    ReadingStream& stream = readingStreamOf(context);
+    if (size == 0)
+        return 0;
+    const std::size_t whole = std::min(count, (stream.bytes.size() - stream.position) / size);
+    std::memcpy(data, stream.bytes.data() + stream.position, whole * size);
+    stream.position += whole * size;
+    if (stream.position >= stream.released + ReleaseStepBytes) {
+        releaseInputPages(stream.bytes.first(stream.position));
+        stream.released = stream.position;
+    }
+    return whole;
+}
+
+size_t readingWrite(SDL_RWops*, const void*, size_t, size_t)
+{
+    return 0;
+}
+
 }  // namespace
 
 bool decodeImageFile(std::span<const std::uint8_t> bytes, InputKind kind, RgbImage& picture,
@@ -209,7 +266,18 @@ bool decodeImageFile(std::span<const std::uint8_t> bytes, InputKind kind, RgbIma
     const ImageFunctions* image = prepareImageLibrary(reason);
     if (image == nullptr)
         return false;
-    SDL_RWops* source = image->streamFromMemory(bytes.data(), static_cast<int>(bytes.size()));
+    // The checks above went through the whole file.
+    releaseInputPages(bytes);
+    ReadingStream stream{bytes};
+    SDL_RWops* source = image->allocateStream();
+    if (source != nullptr) {
+        source->size = readingSize;
+        source->seek = readingSeek;
+        source->read = readingRead;
+        source->write = readingWrite;
+        source->close = streamClose;
+        source->hidden.unknown.data1 = &stream;
+    }
     SDL_Surface* loaded = nullptr;
     if (source != nullptr) {
         // libpng prints its own messages before SDL_image reports the failure; the
@@ -218,9 +286,15 @@ bool decodeImageFile(std::span<const std::uint8_t> bytes, InputKind kind, RgbIma
     }
     if (source != nullptr)
         image->closeStream(source);
+    releaseInputPages(bytes);
     if (loaded == nullptr) {
         const char* error = image->getError();
-        reason = std::string("cannot decode the image") + (error[0] != '\0' ? ": " : "") + error;
+        // Said as the programs say it of their own allocations.
+        if (std::strcmp(error, "Out of memory") == 0)
+            reason = std::strerror(ENOMEM);
+        else
+            reason =
+                std::string("cannot decode the image") + (error[0] != '\0' ? ": " : "") + error;
         image->clearError();
         return false;
     }
