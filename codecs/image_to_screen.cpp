@@ -38,13 +38,13 @@ constexpr float DiffusedNearBand = 0.1f;
 constexpr float NearestPairBand = 1.0f;
 // The weight of the farthest member's distance beside the mixture's in fringeScore.
 constexpr float FringeWeight = 0.1f;
-// A cell whose every pixel lies within this CIELAB distance of its mean is smooth (a sky, a
-// wall). There a pair whose two colours differ less in lightness than the best one's is
-// judged by the eye's measure up to (1 + SmoothPairBand) times the best one's error, and the
-// two halves' choices by it too while one's error is at most (1 + SmoothHalvesBand) times
-// the other's: CIE76 puts black and white first for a greyish dark blue, which the eye sees
-// as salt and pepper. Measured with scripts/quality.sh.
-constexpr float SmoothDistance = 4.0f;
+// A cell whose pixels lie within this CIELAB distance of its mean (root mean square) is
+// smooth: a sky, a wall. There a pair whose two colours differ less in lightness than the best
+// one's is judged by the eye's measure up to (1 + SmoothPairBand) times the best one's error, and
+// the two halves' choices by it too while one's error is at most (1 + SmoothHalvesBand) times the
+// other's: CIE76 puts black and white first for a greyish dark blue, which the eye sees as salt and
+// pepper. Measured with scripts/quality.sh.
+constexpr float SmoothDistance = 2.0f;
 constexpr float SmoothPairBand = 2.0f;
 constexpr float SmoothHalvesBand = 1.0f;
 
@@ -522,9 +522,10 @@ bool smoothCell(const CellSource& source)
         sum = {sum.red + p.red, sum.green + p.green, sum.blue + p.blue};
     const float all = 1.0f / CellPixels;
     const LabColour mean = toLab({sum.red * all, sum.green * all, sum.blue * all});
-    return std::all_of(source.colour.begin(), source.colour.end(), [&](const LabColour& p) {
-        return labDistanceSquared(p, mean) < SmoothDistance * SmoothDistance;
-    });
+    float total = 0;
+    for (const LabColour& p : source.colour)
+        total += labDistanceSquared(p, mean);
+    return total * all < SmoothDistance * SmoothDistance;
 }
 
 CellChoice bestInHalf(const CellSource& source, Dither dither, float weight, int bright,
