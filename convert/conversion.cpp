@@ -20,7 +20,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <mutex>
 #include <optional>
 
 namespace {
@@ -148,10 +147,6 @@ ConversionOutcome writeOutput(const ConvertOptions& options,
     if (options.output == StandardStream) {
         written = writeStandardOutput(output, reason);
     } else {
-        // The files service sets the new file's mode from the process's umask, which it
-        // reads by changing it: one write at a time.
-        static std::mutex writing;
-        const std::lock_guard lock(writing);
         written = writeOutputFile(options.output, output, reason);
     }
     if (!written)

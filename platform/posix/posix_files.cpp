@@ -22,6 +22,7 @@
 #include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 bool unnamedFilesAllowed = true;
@@ -30,7 +31,6 @@ namespace {
 
 // Short, so that a name of any length allowed has room for its temporary beside it.
 constexpr const char* TemporaryPrefix = ".tapix-";
-constexpr const char* TemporaryPattern = ".tapix-XXXXXX";
 constexpr std::size_t TemporaryLetters = 6;
 constexpr int TemporaryNameTries = 100;
 constexpr int MaximumLinkHops = 40;
@@ -75,15 +75,6 @@ bool writeAll(int descriptor, std::span<const std::uint8_t> bytes)
         done += static_cast<std::size_t>(wrote);
     }
     return true;
-}
-
-// mkstemp makes its file private; a new output file gets the mode a plain create would
-// have given it.
-mode_t creationMode()
-{
-    const mode_t mask = umask(0);
-    umask(mask);
-    return NewFileMode & ~mask;
 }
 
 bool retried(int result)
@@ -154,8 +145,11 @@ std::string freeTemporaryName(const std::string& folder)
 {
     static constexpr char Letters[] =
         "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    static std::uint64_t state = static_cast<std::uint64_t>(getpid()) * 0x9E3779B97F4A7C15u ^
-        static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    // Each thread draws from its own sequence, so that saves from several threads never
+    // share one.
+    thread_local std::uint64_t state = static_cast<std::uint64_t>(getpid()) * 0x9E3779B97F4A7C15u ^
+        static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
+        std::hash<std::thread::id>{}(std::this_thread::get_id());
     std::string leaf = TemporaryPrefix;
     for (std::size_t i = 0; i < TemporaryLetters; ++i) {
         state = state * 6364136223846793005u + 1442695040888963407u;
@@ -202,8 +196,14 @@ void removeStaleTemporaries(const std::string& folder)
 int createLockedTemporary(const std::string& folder, std::string& name)
 {
     for (int attempt = 0; attempt < TemporaryNameTries; ++attempt) {
-        name = inFolder(folder, TemporaryPattern);
-        const int descriptor = mkostemp(name.data(), O_CLOEXEC);
+        // Created with the mode of a plain create, so that the kernel applies the umask:
+        // reading the umask would mean changing it, under the feet of other threads.
+        name = freeTemporaryName(folder);
+        const int descriptor =
+            open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, NewFileMode);
+        if (descriptor < 0 && errno == EEXIST) {
+            continue;
+        }
         if (descriptor < 0) {
             return -1;
         }
@@ -258,11 +258,6 @@ struct PreparedFile {
             descriptor = createLockedTemporary(folder, temporaryName);
             if (descriptor < 0) {
                 temporaryName.clear();
-            }
-            if (descriptor >= 0 && fchmod(descriptor, creationMode()) != 0) {
-                error = errno;
-                discard();
-                return false;
             }
         }
         error = descriptor < 0 ? errno : 0;
