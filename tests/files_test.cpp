@@ -3,6 +3,7 @@
 // read's refusals, and whole-or-nothing output files.
 #include "platform/files.h"
 
+#include "support/byte_difference.h"
 #include "support/posix_only.h"
 #include "support/screen_bytes.h"
 #include "support/temporary_directory.h"
@@ -10,14 +11,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
 #if TAPIX_POSIX_MACHINERY
 #include "platform/posix/posix_files.h"
+#include "platform/signals.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -270,6 +274,45 @@ TEST_F(FilesTest, AnOutputNameOfTheLongestLengthAllowedIsWritten)
     EXPECT_EQ(entries().size(), 1u);
 }
 
+// Large inputs are mapped and their pages given back as a decoder goes: what is given back
+// reads the same afterwards, and a buffer of the program's own is never touched.
+TEST_F(FilesTest, GivingBackAnInputsPagesKeepsItsBytes)
+{
+    const Bytes large = numberedBytes(3 << 20);
+    const std::string path = put("large.png", large);
+    InputBytes mapped;
+    std::string reason;
+    ASSERT_TRUE(openInputBytes(path, large.size(), mapped, reason)) << reason;
+    ASSERT_TRUE(mapped.mapping);
+    Bytes owned = numberedBytes(1 << 20);
+
+    releaseInputPages(mapped.bytes());
+    releaseInputPages(owned);
+
+    const std::span<const std::uint8_t> seen = mapped.bytes();
+    EXPECT_EQ(byteDifference(Bytes(seen.begin(), seen.end()), large), "");
+    EXPECT_EQ(byteDifference(owned, numberedBytes(1 << 20)), "");
+}
+
+// Another program cutting a mapped input short ends the converter with a line, not a crash.
+TEST_F(FilesTest, AMappedInputCutShortEndsTheProgramWithALine)
+{
+    const std::string path = put("large.png", numberedBytes(2 << 20));
+    EXPECT_EXIT(
+        {
+            endOnCutShortInput("tapix-convert");
+            InputBytes mapped;
+            std::string reason;
+            if (!openInputBytes(path, 2 << 20, mapped, reason) || truncate(path.c_str(), 0) != 0)
+                std::_Exit(3);
+            volatile std::uint8_t last = mapped.bytes().back();
+            static_cast<void>(last);
+            std::_Exit(4);
+        },
+        ::testing::ExitedWithCode(1),
+        "^tapix-convert: an input file was cut short while it was read\n$");
+}
+
 // File systems without unnamed files: temporary names, locked while written.
 class FilesWithoutUnnamedFiles : public FilesTest {
 protected:
@@ -323,6 +366,48 @@ TEST_F(FilesWithoutUnnamedFiles, NumberedSavesAndReplacedFilesLeaveOnlyTheirName
     std::vector<std::string> left = entries();
     std::sort(left.begin(), left.end());
     EXPECT_EQ(left, (std::vector<std::string>{"0001.scr", "0002.scr", "out.scr"}));
+}
+
+// The umask as the kernel holds it, read without changing it.
+unsigned currentUmask()
+{
+    const std::string status = readWholeFile("/proc/self/status");
+    const std::size_t at = status.find("Umask:");
+    return at == std::string::npos
+        ? 0u
+        : static_cast<unsigned>(std::stoul(status.substr(at + 6), nullptr, 8));
+}
+
+// A new file gets the mode a plain create gives it, and saving never touches the umask that
+// the other threads' files are created with.
+TEST_F(FilesWithoutUnnamedFiles, NewFilesFollowTheUmaskWhichSavesLeaveAlone)
+{
+    CurrentDirectory inside(directory_.path());
+    const mode_t previous = umask(027);
+    if (currentUmask() != 027u) {
+        umask(previous);
+        GTEST_SKIP() << "the kernel does not show the umask";
+    }
+    std::atomic<bool> saving = true;
+    std::string reason;
+    bool written = true;
+    std::thread saver([&] {
+        for (int i = 0; i < 600 && written; ++i) {
+            written = writeOutputFile("out" + std::to_string(i % 4) + ".scr", numberedBytes(6912),
+                                      reason);
+        }
+        saving = false;
+    });
+    unsigned seen = 027u;
+    while (saving && seen == 027u) {
+        seen = currentUmask();
+    }
+    saver.join();
+    umask(previous);
+
+    EXPECT_TRUE(written) << reason;
+    EXPECT_EQ(seen, 027u);
+    EXPECT_EQ(statusOf("out0.scr").st_mode & 07777, 0640u);
 }
 
 #endif
