@@ -446,6 +446,7 @@ bool runPass(Session& session)
 void mainLoop(Session& session)
 {
     while (runPass(session)) {
+        markUnsavedWork(unsavedWork(session));
         const bool flashing = screenLook().flashShown && anyCellFlashes(session);
         pacePass(session.tickerRunState != TickerRunState::Running && !flashing);
     }

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The window backend in a web page: SDL's emscripten driver on the page's canvas, which
-// the page itself scales; sleeps hand the browser its turn instead of spinning.
+// the page itself scales; sleeps hand the browser its turn instead of spinning. Files the
+// page is given come in as drops on the window, and the page knows of unsaved work.
 #include "platform/sdl/sdl_platform.h"
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 #include <emscripten.h>
@@ -27,7 +29,9 @@ bool leaveSignalsCome()
 }
 
 // SDL's emscripten driver copies the whole surface into the canvas on every update; here
-// only the rows that changed are put there, through one ImageData per rectangle size.
+// only the rows that changed are put there, through one ImageData per rectangle size. The
+// surface's fourth byte is padding, so each pixel is copied as a word with its alpha set,
+// in one loop that makes no garbage for the collector.
 // clang-format off
 EM_JS(void, putRowsOnCanvas, (const std::uint8_t* pixels, int pitch, int x, int y, int width, int height), {
     const canvas = Module["canvas"];
@@ -38,17 +42,20 @@ EM_JS(void, putRowsOnCanvas, (const std::uint8_t* pixels, int pitch, int x, int 
         state.images = {};
     }
     const key = width + "x" + height;
-    const image = state.images[key] = state.images[key] || state.context.createImageData(width, height);
-    const data = image.data;
-    const rowBytes = width * 4;
+    let target = state.images[key];
+    if (!target) {
+        const image = state.context.createImageData(width, height);
+        target = state.images[key] = {image: image, words: new Uint32Array(image.data.buffer)};
+    }
+    const words = target.words;
+    let to = 0;
     for (let row = 0; row < height; ++row) {
-        const from = pixels + (y + row) * pitch + x * 4;
-        data.set(HEAPU8.subarray(from, from + rowBytes), row * rowBytes);
+        let from = ((pixels + (y + row) * pitch) >> 2) + x;
+        for (const end = from + width; from < end; ++from) {
+            words[to++] = HEAPU32[from] | 0xFF000000;
+        }
     }
-    for (let alpha = 3; alpha < data.length; alpha += 4) {
-        data[alpha] = 255;
-    }
-    state.context.putImageData(image, x, y);
+    state.context.putImageData(target.image, x, y);
 });
 // clang-format on
 
@@ -89,6 +96,18 @@ EM_ASYNC_JS(void, waitForPageInput, (), {
 });
 // clang-format on
 
+// clang-format off
+EM_JS(void, tellPageOfUnsavedWork, (bool unsaved), {
+    Module.tapixUnsavedWork = unsaved;
+});
+// clang-format on
+
+// The page's beforeunload listener reads it, without a call into the program.
+void holdUnsavedWork(bool unsaved)
+{
+    tellPageOfUnsavedWork(unsaved);
+}
+
 // SDL's own wait polls every millisecond in a page; this one sleeps until input comes.
 bool waitForWindowEvent(SDL_Event& event)
 {
@@ -107,3 +126,15 @@ void sleepUntil(std::chrono::steady_clock::time_point deadline)
 }
 
 }  // namespace sdl
+
+// Called by the page once it has kept a file it was given (tapixKeepFile): the program
+// opens it at its next pass, as a file dropped on a desktop window.
+extern "C" EMSCRIPTEN_KEEPALIVE void tapixDropFile(const char* name)
+{
+    SDL_Event event{};
+    event.drop.type = SDL_DROPFILE;
+    event.drop.file = SDL_strdup(name);
+    if (event.drop.file != nullptr && SDL_PushEvent(&event) != 1) {
+        SDL_free(event.drop.file);
+    }
+}
