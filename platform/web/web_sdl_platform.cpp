@@ -29,33 +29,31 @@ bool leaveSignalsCome()
 }
 
 // SDL's emscripten driver copies the whole surface into the canvas on every update; here
-// only the rows that changed are put there, through one ImageData per rectangle size. The
-// surface's fourth byte is padding, so each pixel is copied as a word with its alpha set,
-// in one loop that makes no garbage for the collector.
+// only the rectangles that changed are put there, each through the canvas-wide ImageData
+// of its height (few heights come, so the function's code stays optimised as widths vary).
+// The surface's fourth byte is padding: each pixel is copied as a word with alpha set.
 // clang-format off
 EM_JS(void, putRowsOnCanvas, (const std::uint8_t* pixels, int pitch, int x, int y, int width, int height), {
     const canvas = Module["canvas"];
-    const state = Module.tapixCanvas = Module.tapixCanvas || {};
-    if (state.canvas !== canvas) {
-        state.context = canvas.getContext("2d");
-        state.canvas = canvas;
-        state.images = {};
+    let state = Module.tapixCanvas;
+    if (state === undefined || state.canvas !== canvas) {
+        state = Module.tapixCanvas = {canvas: canvas, context: canvas.getContext("2d"), images: []};
     }
-    const key = width + "x" + height;
-    let target = state.images[key];
-    if (!target) {
-        const image = state.context.createImageData(width, height);
-        target = state.images[key] = {image: image, words: new Uint32Array(image.data.buffer)};
+    let target = state.images[height];
+    if (target === undefined || target.image.width !== canvas.width) {
+        const image = state.context.createImageData(canvas.width, height);
+        target = state.images[height] = {image: image, words: new Uint32Array(image.data.buffer)};
     }
     const words = target.words;
-    let to = 0;
+    const stride = target.image.width;
     for (let row = 0; row < height; ++row) {
         let from = ((pixels + (y + row) * pitch) >> 2) + x;
-        for (const end = from + width; from < end; ++from) {
-            words[to++] = HEAPU32[from] | 0xFF000000;
+        let to = row * stride;
+        for (const end = from + width; from < end; ++from, ++to) {
+            words[to] = HEAPU32[from] | 0xFF000000;
         }
     }
-    state.context.putImageData(target.image, x, y);
+    state.context.putImageData(target.image, x, y, 0, 0, width, height);
 });
 // clang-format on
 

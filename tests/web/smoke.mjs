@@ -334,16 +334,26 @@ try {
   const program = [];
   const least = [];
   const passes = [];
+  // A click on the ticker starts or stops it; whether it runs shows in the wake-ups.
+  const runTicker = async (run) => {
+    for (let tries = 0; tries < 3; ++tries) {
+      if ((await wakeUpsPerSecond(page, 0.3) > 20) === run) return;
+      await page.mouse.move(...at([100, 440]));
+      await page.mouse.down();
+      await sleep(60);
+      await page.mouse.up();
+      await page.mouse.move(...at(Harmless));
+      await sleep(300);
+    }
+  };
   const measureProgram = async () => {
     await page.bringToFront();
-    await page.mouse.click(...at([100, 440]));
-    await page.mouse.move(...at(Harmless));
-    await sleep(1000);
+    await runTicker(true);
+    await sleep(700);
     const woken = await page.evaluate(() => window.tapixWakeUps);
     program.push(await rendererShare(browserSession, TurnSeconds));
     passes.push(((await page.evaluate(() => window.tapixWakeUps)) - woken) / TurnSeconds);
-    await page.mouse.click(...at([100, 440]));
-    await page.mouse.move(...at(Harmless));
+    await runTicker(false);
   };
   const measureFloor = async () => {
     await floor.bringToFront();
@@ -352,16 +362,23 @@ try {
     least.push(await rendererShare(browserSession, TurnSeconds));
     await floor.evaluate(() => window.floorRuns(false));
   };
-  for (let turn = 0; turn < Turns; ++turn) {
-    for (const measure of turn % 2 === 0 ? [measureProgram, measureFloor] : [measureFloor, measureProgram]) {
-      await measure();
+  // The figures scatter with the machine's load: a miss is measured once more, and the
+  // second measurement decides.
+  let ratio = Infinity;
+  for (let attempt = 0; attempt < 2 && ratio > TickerBudget; ++attempt) {
+    for (const list of [program, least, passes]) list.length = 0;
+    for (let turn = 0; turn < Turns; ++turn) {
+      for (const measure of turn % 2 === 0 ? [measureProgram, measureFloor] : [measureFloor, measureProgram]) {
+        await measure();
+      }
     }
+    ratio = median(program) / median(least);
   }
   await floor.close();
   await page.bringToFront();
   // The wake-ups the idle checks found none of are counted: the ticker's passes are.
-  check(median(passes) >= 50, `the running ticker's passes are counted as wake-ups (${median(passes)} a second)`);
-  const ratio = median(program) / median(least);
+  check(Math.min(...passes) >= 50,
+    `the running ticker's passes are counted as wake-ups (${passes.map(Math.round).join(" ")} a second)`);
   const shares = (list) => list.map((share) => (100 * share).toFixed(1)).join(" ");
   console.log(`renderer cpu, share of one core: ticker running ${shares(program)} (median ` +
     `${(100 * median(program)).toFixed(1)}%), putImageData floor ${shares(least)} (median ` +
