@@ -324,7 +324,7 @@ try {
   await waitFor(() => fs.existsSync(saved), 5000);
   check(fs.existsSync(saved) && fs.readFileSync(saved).equals(fs.readFileSync(path.join(scripted, "0001.scr"))),
     "the downloaded 0001.scr equals the scripted run's byte for byte");
-  const kept = await page.evaluate(() => Module.savedFiles["0001.scr"].length);
+  const kept = await page.evaluate(() => Module.savedFiles?.["0001.scr"]?.length);
   check(kept === 6912, "the page keeps a copy of 0001.scr in its memory");
 
   // The running ticker against the floor page, one of them running at a time, in turns
