@@ -6,6 +6,7 @@
 #include "app/command_line.h"
 #include "app/commands.h"
 #include "app/drawing_tools.h"
+#include "app/leave_save.h"
 #include "app/session.h"
 #include "app/tool.h"
 
@@ -280,24 +281,6 @@ void stepFlash(Session& session)
     session.theMouse->showCursor();
 }
 
-// A leave signal: unsaved work goes into the next numbered screen file first.
-void saveBeforeLeaving(Session& session)
-{
-    if (!unsavedWork(session)) {
-        return;
-    }
-    const SaveResult saved = saveScreenFile(*session.screenImage, session.fileCounter);
-    if (saved.written) {
-        writeErrorLine(("tapix: unsaved work saved as '" + printableFileName(saved.fileName) +
-                        "' before leaving on " + signalName(leaveSignal()))
-                           .c_str());
-    } else {
-        writeErrorLine(("tapix: cannot save unsaved work as '" + printableFileName(saved.fileName) +
-                        "': " + saved.reason)
-                           .c_str());
-    }
-}
-
 // ESC or a close request: false when the program is to end. With unsaved work the first
 // asks, and only a second within the answer's time ends it.
 bool answerEscape(Session& session)
@@ -446,6 +429,7 @@ bool runPass(Session& session)
 void mainLoop(Session& session)
 {
     while (runPass(session)) {
+        keepForLeaveSave(session);
         markUnsavedWork(unsavedWork(session));
         const bool flashing = screenLook().flashShown && anyCellFlashes(session);
         pacePass(session.tickerRunState != TickerRunState::Running && !flashing);
@@ -515,7 +499,9 @@ int tapixMain(int argc, char* argv[], Session& session)
     showScreenName(session.openScreenName);
     session.savedImage = std::make_unique<ScreenImage>(*screenImage);
 
+    startLeaveSave();
     mainLoop(session);
+    endLeaveSave();
     setScreenLook({});
 
     releaseTicker(session.ticker);

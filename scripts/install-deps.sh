@@ -34,6 +34,7 @@ test  pasmo
 test  z80asm
 test  libz80ex-dev
 test  fuse-emulator-utils
+test  zmakebas
 test  python3
 test  python3-xlib
 run   libpng-dev
@@ -101,5 +102,7 @@ else
 fi
 
 echo "Installing: ${missing[*]}"
+# Another apt (a boot-time upgrade, a second set-up) may hold the lock for a while: wait.
+apt_get+=(-o DPkg::Lock::Timeout=600)
 "${apt_get[@]}" update -qq
 DEBIAN_FRONTEND=noninteractive "${apt_get[@]}" install -y -qq --no-install-recommends "${missing[@]}"

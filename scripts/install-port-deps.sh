@@ -43,10 +43,10 @@ if [ ${#missing[@]} -gt 0 ] && [ "${as_root[*]}" = false ]; then
   exit 1
 fi
 if [ ${#missing[@]} -gt 0 ] || [ $need_update -eq 1 ]; then
-  "${as_root[@]}" apt-get update -qq
+  "${as_root[@]}" apt-get -o DPkg::Lock::Timeout=600 update -qq
 fi
 if [ ${#missing[@]} -gt 0 ]; then
   echo "Installing: ${missing[*]}"
-  DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y -qq --no-install-recommends \
+  DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends \
     "${missing[@]}"
 fi

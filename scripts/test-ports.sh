@@ -47,7 +47,7 @@ step ports-windows-build "$root/scripts/build-windows.sh"
 # of the Linux machine (ImageMagick, tzxlist, pasmo, z80asm, the C compilers, Fuse's
 # snapshot tools, script's terminal, bzip2); everything else,
 # tapix-convert.exe as a program included, runs here as well.
-linux_oracles='ImageMagick|Tzxlist|AssemblersAndCompilers|ConvertPalette\.|ConvertPngRoundTrip\.'
+linux_oracles='ImageMagick|Tzxlist|Zmakebas|AssemblersAndCompilers|ConvertPalette\.|ConvertPngRoundTrip\.'
 linux_oracles+='|ScaledPngRepeatsEachPixel|DashReadsStandardInput|RefusesAPictureThatIsNotAScreen'
 linux_oracles+='|APictureIsConvertedAndShown|GivesAnIdentifierTheToolsTake|CompressedScreensDecompress'
 linux_oracles+='|FusesToolsRead|TzxHoldsTheTapeBlocks|ProgressOnATerminal|TapPackedWithBzip2'

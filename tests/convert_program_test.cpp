@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // tapix-convert as a whole: every output kind against committed files and outside
-// programs (ImageMagick, pasmo, the C compiler, Fuse's tzxlist), round trips, and the
-// status, line and absence of output of every failure.
+// programs (ImageMagick, pasmo, the C compiler, Fuse's tzxlist, zmakebas), round trips,
+// and the status, line and absence of output of every failure.
 #include "support/byte_difference.h"
 #include "support/command_run.h"
 #include "support/posix_only.h"
@@ -264,6 +264,35 @@ TEST_F(ConvertProgram, TzxlistListsTheTapeWithGoodChecksums)
         << listing.output;
     EXPECT_NE(listing.output.find("Bytes: \"My Picture\" SCREEN$  16384, 6912"), std::string::npos)
         << listing.output;
+}
+
+// zmakebas, which tokenises BASIC from its text, writes the loaders' program blocks (the
+// header and the line) byte for byte as the tape carries them.
+TEST_F(ConvertProgram, ZmakebasWritesTheLoadersProgramBlocks)
+{
+    ASSERT_TRUE(programInstalled("zmakebas"));
+    struct LoaderCase {
+        std::vector<std::string> options;
+        const char* basic;
+    };
+    const LoaderCase cases[] = {
+        {{"--loader"}, "10 LOAD \"\" SCREEN$: PAUSE 0\n"},
+        {{"--loader", "--compress", "zx0"},
+         "10 CLEAR 32767: LOAD \"\" CODE: RANDOMIZE USR 32768: PAUSE 0\n"},
+    };
+    for (const LoaderCase& loader : cases) {
+        std::vector<std::string> arguments = loader.options;
+        arguments.insert(arguments.end(), {file("sample.scr"), file("loader.tap")});
+        convertOk(arguments);
+        writeWholeFile(file("loader.bas"), loader.basic);
+        const CommandResult made = runCommand(
+            {"zmakebas", "-a", "10", "-n", "loader", "-o", file("basic.tap"), file("loader.bas")});
+        ASSERT_EQ(made.status, 0) << made.errors;
+
+        const std::string expected = readWholeFile(file("basic.tap"));
+        const std::string tape = readWholeFile(file("loader.tap"));
+        EXPECT_EQ(byteDifference(tape.substr(0, expected.size()), expected), "") << loader.basic;
+    }
 }
 
 struct LayoutCase {

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -323,6 +324,48 @@ TEST_F(FilesWithoutUnnamedFiles, NumberedSavesAndReplacedFilesLeaveOnlyTheirName
     std::vector<std::string> left = entries();
     std::sort(left.begin(), left.end());
     EXPECT_EQ(left, (std::vector<std::string>{"0001.scr", "0002.scr", "out.scr"}));
+}
+
+// The umask as the kernel holds it, read without changing it.
+unsigned currentUmask()
+{
+    const std::string status = readWholeFile("/proc/self/status");
+    const std::size_t at = status.find("Umask:");
+    return at == std::string::npos
+        ? 0u
+        : static_cast<unsigned>(std::stoul(status.substr(at + 6), nullptr, 8));
+}
+
+// A new file gets the mode a plain create gives it, and saving never touches the umask that
+// the other threads' files are created with.
+TEST_F(FilesWithoutUnnamedFiles, NewFilesFollowTheUmaskWhichSavesLeaveAlone)
+{
+    CurrentDirectory inside(directory_.path());
+    const mode_t previous = umask(027);
+    if (currentUmask() != 027u) {
+        umask(previous);
+        GTEST_SKIP() << "the kernel does not show the umask";
+    }
+    std::atomic<bool> saving = true;
+    std::string reason;
+    bool written = true;
+    std::thread saver([&] {
+        for (int i = 0; i < 600 && written; ++i) {
+            written = writeOutputFile("out" + std::to_string(i % 4) + ".scr", numberedBytes(6912),
+                                      reason);
+        }
+        saving = false;
+    });
+    unsigned seen = 027u;
+    while (saving && seen == 027u) {
+        seen = currentUmask();
+    }
+    saver.join();
+    umask(previous);
+
+    EXPECT_TRUE(written) << reason;
+    EXPECT_EQ(seen, 027u);
+    EXPECT_EQ(statusOf("out0.scr").st_mode & 07777, 0640u);
 }
 
 #endif

@@ -5,6 +5,7 @@
 #include "platform/leaving.h"
 #include "platform/new_file.h"
 #include "platform/posix/posix_files.h"
+#include "platform/posix/posix_mapped_inputs.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -19,7 +20,9 @@
 #include <poll.h>
 #include <string>
 #include <sys/file.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 bool unnamedFilesAllowed = true;
@@ -28,7 +31,6 @@ namespace {
 
 // Short, so that a name of any length allowed has room for its temporary beside it.
 constexpr const char* TemporaryPrefix = ".tapix-";
-constexpr const char* TemporaryPattern = ".tapix-XXXXXX";
 constexpr std::size_t TemporaryLetters = 6;
 constexpr int TemporaryNameTries = 100;
 constexpr int MaximumLinkHops = 40;
@@ -73,15 +75,6 @@ bool writeAll(int descriptor, std::span<const std::uint8_t> bytes)
         done += static_cast<std::size_t>(wrote);
     }
     return true;
-}
-
-// mkstemp makes its file private; a new output file gets the mode a plain create would
-// have given it.
-mode_t creationMode()
-{
-    const mode_t mask = umask(0);
-    umask(mask);
-    return NewFileMode & ~mask;
 }
 
 bool retried(int result)
@@ -152,8 +145,11 @@ std::string freeTemporaryName(const std::string& folder)
 {
     static constexpr char Letters[] =
         "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    static std::uint64_t state = static_cast<std::uint64_t>(getpid()) * 0x9E3779B97F4A7C15u ^
-        static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    // Each thread draws from its own sequence, so that saves from several threads never
+    // share one.
+    thread_local std::uint64_t state = static_cast<std::uint64_t>(getpid()) * 0x9E3779B97F4A7C15u ^
+        static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
+        std::hash<std::thread::id>{}(std::this_thread::get_id());
     std::string leaf = TemporaryPrefix;
     for (std::size_t i = 0; i < TemporaryLetters; ++i) {
         state = state * 6364136223846793005u + 1442695040888963407u;
@@ -200,8 +196,14 @@ void removeStaleTemporaries(const std::string& folder)
 int createLockedTemporary(const std::string& folder, std::string& name)
 {
     for (int attempt = 0; attempt < TemporaryNameTries; ++attempt) {
-        name = inFolder(folder, TemporaryPattern);
-        const int descriptor = mkostemp(name.data(), O_CLOEXEC);
+        // Created with the mode of a plain create, so that the kernel applies the umask:
+        // reading the umask would mean changing it, under the feet of other threads.
+        name = freeTemporaryName(folder);
+        const int descriptor =
+            open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, NewFileMode);
+        if (descriptor < 0 && errno == EEXIST) {
+            continue;
+        }
         if (descriptor < 0) {
             return -1;
         }
@@ -256,11 +258,6 @@ struct PreparedFile {
             descriptor = createLockedTemporary(folder, temporaryName);
             if (descriptor < 0) {
                 temporaryName.clear();
-            }
-            if (descriptor >= 0 && fchmod(descriptor, creationMode()) != 0) {
-                error = errno;
-                discard();
-                return false;
             }
         }
         error = descriptor < 0 ? errno : 0;
@@ -503,6 +500,42 @@ bool readInputFile(const std::string& name, std::size_t maxBytes, std::vector<st
                                               : readWaiting(descriptor, maxBytes, bytes, reason);
     close(descriptor);
     return read;
+}
+
+namespace {
+
+// Smaller files are read: mapping them saves nothing worth a system call.
+constexpr std::size_t SmallestMappedBytes = std::size_t{1} << 20;
+
+}  // namespace
+
+bool openInputBytes(const std::string& name, std::size_t maxBytes, InputBytes& input,
+                    std::string& reason)
+{
+    input = InputBytes{};
+    const int descriptor = open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor >= 0) {
+        struct stat status { };
+        const bool large = fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) &&
+            static_cast<std::size_t>(status.st_size) >= SmallestMappedBytes;
+        const std::size_t length =
+            large ? std::min(maxBytes, static_cast<std::size_t>(status.st_size)) : 0;
+        void* at =
+            large ? mmap(nullptr, length, PROT_READ, MAP_PRIVATE, descriptor, 0) : MAP_FAILED;
+        close(descriptor);
+        if (at != MAP_FAILED) {
+            const auto* start = static_cast<const std::uint8_t*>(at);
+            addMappedInput({start, length});
+            input.mapping =
+                std::shared_ptr<const std::uint8_t>(start, [length](const std::uint8_t* mapped) {
+                    removeMappedInput(mapped);
+                    munmap(const_cast<std::uint8_t*>(mapped), length);
+                });
+            input.mappedSize = length;
+            return true;
+        }
+    }
+    return readInputFile(name, maxBytes, input.read, reason);
 }
 
 bool readTextFile(const std::string& name, std::size_t maxBytes, std::vector<std::uint8_t>& bytes)

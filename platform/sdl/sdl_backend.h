@@ -62,6 +62,9 @@ struct Backend {
     // Where the window was before it was made to cover the display by hand (no window
     // manager to make it full screen); empty otherwise.
     std::optional<SDL_Rect> windowedBounds;
+    // The window's size as made while the window manager's frame is not known yet: the
+    // window is fitted again once when it comes, unless its size changed meanwhile.
+    std::optional<SDL_Point> frameAwaited;
     // The window's place and size when the pointer was last placed in it.
     SDL_Rect pointerGeometry{};
     // Since then no motion came: the place SDL gives a click is the old geometry's.
@@ -89,6 +92,8 @@ Backend& backend();
 bool startVideo();
 void closeWindow();
 void toggleFullScreen();
+// A window-system event: the window manager's frame, known late, fits the window again.
+void takeFrameSize(const SDL_SysWMmsg* message);
 // Shows what was drawn since the last presentation, and the pointer where it is now.
 void presentFrame();
 

@@ -396,7 +396,10 @@ void handleEvent(const SDL_Event& event)
     case SDL_MOUSEBUTTONUP: mouseButton(event.button); break;
     case SDL_DROPFILE:
     case SDL_DROPTEXT: drop(event.drop); break;
-    case SDL_SYSWMEVENT: takeWindowSystemEvent(event.syswm.msg); break;
+    case SDL_SYSWMEVENT:
+        takeFrameSize(event.syswm.msg);
+        takeWindowSystemEvent(event.syswm.msg);
+        break;
     default: break;
     }
 }

@@ -17,6 +17,8 @@ namespace {
 // How long a leave signal may take to end the program, and the status it ends with then.
 constexpr auto LeaveDeadline = std::chrono::seconds(2);
 constexpr int StatusLeft = 1;
+// The end of that time kept for saving unsaved work when the program is held up.
+constexpr auto HeldUpSaveTime = std::chrono::milliseconds(800);
 
 }  // namespace
 
@@ -58,9 +60,10 @@ void sdl::wakeOnLeaveSignals()
         event.type = wakeEvent;
         SDL_PushEvent(&event);
         // A display that stopped answering (a stopped X server) blocks every call into it;
-        // the program ends all the same. Names are only ever given to complete files, so
-        // nothing half written is left under one.
-        std::this_thread::sleep_for(LeaveDeadline);
+        // the program ends all the same, its unsaved work saved first. Names are only ever
+        // given to complete files, so nothing half written is left under one.
+        std::this_thread::sleep_for(LeaveDeadline - HeldUpSaveTime);
+        saveWhileHeldUp(HeldUpSaveTime / 2);
         writeErrorLine("tapix: the display did not answer; ending without it");
         std::_Exit(StatusLeft);
     }).detach();

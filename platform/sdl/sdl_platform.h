@@ -44,6 +44,12 @@ bool windowSystemMakesFullScreen(SDL_Window* window);
 // start-up, so a screen mode changed since would be missed); false where the platform
 // cannot tell better than SDL.
 bool currentDisplayBounds(SDL_Window* window, SDL_Rect& bounds);
+// The room the window manager's frame will take around the window (not yet shown), in
+// width and height, asked of it and waited for at most wait; false when no answer came in
+// that time (frameSizeCame then sees it come). Zero, and true, where there is no frame.
+bool askWindowFrameSize(SDL_Window* window, std::chrono::milliseconds wait, SDL_Point& frame);
+// True when a window-system event (SDL_SYSWMEVENT) brings the frame's size for the window.
+bool frameSizeCame(const SDL_SysWMmsg* message, SDL_Window* window, SDL_Point& frame);
 
 // True where the window's host scales it (a web page's canvas): the window is then made
 // at 640x480 and the host enlarges it.

@@ -33,22 +33,55 @@ bool initVideo()
     return startVideoDriver();
 }
 
-// 640x480 times the largest whole factor that fits the usable desktop.
-int windowScale()
+// How long the window waits, hidden, for the window manager to say how large its frame is.
+constexpr auto FrameWait = std::chrono::milliseconds(500);
+
+// 640x480 times the largest whole factor that fits the usable desktop together with the
+// window manager's frame around it.
+int windowScale(SDL_Point frame)
 {
     SDL_Rect usable{};
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0) {
         return 1;
     }
-    return std::max(1, std::min(usable.w / ScreenWidth, usable.h / ScreenHeight));
+    return std::max(
+        1, std::min((usable.w - frame.x) / ScreenWidth, (usable.h - frame.y) / ScreenHeight));
+}
+
+// A smaller factor where the frame takes the room of the one the window was made at.
+void fitFrame(SDL_Window* window, SDL_Point frame)
+{
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(window, &width, &height);
+    const int scale = windowScale(frame);
+    if (ScreenWidth * scale < width) {
+        SDL_SetWindowSize(window, ScreenWidth * scale, ScreenHeight * scale);
+        SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    }
 }
 
 SDL_Window* createWindow()
 {
-    const int scale = hostScalesWindow() ? 1 : windowScale();
-    return SDL_CreateWindow(backend().title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                            ScreenWidth * scale, ScreenHeight * scale,
-                            SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
+    Backend& state = backend();
+    state.frameAwaited.reset();
+    const int scale = hostScalesWindow() ? 1 : windowScale({0, 0});
+    SDL_Window* window = SDL_CreateWindow(
+        state.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, ScreenWidth * scale,
+        ScreenHeight * scale, SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
+    if (window == nullptr || scale == 1) {
+        return window;
+    }
+    SDL_Point frame{};
+    if (askWindowFrameSize(window, FrameWait, frame)) {
+        fitFrame(window, frame);
+    } else {
+        // A busy window manager answers late, once the window is shown: it comes as a
+        // window-system event.
+        state.frameAwaited = SDL_Point{ScreenWidth * scale, ScreenHeight * scale};
+        SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+    }
+    return window;
 }
 
 void openWindow()
@@ -182,8 +215,29 @@ void closeWindow()
     SDL_DestroyWindow(state.window);
     state.window = nullptr;
     state.windowedBounds.reset();
+    state.frameAwaited.reset();
     state.paletteFormat = SDL_PIXELFORMAT_UNKNOWN;
     state.redrawSurface();
+}
+
+void takeFrameSize(const SDL_SysWMmsg* message)
+{
+    Backend& state = backend();
+    SDL_Point frame{};
+    if (!state.frameAwaited.has_value() || state.window == nullptr ||
+        !frameSizeCame(message, state.window, frame)) {
+        return;
+    }
+    const SDL_Point made = *state.frameAwaited;
+    state.frameAwaited.reset();
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(state.window, &width, &height);
+    // Not over a size the user chose, nor in full screen.
+    if (width == made.x && height == made.y && !state.windowedBounds.has_value() &&
+        (SDL_GetWindowFlags(state.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) == 0) {
+        fitFrame(state.window, frame);
+    }
 }
 
 void toggleFullScreen()

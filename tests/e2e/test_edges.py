@@ -2,6 +2,7 @@
 """The real program at its edges: a lost display, pipes, signals, failed saves, odd keys."""
 
 import os
+import shutil
 import signal
 import subprocess
 import tempfile
@@ -9,6 +10,9 @@ import time
 import unittest
 
 from harness import TAPIX, Tapix, XServer, differences, scripted_frame, wait_until
+
+SAVE_BUTTON = (560, 432)
+HARMLESS = (520, 300)
 
 
 class DisplayLoss(unittest.TestCase):
@@ -29,24 +33,53 @@ class DisplayLoss(unittest.TestCase):
         self.assertEqual(status, 1)
         self.assertIn("tapix: the display connection was lost", err)
 
-    def test_a_leave_signal_ends_the_program_within_2_seconds_while_the_x_server_is_stopped(self):
+    def test_a_leave_signal_saves_the_work_and_ends_within_2_seconds_while_the_x_server_is_stopped(self):
+        # A stopped server holds every call into it: the pass in progress never ends.
+        # Stop the ticker, select a cell, set a pixel: each shown before the next click.
+        steps = [(100, 440), (40, 40), (512, 16)]
+        passes = [["--pass", f"{x},{y},1", "--pass", f"{x},{y},0"] for x, y in steps]
         for way in (signal.SIGTERM, signal.SIGINT):
             with self.subTest(signal=way.name):
                 server = XServer()
                 self.addCleanup(server.close)
-                tapix = Tapix(server)
+                directory = tempfile.mkdtemp(prefix="tapix-e2e-")
+                self.addCleanup(shutil.rmtree, directory, True)
+                # The file as the scripted run saves the same screen with S.
+                scripted_frame(sum(passes, []) + ["--pass", "520,300,0," + str(ord("s"))], directory=directory)
+                with open(os.path.join(directory, "0001.scr"), "rb") as saved:
+                    expected_file = saved.read()
+                os.remove(os.path.join(directory, "0001.scr"))
+                tapix = Tapix(server, directory=directory)
                 self.addCleanup(tapix.close)
                 tapix.wait_for_window()
                 tapix.wait_until_drawn()
+                for done, (x, y) in enumerate(steps, 1):
+                    expected = scripted_frame(sum(passes[:done], []), directory=directory)
+                    tapix.click(x, y)
+                    tapix.move(*HARMLESS)
+                    found = []
+
+                    def shown():
+                        found[:] = differences(tapix.frame(), expected, skip=(520, 300, 535, 315))
+                        return not found
+
+                    self.assertTrue(wait_until(shown, timeout=5, step=0.2),
+                                    f"{len(found)} pixels differ, first {found[:5]}")
 
                 server.process.send_signal(signal.SIGSTOP)
                 self.addCleanup(server.process.send_signal, signal.SIGCONT)
                 asked = time.monotonic()
                 tapix.process.send_signal(way)
-                status, _, _ = tapix.wait(timeout=10)
+                status, _, err = tapix.wait(timeout=10)
+                took = time.monotonic() - asked
+                server.process.send_signal(signal.SIGCONT)
 
-                self.assertLess(time.monotonic() - asked, 2.5)
+                self.assertLess(took, 2.0)
                 self.assertEqual(status, 1)
+                self.assertIn(f"tapix: unsaved work saved as '0001.scr' before leaving on {way.name}\n", err)
+                self.assertEqual(sorted(os.listdir(directory)), ["0001.scr"])
+                with open(os.path.join(directory, "0001.scr"), "rb") as saved:
+                    self.assertEqual(saved.read(), expected_file)
 
 
 def without_display(**extra):
@@ -116,10 +149,6 @@ class Depths(unittest.TestCase):
 
         self.assertEqual(status, 2)
         self.assertIn("tapix: cannot draw on this display: its pixel format (depth 8", err)
-
-
-SAVE_BUTTON = (560, 432)
-HARMLESS = (520, 300)
 
 
 class PipesSignalsAndSaves(unittest.TestCase):

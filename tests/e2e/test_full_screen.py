@@ -4,10 +4,13 @@ whole picture, clicks reach the pixels under the pointer, and a second Alt+Enter
 window back as it was."""
 
 import shutil
+import signal
 import subprocess
 import tempfile
 import time
 import unittest
+
+from Xlib import X, display as xdisplay
 
 from harness import Tapix, XServer, differences, scripted_frame, wait_until
 
@@ -38,6 +41,22 @@ def start_openbox(test, server):
         return "window id" in shown.stdout
 
     test.assertTrue(wait_until(managing, timeout=10), "openbox did not start")
+    # It names itself before it takes windows, and one mapped in between may be left
+    # unmapped for good: a window of the test's own, mapped again until it is framed,
+    # shows that openbox takes them.
+    connection = xdisplay.Display(server.display)
+    probe = connection.screen().root.create_window(0, 0, 16, 16, 0, X.CopyFromParent)
+    extents = connection.intern_atom("_NET_FRAME_EXTENTS")
+
+    def framed():
+        probe.map()
+        return wait_until(lambda: probe.get_full_property(extents, X.AnyPropertyType) is not None, timeout=2)
+
+    taken = wait_until(framed, timeout=20, step=0)
+    probe.destroy()
+    connection.close()
+    test.assertTrue(taken, "openbox framed no window")
+    return manager
 
 
 def pointer_box(point):
@@ -187,6 +206,60 @@ class WithWindowManager(FullScreen, unittest.TestCase):
         self.assertNotEqual(windowed[2:], self.SCREEN)
         self.assertEqual(self.tapix.geometry(), (0, 0) + self.SCREEN)
         self.assertEqual(self.tapix.picture(), (0, 0) + self.SCREEN)
+
+
+class FramedWindow(unittest.TestCase):
+    # Three times 640x480 fills the height exactly: no room for the frame's title bar, so
+    # the window must be made at twice.
+    SCREEN = (2560, 1440)
+
+    def setUp(self):
+        self.server = XServer(*self.SCREEN)
+        self.addCleanup(self.server.close)
+
+    def assert_framed_window_fits(self, tapix):
+        def framed_size():
+            return tapix.geometry()[2:] == (1280, 960)
+
+        self.assertTrue(wait_until(framed_size, timeout=20), tapix.geometry())
+        shown = self.server.run("xprop", "-id", str(tapix.window), "_NET_FRAME_EXTENTS").stdout
+        left, right, top, bottom = (int(side) for side in shown.split("=")[1].split(","))
+        x, y, width, height = tapix.geometry()
+        self.assertGreaterEqual(min(left, right, top, bottom), 0)
+        self.assertGreater(top, 0, "openbox gives the window a title bar")
+        self.assertGreaterEqual(x - left, 0)
+        self.assertGreaterEqual(y - top, 0)
+        self.assertLessEqual(x + width + right, self.SCREEN[0])
+        self.assertLessEqual(y + height + bottom, self.SCREEN[1])
+        tapix.key("Escape")
+        self.assertEqual(tapix.wait()[0], 1)
+
+    def test_the_window_and_its_frame_fit_on_the_screen(self):
+        start_openbox(self, self.server)
+        tapix = Tapix(self.server)
+        self.addCleanup(tapix.close)
+        tapix.wait_for_window(timeout=20)
+        self.assert_framed_window_fits(tapix)
+
+    def test_a_frame_known_only_after_the_window_is_shown_fits_it_again(self):
+        # openbox stopped answers nothing: the program stops waiting for the frame and
+        # asks for its window to be shown; openbox, going on, answers both at once.
+        manager = start_openbox(self, self.server)
+        manager.send_signal(signal.SIGSTOP)
+        self.addCleanup(manager.send_signal, signal.SIGCONT)
+        tapix = Tapix(self.server)
+        self.addCleanup(tapix.close)
+
+        def made():
+            return self.server.run("xdotool", "search", "--name", "^Tapix$", check=False).stdout.strip()
+
+        self.assertTrue(wait_until(made, timeout=20), "no window was made")
+        # Well past the program's wait; were it still waiting, the answer would come in time
+        # instead, and the window must fit all the same.
+        time.sleep(2)
+        manager.send_signal(signal.SIGCONT)
+        tapix.wait_for_window(timeout=20)
+        self.assert_framed_window_fits(tapix)
 
 
 if __name__ == "__main__":

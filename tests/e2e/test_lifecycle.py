@@ -3,7 +3,9 @@
 
 import os
 import subprocess
+import time
 import unittest
+from concurrent.futures import ThreadPoolExecutor
 
 from harness import SCREEN_HEIGHT, SCREEN_WIDTH, TAPIX, Tapix, XServer
 
@@ -48,6 +50,31 @@ class Lifecycle(unittest.TestCase):
         self.assertEqual(status, 2)
         self.assertEqual(out, "")
         self.assertIn("no-such-picture.scr", err)
+
+
+class QuietEnd(unittest.TestCase):
+    def test_ending_at_once_after_a_key_woke_the_program_prints_nothing(self):
+        # A key that comes while the program sleeps on its events wakes it through a second
+        # connection to the server, and ESC takes the window away at once: the server may
+        # handle the wake-up after the window is gone. Each start has a server of its own,
+        # so that ESC goes to its window; several at a time keep the server busy.
+        def start_and_escape(_):
+            server = XServer()
+            tapix = Tapix(server)
+            try:
+                tapix.wait_for_window()
+                tapix.wait_until_drawn()
+                time.sleep(0.3)
+                tapix.key("Escape")
+                return tapix.wait()
+            finally:
+                tapix.close()
+                server.close()
+
+        with ThreadPoolExecutor(4) as starts:
+            ends = list(starts.map(start_and_escape, range(40)))
+
+        self.assertEqual([(status, err) for status, _, err in ends if (status, err) != (1, "")], [])
 
 
 class WithoutDisplay(unittest.TestCase):

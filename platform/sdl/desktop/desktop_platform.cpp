@@ -3,6 +3,7 @@
 // itself.
 #include "platform/sdl/sdl_platform.h"
 
+#include "platform/sdl/desktop/display_loss.h"
 #include "platform/sdl/desktop/input_method.h"
 
 #include "platform/files.h"
@@ -60,6 +61,7 @@ bool startVideoDriver()
 {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
     dropMissingInputMethod();
+    catchGoneWindowErrors();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
         return true;
     }

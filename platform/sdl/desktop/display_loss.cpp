@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The end of the program when its X server goes away or drops the connection, and no end
-// for an error about another program's window that went away.
+// for an error about a window that went away.
+#include "platform/sdl/desktop/display_loss.h"
+
 #include "platform/sdl/desktop/loaded_xlib.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/sdl/sdl_platform.h"
 
 #include <cstring>
+#include <dlfcn.h>
 #include <unistd.h>
 
 namespace sdl {
@@ -27,9 +30,10 @@ extern "C" int displayLost(Display*)
 
 XErrorHandler earlierErrorHandler = nullptr;
 
-// A window of another program that is gone by the time a request reaches it (a drag
-// source that quit before its drop was answered) is no reason to end the session: Xlib's
-// own handler would end the program, unsaved work and all. Other errors go on as before.
+// A window that is gone by the time a request reaches it is no reason to end the session:
+// a drag source that quit before its drop was answered, or the program's own window when
+// SDL's wake-up through its second connection comes in after the window went. Xlib's own
+// handler would end the program, unsaved work and all. Other errors go on as before.
 extern "C" int protocolError(Display* display, XErrorEvent* error)
 {
     if (error->error_code == BadWindow) {
@@ -40,6 +44,23 @@ extern "C" int protocolError(Display* display, XErrorEvent* error)
 
 }  // namespace
 
+void catchGoneWindowErrors()
+{
+    static bool caught = false;
+    if (caught) {
+        return;
+    }
+    // The library SDL then loads as well; kept loaded, as the handler lives in it.
+    void* library = dlopen("libX11.so.6", RTLD_NOW);
+    const auto setErrorHandler = library == nullptr
+        ? nullptr
+        : reinterpret_cast<decltype(&XSetErrorHandler)>(dlsym(library, "XSetErrorHandler"));
+    if (setErrorHandler != nullptr) {
+        earlierErrorHandler = setErrorHandler(protocolError);
+        caught = true;
+    }
+}
+
 void watchDisplayConnection(SDL_Window* window)
 {
     if (x11DisplayOf(window) == nullptr) {
@@ -48,9 +69,6 @@ void watchDisplayConnection(SDL_Window* window)
     const LoadedXlib xlib;
     if (auto* setHandler = xlib.function<decltype(XSetIOErrorHandler)>("XSetIOErrorHandler")) {
         setHandler(displayLost);
-    }
-    if (auto* setErrorHandler = xlib.function<decltype(XSetErrorHandler)>("XSetErrorHandler")) {
-        earlierErrorHandler = setErrorHandler(protocolError);
     }
 }
 

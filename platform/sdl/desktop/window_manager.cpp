@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// Whether an X server's window manager can make a window full screen: a bare X server has
-// no one to grant the request, and SDL then takes the full-screen size for the window's.
+// What an X server's window manager does for the window: whether it can make it full screen
+// (a bare X server has no one to grant the request, and SDL then takes the full-screen size
+// for the window's), and the room its frame takes around it.
 #include "platform/sdl/desktop/loaded_xlib.h"
 #include "platform/sdl/sdl_platform.h"
 
@@ -8,6 +9,7 @@
 #include <X11/Xatom.h>
 
 #include <algorithm>
+#include <chrono>
 #include <dlfcn.h>
 #include <vector>
 
@@ -22,10 +24,13 @@ struct Xlib {
     decltype(XGetWindowProperty)* getWindowProperty =
         library.function<decltype(XGetWindowProperty)>("XGetWindowProperty");
     decltype(XFree)* free = library.function<decltype(XFree)>("XFree");
+    decltype(XSendEvent)* sendEvent = library.function<decltype(XSendEvent)>("XSendEvent");
+    decltype(XSync)* sync = library.function<decltype(XSync)>("XSync");
 
     bool ready() const
     {
-        return internAtom != nullptr && getWindowProperty != nullptr && free != nullptr;
+        return internAtom != nullptr && getWindowProperty != nullptr && free != nullptr &&
+            sendEvent != nullptr && sync != nullptr;
     }
 
     // The 32-bit items of a window's property of the given type; empty when it is not set.
@@ -62,7 +67,77 @@ struct Xlib {
     }
 };
 
+// The frame's left, right, top and bottom, set on the window by its window manager.
+bool frameExtents(const Xlib& xlib, Display* display, Window window, SDL_Point& frame)
+{
+    const std::vector<unsigned long> sides = xlib.windowProperty(
+        display, window, xlib.internAtom(display, "_NET_FRAME_EXTENTS", True), XA_CARDINAL);
+    if (sides.size() != 4) {
+        return false;
+    }
+    frame = {static_cast<int>(sides[0] + sides[1]), static_cast<int>(sides[2] + sides[3])};
+    return true;
+}
+
 }  // namespace
+
+bool askWindowFrameSize(SDL_Window* window, std::chrono::milliseconds wait, SDL_Point& frame)
+{
+    frame = {0, 0};
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) {
+        return true;
+    }
+    Display* display = info.info.x11.display;
+    const Window own = info.info.x11.window;
+    const Xlib xlib;
+    // Without a window manager there is no frame.
+    if (!xlib.ready() ||
+        xlib.rootProperty(display, "_NET_SUPPORTING_WM_CHECK", XA_WINDOW).empty()) {
+        return true;
+    }
+    // Asked for a window not yet shown; the window manager answers by setting
+    // _NET_FRAME_EXTENTS on it, soon, late on a loaded machine, or only once it is shown.
+    XEvent request{};
+    request.xclient.type = ClientMessage;
+    request.xclient.window = own;
+    request.xclient.message_type = xlib.internAtom(display, "_NET_REQUEST_FRAME_EXTENTS", False);
+    request.xclient.format = 32;
+    xlib.sendEvent(display, DefaultRootWindow(display), False,
+                   SubstructureRedirectMask | SubstructureNotifyMask, &request);
+    constexpr auto Step = std::chrono::milliseconds(10);
+    const auto deadline = std::chrono::steady_clock::now() + wait;
+    for (;;) {
+        xlib.sync(display, False);
+        if (frameExtents(xlib, display, own, frame)) {
+            return true;
+        }
+        if (std::chrono::steady_clock::now() >= deadline) {
+            return false;
+        }
+        SDL_Delay(static_cast<Uint32>(Step.count()));
+    }
+}
+
+bool frameSizeCame(const SDL_SysWMmsg* message, SDL_Window* window, SDL_Point& frame)
+{
+    if (message == nullptr || message->subsystem != SDL_SYSWM_X11 ||
+        message->msg.x11.event.type != PropertyNotify) {
+        return false;
+    }
+    const XPropertyEvent& changed = message->msg.x11.event.xproperty;
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11 ||
+        changed.window != info.info.x11.window) {
+        return false;
+    }
+    const Xlib xlib;
+    return xlib.ready() &&
+        changed.atom == xlib.internAtom(changed.display, "_NET_FRAME_EXTENTS", True) &&
+        frameExtents(xlib, changed.display, changed.window, frame);
+}
 
 bool currentDisplayBounds(SDL_Window* window, SDL_Rect& bounds)
 {

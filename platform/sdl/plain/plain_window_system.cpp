@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The window system of the ports (Windows, a web page): every display takes 8-bit
-// channels, its connection cannot be lost, the icon comes from elsewhere, and full screen
-// always works.
+// channels, its connection cannot be lost, the icon comes from elsewhere, no frame is
+// measured, and full screen always works.
 #include "platform/sdl/sdl_platform.h"
 
 #include <string>
@@ -24,6 +24,17 @@ void watchDisplayConnection(SDL_Window*) { }
 void giveWindowIcons(SDL_Window*) { }
 
 bool watchDroppedUris(SDL_Window*)
+{
+    return false;
+}
+
+bool askWindowFrameSize(SDL_Window*, std::chrono::milliseconds, SDL_Point& frame)
+{
+    frame = {0, 0};
+    return true;
+}
+
+bool frameSizeCame(const SDL_SysWMmsg*, SDL_Window*, SDL_Point&)
 {
     return false;
 }
