@@ -5,7 +5,6 @@
 #include "platform/sdl/sdl_platform.h"
 
 #include <cstdint>
-#include <cstring>
 #include <string>
 
 #include <emscripten.h>
@@ -29,31 +28,31 @@ bool leaveSignalsCome()
 }
 
 // SDL's emscripten driver copies the whole surface into the canvas on every update; here
-// only the rectangles that changed are put there, each through the canvas-wide ImageData
-// of its height (few heights come, so the function's code stays optimised as widths vary).
-// The surface's fourth byte is padding: each pixel is copied as a word with alpha set.
+// only the rectangles that changed are put there, through one canvas-sized ImageData whose
+// dirty rectangle is put: no object is made per update, and the function's code stays
+// optimised as the rectangles' sizes vary. The surface's fourth byte is padding: each
+// pixel is copied as a word with alpha set.
 // clang-format off
 EM_JS(void, putRowsOnCanvas, (const std::uint8_t* pixels, int pitch, int x, int y, int width, int height), {
     const canvas = Module["canvas"];
     let state = Module.tapixCanvas;
-    if (state === undefined || state.canvas !== canvas) {
-        state = Module.tapixCanvas = {canvas: canvas, context: canvas.getContext("2d"), images: []};
+    if (state === undefined || state.canvas !== canvas || state.image.width !== canvas.width ||
+        state.image.height !== canvas.height) {
+        const context = canvas.getContext("2d");
+        const image = context.createImageData(canvas.width, canvas.height);
+        state = Module.tapixCanvas = {canvas: canvas, context: context, image: image,
+                                      words: new Uint32Array(image.data.buffer)};
     }
-    let target = state.images[height];
-    if (target === undefined || target.image.width !== canvas.width) {
-        const image = state.context.createImageData(canvas.width, height);
-        target = state.images[height] = {image: image, words: new Uint32Array(image.data.buffer)};
-    }
-    const words = target.words;
-    const stride = target.image.width;
-    for (let row = 0; row < height; ++row) {
-        let from = ((pixels + (y + row) * pitch) >> 2) + x;
-        let to = row * stride;
+    const words = state.words;
+    const stride = state.image.width;
+    for (let row = y; row < y + height; ++row) {
+        let from = ((pixels + row * pitch) >> 2) + x;
+        let to = row * stride + x;
         for (const end = from + width; from < end; ++from, ++to) {
             words[to] = HEAPU32[from] | 0xFF000000;
         }
     }
-    state.context.putImageData(target.image, x, y, 0, 0, width, height);
+    state.context.putImageData(state.image, 0, 0, x, y, width, height);
 });
 // clang-format on
 
