@@ -217,14 +217,15 @@ size_t readingRead(SDL_RWops* context, void* data, size_t size, size_t count)
     ReadingStream& stream = readingStreamOf(context);
     if (size == 0)
         return 0;
-    const std::size_t whole = std::min(count, (stream.bytes.size() - stream.position) / size);
-    std::memcpy(data, stream.bytes.data() + stream.position, whole * size);
-    stream.position += whole * size;
+    // As SDL's own memory stream: what there is copied, whole objects counted.
+    const std::size_t length = std::min(size * count, stream.bytes.size() - stream.position);
+    std::memcpy(data, stream.bytes.data() + stream.position, length);
+    stream.position += length;
     if (stream.position >= stream.released + ReleaseStepBytes) {
         releaseInputPages(stream.bytes.first(stream.position));
         stream.released = stream.position;
     }
-    return whole;
+    return length / size;
 }
 
 size_t readingWrite(SDL_RWops*, const void*, size_t, size_t)
