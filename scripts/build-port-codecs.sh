@@ -3,9 +3,10 @@
 # Builds the codecs' libraries for a port from Debian's source packages, once, kept in the
 # port's build folder (the sources fetched once into the cache beside SDL's): SDL2_image
 # with only its built-in PNG, JPEG and BMP readers (stb) and PNG writer (miniz),
-# libspectrum with its own GLib replacement and no optional libraries, and libbz2 for the
-# codecs' own unpacking. SDL2_image and libspectrum get a
-# pkg-config file in PREFIX/lib/pkgconfig.
+# zlib, libspectrum with its own GLib replacement and zlib (for gzip-packed snapshots and
+# tapes and SZX snapshots with compressed memory) but no other optional library, and
+# libbz2 for the codecs' own unpacking. SDL2_image and libspectrum get a pkg-config file in
+# PREFIX/lib/pkgconfig.
 #   build-port-codecs.sh windows|web BUILD_FOLDER SDL_PREFIX
 set -euo pipefail
 port=$1
@@ -17,9 +18,10 @@ jobs=${TAPIX_JOBS:-$(nproc)}
 image_version=2.6.3
 spectrum_version=1.5.0
 bzip2_version=1.0.8
+zlib_version=1.2.13.dfsg
 
 if [ -f "$prefix/lib/pkgconfig/SDL2_image.pc" ] && [ -f "$prefix/lib/pkgconfig/libspectrum.pc" ] &&
-  [ -f "$prefix/lib/libbz2.a" ]; then
+  [ -f "$prefix/lib/libbz2.a" ] && [ -f "$prefix/lib/libz.a" ]; then
   exit 0
 fi
 
@@ -36,7 +38,7 @@ fetch_orig() {
       echo "tapix: apt-get source $package=$version brought no $tarball" >&2
       exit 1
     fi
-    tar xzf "$cache/$tarball" -C "$cache"
+    tar xf "$cache/$tarball" -C "$cache"
   fi
 }
 fetch_orig libsdl2-image "$image_version+dfsg-1" "libsdl2-image_$image_version+dfsg.orig.tar.gz" \
@@ -44,6 +46,7 @@ fetch_orig libsdl2-image "$image_version+dfsg-1" "libsdl2-image_$image_version+d
 fetch_orig libspectrum "$spectrum_version-4" "libspectrum_$spectrum_version.orig.tar.gz" \
   "libspectrum-$spectrum_version"
 fetch_orig bzip2 "$bzip2_version-5" "bzip2_$bzip2_version.orig.tar.gz" "bzip2-$bzip2_version"
+fetch_orig zlib "1:$zlib_version-1" "zlib_$zlib_version.orig.tar.bz2" "zlib-$zlib_version"
 image_source=$cache/SDL2_image-$image_version
 spectrum_source=$cache/libspectrum-$spectrum_version
 
@@ -93,17 +96,35 @@ Cflags: -I$prefix/include/SDL2 -I$sdl_prefix/include/SDL2
 Libs: -L$prefix/lib -lSDL2_image $sdl_libs
 PC
 
-# libspectrum, configured as a cross build without zlib, bzip2, libgcrypt or audiofile.
+# zlib, for libspectrum: its library sources without the gz* file functions, which
+# libspectrum does not use.
+zlib_source=$cache/zlib-$zlib_version
+objects=$build/zlib-objects
+mkdir -p "$objects" "$prefix/include"
+for file in adler32 compress crc32 deflate infback inffast inflate inftrees trees uncompr zutil; do
+  echo "$file"
+done | xargs -P "$jobs" -I{} sh -c '"$1" -O2 -c "$2/$3.c" -o "$4/$3.o" -w' _ "$cc" "$zlib_source" {} "$objects"
+rm -f "$prefix/lib/libz.a"
+"$ar" rcs "$prefix/lib/libz.a" "$objects"/*.o
+cp "$zlib_source/zlib.h" "$zlib_source/zconf.h" "$prefix/include/"
+
+# libspectrum, configured as a cross build with that zlib and without bzip2, libgcrypt or
+# audiofile. A build folder configured otherwise before starts again.
 spectrum_build=$build/libspectrum-build
+rm -rf "$spectrum_build"
 mkdir -p "$spectrum_build"
 (cd "$spectrum_build" &&
   "${configure[@]}" "$spectrum_source/configure" --host="$host" --build=x86_64-pc-linux-gnu \
-    --prefix="$prefix" --disable-shared --enable-static --with-fake-glib --without-zlib \
-    --without-libgcrypt --without-bzip2 --without-libaudiofile >configure.log 2>&1 &&
+    --prefix="$prefix" --disable-shared --enable-static --with-fake-glib --with-zlib \
+    --without-libgcrypt --without-bzip2 --without-libaudiofile \
+    CPPFLAGS="-I$prefix/include" LDFLAGS="-L$prefix/lib" >configure.log 2>&1 &&
+  grep -q '^zlib support: yes' configure.log &&
   "${make[@]}" -j "$jobs" >make.log 2>&1 && make install >install.log 2>&1) || {
   echo "tapix: libspectrum did not build for $port; see $spectrum_build/*.log" >&2
   exit 1
 }
+# The static library's own needs: its .pc names only -lspectrum.
+sed -i 's|^Libs: .*|& -lz|' "$prefix/lib/pkgconfig/libspectrum.pc"
 if [ "$port" = windows ]; then
   # The header marks every function dllimport unless it builds the library; linked
   # statically, the program must refer to them directly.

@@ -547,6 +547,55 @@ INSTANTIATE_TEST_SUITE_P(Kinds, ConvertSnapshot,
                                                "SnaBlack", "shot.sna", {"--border=0"}, "00"}),
                          [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
 
+// Files that only libspectrum's zlib opens, committed so that every build reads the same
+// bytes. compressed.szx: snapconv (fuse-emulator-utils 1.4.3) of a 48K .sna holding
+// copy.scr.golden at 16384 (SP 0x8000, IM 1, the rest zero); its RAM pages are
+// zlib-compressed. gzip.tap: `gzip -9 -n` of sample.tap.golden, whose screen is the
+// sample screen.
+struct PackedCase {
+    const char* name;
+    const char* fixture;
+    std::string (*screen)();
+};
+
+class ConvertPacked : public ConvertProgram, public ::testing::WithParamInterface<PackedCase> { };
+
+TEST_P(ConvertPacked, GivesTheScreenItWasMadeFrom)
+{
+    const std::string packed =
+        readWholeFile(std::string(TAPIX_SOURCE_DIR) + "/tests/data/packed/" + GetParam().fixture);
+    writeWholeFile(file(GetParam().fixture), packed);
+    convertOk({file(GetParam().fixture), file("out.scr")});
+    EXPECT_EQ(byteDifference(readWholeFile(file("out.scr")), GetParam().screen()), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, ConvertPacked,
+                         ::testing::Values(PackedCase{"SzxWithCompressedMemory", "compressed.szx",
+                                                      [] {
+                                                          return readWholeFile(
+                                                              goldenFile("copy.scr"));
+                                                      }},
+                                           PackedCase{"TapPackedWithGzip", "gzip.tap",
+                                                      [] {
+                                                          return screenFileOf(sampleScreen());
+                                                      }}),
+                         [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
+
+// The fixture stays one that needs zlib: each RAMP chunk's flags word says compressed.
+TEST_F(ConvertProgram, SzxFixtureHoldsCompressedPages)
+{
+    const std::string szx =
+        readWholeFile(std::string(TAPIX_SOURCE_DIR) + "/tests/data/packed/compressed.szx");
+    int pages = 0;
+    for (std::size_t at = szx.find("RAMP"); at != std::string::npos;
+         at = szx.find("RAMP", at + 4)) {
+        ASSERT_LT(at + 10, szx.size());
+        EXPECT_EQ(szx[at + 8] | szx[at + 9] << 8, 1) << "RAMP at " << at;
+        ++pages;
+    }
+    EXPECT_EQ(pages, 3);
+}
+
 TEST_F(ConvertProgram, TzxHoldsTheTapeBlocks)
 {
     convertOk({"--loader", file("sample.scr"), file("sample.tzx")});

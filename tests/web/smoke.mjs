@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The web page in headless chromium: load, stop the ticker, select a cell, set a pixel,
-// save, open a screen, a picture and a tape (the file button, a drop on the canvas) and
-// undo each; the downloaded 0001.scr must equal the scripted run's byte for byte and the
-// canvas the scripted framebuffer pixel for pixel. Leaving asks first only with unsaved
+// save, open a screen, a picture, a tape, an SZX snapshot with compressed memory and a
+// gzip-packed tape (the file button, a drop on the canvas) and undo each; the downloaded
+// 0001.scr must equal the scripted run's byte for byte and the canvas the scripted
+// framebuffer pixel for pixel. Leaving asks first only with unsaved
 // work; the idle page wakes no timer; the running ticker costs the renderer at most a
 // budget over a page that puts the same rows with putImageData.
 //   node smoke.mjs PAGE_FOLDER SCRIPTED_RUN TICKER_SOURCE
@@ -29,6 +30,8 @@ const Opened = {
   "screen.scr": "tests/data/convert/copy.scr.golden",
   "text-on-colour.png": "tests/data/photos/text-on-colour.png",
   "sample.tap": "tests/data/convert/sample.tap.golden",
+  "compressed.szx": "tests/data/packed/compressed.szx",
+  "gzip.tap": "tests/data/packed/gzip.tap",
 };
 // Each step: a click at a screen pixel, a key typed with the pointer out of the way (with
 // Ctrl: its control code), or a file opened with the file button or dropped on the canvas.
@@ -42,6 +45,10 @@ const Steps = [
   { open: "text-on-colour.png", by: "drop" },
   { ctrl: "z" },
   { open: "sample.tap", by: "button" },
+  { ctrl: "z" },
+  { open: "compressed.szx", by: "button" }, // its pages need zlib
+  { ctrl: "z" },
+  { open: "gzip.tap", by: "button" },
   { ctrl: "z" },
 ];
 // After this step the drawing is unsaved, after the last one the screen is the saved one.
