@@ -430,6 +430,7 @@ void mainLoop(Session& session)
 {
     while (runPass(session)) {
         keepForLeaveSave(session);
+        markUnsavedWork(unsavedWork(session));
         const bool flashing = screenLook().flashShown && anyCellFlashes(session);
         pacePass(session.tickerRunState != TickerRunState::Running && !flashing);
     }

@@ -1,8 +1,8 @@
 # SPDX-License-Identifier: GPL-2.0-or-later
 """The whole cost of a ticker frame in a real window, against its floors: the real program,
-bench/xcopyarea_floor and bench/xshm_floor, each in an X server of its own and all at
-once, from the kernel's accounting of each client and its X server together, as medians of
-several samples. Ends with status 1 when the real program costs more than its budget times
+bench/xcopyarea_floor and bench/xshm_floor, each in an X server of its own, sampled in
+turn (one client running, the others stopped), from the kernel's accounting of each client
+and its X server together, as medians of several samples. Ends with status 1 when the real program costs more than its budget times
 the XCopyArea floor, or wakes more than once a frame, at any factor.
 
 usage: window_cost.py TAPIX XCOPYAREA_FLOOR XSHM_FLOOR [--factors 1 2 4 8] [--samples 5]"""

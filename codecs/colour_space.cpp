@@ -69,6 +69,22 @@ LabColour toLab(LinearColour colour)
     return {116.0f * fy - 16.0f, 500.0f * (fx - fy), 200.0f * (fy - fz)};
 }
 
+LabColour toDin99o(const LabColour& lab)
+{
+    // The a-b plane turned by 26 degrees and its second axis shortened, the chroma
+    // compressed logarithmically, and the hue turned back.
+    constexpr float Cos26 = 0.8987940f;
+    constexpr float Sin26 = 0.4383711f;
+    const float e = lab.a * Cos26 + lab.b * Sin26;
+    const float f = 0.83f * (lab.b * Cos26 - lab.a * Sin26);
+    const float g = std::sqrt(e * e + f * f);
+    const float lightness = 303.67f * std::log1p(0.0039f * lab.lightness);
+    if (g == 0)
+        return {lightness, 0, 0};
+    const float scale = std::log1p(0.075f * g) / 0.0435f / g;
+    return {lightness, (e * Cos26 - f * Sin26) * scale, (f * Cos26 + e * Sin26) * scale};
+}
+
 double ciede2000(const LabColour& p, const LabColour& q)
 {
     constexpr double Pi = 3.14159265358979323846;

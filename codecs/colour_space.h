@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// sRGB, linear light and CIELAB, and the perceptual distances: CIE76, which the quantiser
-// minimises, and CIEDE2000, by which its results are measured.
+// sRGB, linear light, CIELAB and DIN99o, and the perceptual distances: CIE76, which the
+// dithered search minimises, the Euclidean distance in DIN99o, which the search without
+// dithering minimises, and CIEDE2000, by which the results are measured and near choices
+// judged.
 #pragma once
 
 #include "codecs/rgb_image.h"
@@ -17,6 +19,10 @@ LinearColour toLinear(RgbColour colour);
 RgbColour toSrgb(LinearColour colour);
 // Under the D65 white of sRGB.
 LabColour toLab(LinearColour colour);
+
+// DIN99o (DIN 6176): CIELAB with lightness and chroma compressed so that its Euclidean
+// distances follow CIEDE2000's.
+LabColour toDin99o(const LabColour& lab);
 
 // CIEDE2000 (Sharma, Wu and Dalal's formulation), with kL = kC = kH = 1.
 double ciede2000(const LabColour& p, const LabColour& q);

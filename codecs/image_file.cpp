@@ -10,6 +10,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -72,8 +73,13 @@ bool pngChunksWhole(std::span<const std::uint8_t> b)
     constexpr std::size_t SignatureBytes = 8;
     constexpr std::size_t ChunkFrameBytes = 12;  // length, type, CRC
     std::size_t at = SignatureBytes;
+    std::size_t releaseAt = ReleaseStepBytes;
     bool first = true;
     while (at + ChunkFrameBytes <= b.size()) {
+        if (at >= releaseAt) {
+            releaseInputPages(b.first(at));
+            releaseAt = at + ReleaseStepBytes;
+        }
         const std::uint64_t length = bigEndian32(b, at);
         const bool header = std::memcmp(&b[at + 4], "IHDR", 4) == 0;
         if (first != header || length > b.size() - at - ChunkFrameBytes)
@@ -175,6 +181,58 @@ int streamClose(SDL_RWops* context)
     return 0;
 }
 
+// The file's bytes as an SDL stream that gives back the memory of what the decoder has
+// read, so that a large file is not held beside its decoded picture.
+struct ReadingStream {
+    std::span<const std::uint8_t> bytes;
+    std::size_t position = 0;
+    std::size_t released = 0;
+};
+
+ReadingStream& readingStreamOf(SDL_RWops* context)
+{
+    return *static_cast<ReadingStream*>(context->hidden.unknown.data1);
+}
+
+Sint64 readingSize(SDL_RWops* context)
+{
+    return static_cast<Sint64>(readingStreamOf(context).bytes.size());
+}
+
+Sint64 readingSeek(SDL_RWops* context, Sint64 offset, int whence)
+{
+    ReadingStream& stream = readingStreamOf(context);
+    const auto size = static_cast<Sint64>(stream.bytes.size());
+    const Sint64 base = whence == RW_SEEK_CUR ? static_cast<Sint64>(stream.position)
+        : whence == RW_SEEK_END               ? size
+                                              : 0;
+    if (base + offset < 0)
+        return -1;
+    stream.position = static_cast<std::size_t>(std::min(base + offset, size));
+    return static_cast<Sint64>(stream.position);
+}
+
+size_t readingRead(SDL_RWops* context, void* data, size_t size, size_t count)
+{
+    ReadingStream& stream = readingStreamOf(context);
+    if (size == 0)
+        return 0;
+    // As SDL's own memory stream: what there is copied, whole objects counted.
+    const std::size_t length = std::min(size * count, stream.bytes.size() - stream.position);
+    std::memcpy(data, stream.bytes.data() + stream.position, length);
+    stream.position += length;
+    if (stream.position >= stream.released + ReleaseStepBytes) {
+        releaseInputPages(stream.bytes.first(stream.position));
+        stream.released = stream.position;
+    }
+    return length / size;
+}
+
+size_t readingWrite(SDL_RWops*, const void*, size_t, size_t)
+{
+    return 0;
+}
+
 }  // namespace
 
 bool decodeImageFile(std::span<const std::uint8_t> bytes, InputKind kind, RgbImage& picture,
@@ -209,7 +267,18 @@ bool decodeImageFile(std::span<const std::uint8_t> bytes, InputKind kind, RgbIma
     const ImageFunctions* image = prepareImageLibrary(reason);
     if (image == nullptr)
         return false;
-    SDL_RWops* source = image->streamFromMemory(bytes.data(), static_cast<int>(bytes.size()));
+    // The checks above went through the whole file.
+    releaseInputPages(bytes);
+    ReadingStream stream{bytes};
+    SDL_RWops* source = image->allocateStream();
+    if (source != nullptr) {
+        source->size = readingSize;
+        source->seek = readingSeek;
+        source->read = readingRead;
+        source->write = readingWrite;
+        source->close = streamClose;
+        source->hidden.unknown.data1 = &stream;
+    }
     SDL_Surface* loaded = nullptr;
     if (source != nullptr) {
         // libpng prints its own messages before SDL_image reports the failure; the
@@ -218,66 +287,99 @@ bool decodeImageFile(std::span<const std::uint8_t> bytes, InputKind kind, RgbIma
     }
     if (source != nullptr)
         image->closeStream(source);
+    releaseInputPages(bytes);
     if (loaded == nullptr) {
         const char* error = image->getError();
-        reason = std::string("cannot decode the image") + (error[0] != '\0' ? ": " : "") + error;
+        // Said as the programs say it of their own allocations.
+        if (std::strcmp(error, "Out of memory") == 0)
+            reason = std::strerror(ENOMEM);
+        else
+            reason =
+                std::string("cannot decode the image") + (error[0] != '\0' ? ": " : "") + error;
         image->clearError();
         return false;
     }
     // libjpeg gives a four-component JPEG as its raw C, M, Y, K bytes in a 32-bit surface
     // (a reader that converts it itself gives three bytes a pixel).
     const bool rawCmyk = jpeg.components == 4 && loaded->format->BytesPerPixel == 4;
-    // An indexed surface is converted whole (a byte a pixel becomes four); any other one
-    // row by row, so that the picture is never held twice in 32 bits.
-    const bool indexed = loaded->format->palette != nullptr;
+    // A surface of three or four bytes a pixel becomes the picture in place, row by row:
+    // a row's packed RGB never reaches the next row's pixels. An 8-bit indexed one is
+    // looked up into a buffer of its own; any other narrower one is converted whole first.
+    const bool lookedUp =
+        loaded->format->palette != nullptr && loaded->format->format == SDL_PIXELFORMAT_INDEX8;
+    const bool convertedWhole =
+        !lookedUp && (loaded->format->palette != nullptr || loaded->format->BytesPerPixel < 3);
     SDL_Surface* surface =
-        indexed ? image->convertSurface(loaded, SDL_PIXELFORMAT_RGBA32, 0) : loaded;
-    if (indexed)
+        convertedWhole ? image->convertSurface(loaded, SDL_PIXELFORMAT_RGBA32, 0) : loaded;
+    if (convertedWhole)
         image->freeSurface(loaded);
     if (surface == nullptr) {
         reason = std::string("cannot convert the image: ") + image->getError();
         return false;
     }
 
-    picture.width = surface->w;
-    picture.height = surface->h;
-    picture.pixels.resize(static_cast<std::size_t>(surface->w) *
-                          static_cast<std::size_t>(surface->h) * 3);
-    std::vector<std::uint8_t> row(static_cast<std::size_t>(surface->w) * 4);
+    const auto across = static_cast<std::size_t>(surface->w);
+    const auto down = static_cast<std::size_t>(surface->h);
+    std::vector<std::uint8_t> own;
+    if (lookedUp)
+        own.resize(across * down * 3);
     image->lockSurface(surface);
+    std::uint8_t* const pixels =
+        lookedUp ? own.data() : static_cast<std::uint8_t*>(surface->pixels);
+    std::vector<std::uint8_t> row(across * 4);
     std::size_t out = 0;
     bool converted = true;
-    for (int y = 0; y < surface->h && converted; ++y) {
+    for (std::size_t y = 0; y < down && converted; ++y) {
         const auto* line = static_cast<const std::uint8_t*>(surface->pixels) +
-            static_cast<std::size_t>(y) * static_cast<std::size_t>(surface->pitch);
-        if (rawCmyk || surface->format->format == SDL_PIXELFORMAT_RGBA32)
+            y * static_cast<std::size_t>(surface->pitch);
+        if (lookedUp) {
+            const SDL_Palette& palette = *surface->format->palette;
+            for (std::size_t x = 0; x < across; ++x) {
+                const SDL_Color c =
+                    line[x] < palette.ncolors ? palette.colors[line[x]] : SDL_Color{0, 0, 0, 255};
+                row[x * 4] = c.r;
+                row[x * 4 + 1] = c.g;
+                row[x * 4 + 2] = c.b;
+                row[x * 4 + 3] = c.a;
+            }
+        } else if (rawCmyk || surface->format->format == SDL_PIXELFORMAT_RGBA32) {
             std::memcpy(row.data(), line, row.size());
-        else
+        } else {
             converted = image->convertPixels(surface->w, 1, surface->format->format, line,
                                              surface->pitch, SDL_PIXELFORMAT_RGBA32, row.data(),
                                              static_cast<int>(row.size())) == 0;
-        for (int x = 0; x < surface->w && converted; ++x) {
-            const std::uint8_t* p = row.data() + static_cast<std::size_t>(x) * 4;
+        }
+        for (std::size_t x = 0; x < across && converted; ++x) {
+            const std::uint8_t* p = row.data() + x * 4;
             if (rawCmyk) {
                 // Each channel is what the ink leaves of white, and black's too; Adobe's
                 // files store the inks' complements.
                 const int key = jpeg.adobe ? p[3] : 255 - p[3];
                 for (int c = 0; c < 3; ++c) {
                     const int left = jpeg.adobe ? p[c] : 255 - p[c];
-                    picture.pixels[out++] = static_cast<std::uint8_t>((left * key + 127) / 255);
+                    pixels[out++] = static_cast<std::uint8_t>((left * key + 127) / 255);
                 }
                 continue;
             }
             // Over black: each channel times its opacity.
             for (int c = 0; c < 3; ++c)
-                picture.pixels[out++] = static_cast<std::uint8_t>((p[c] * p[3] + 127) / 255);
+                pixels[out++] = static_cast<std::uint8_t>((p[c] * p[3] + 127) / 255);
         }
     }
     image->unlockSurface(surface);
-    image->freeSurface(surface);
     if (!converted) {
         reason = std::string("cannot convert the image: ") + image->getError();
+        image->freeSurface(surface);
         return false;
+    }
+    picture.width = surface->w;
+    picture.height = surface->h;
+    if (lookedUp) {
+        image->freeSurface(surface);
+        picture.pixels = std::move(own);
+    } else {
+        picture.pixels = PixelBytes::borrow(pixels, across * down * 3,
+                                            [image, surface] { image->freeSurface(surface); });
     }
     if (jpeg.orientation != 1)
         picture = upright(picture, jpeg.orientation);

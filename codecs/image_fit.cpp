@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -130,10 +132,25 @@ LinearImage resampled(const RgbImage& source)
     const int height =
         std::clamp(static_cast<int>(std::lround(source.height * scale)), 1, TargetHeight);
 
-    // Rows first into an intermediate picture `width` wide, then columns.
+    // Each source row is filtered across once and added into the output rows it weighs
+    // in, so that no intermediate picture as tall as the source is held.
     const auto across = filterTaps(source.width, width);
-    std::vector<LinearColour> middle(static_cast<std::size_t>(width) * source.height);
+    const auto down = filterTaps(source.height, height);
+    std::vector<std::vector<std::pair<int, float>>> outputsOf(
+        static_cast<std::size_t>(source.height));
+    for (int y = 0; y < height; ++y)
+        for (const Tap& tap : down[static_cast<std::size_t>(y)])
+            outputsOf[static_cast<std::size_t>(tap.source)].emplace_back(y, tap.weight);
+
+    LinearImage out{TargetWidth, TargetHeight, {}};
+    out.pixels.resize(static_cast<std::size_t>(TargetWidth) * TargetHeight);
+    const int left = (TargetWidth - width) / 2;
+    const int top = (TargetHeight - height) / 2;
+    std::vector<LinearColour> row(static_cast<std::size_t>(width));
     for (int y = 0; y < source.height; ++y) {
+        const auto& outputs = outputsOf[static_cast<std::size_t>(y)];
+        if (outputs.empty())
+            continue;
         for (int x = 0; x < width; ++x) {
             LinearColour sum;
             for (const Tap& tap : across[static_cast<std::size_t>(x)]) {
@@ -142,30 +159,27 @@ LinearImage resampled(const RgbImage& source)
                 sum.green += p.green * tap.weight;
                 sum.blue += p.blue * tap.weight;
             }
-            middle[static_cast<std::size_t>(y) * width + x] = sum;
+            row[static_cast<std::size_t>(x)] = sum;
         }
-    }
-
-    LinearImage out{TargetWidth, TargetHeight, {}};
-    out.pixels.resize(static_cast<std::size_t>(TargetWidth) * TargetHeight);
-    const int left = (TargetWidth - width) / 2;
-    const int top = (TargetHeight - height) / 2;
-    const auto down = filterTaps(source.height, height);
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            LinearColour sum;
-            for (const Tap& tap : down[static_cast<std::size_t>(y)]) {
-                const LinearColour& p = middle[static_cast<std::size_t>(tap.source) * width + x];
-                sum.red += p.red * tap.weight;
-                sum.green += p.green * tap.weight;
-                sum.blue += p.blue * tap.weight;
+        for (const auto& [to, weight] : outputs) {
+            LinearColour* line = &out.pixels[static_cast<std::size_t>(top + to) * TargetWidth +
+                                             static_cast<std::size_t>(left)];
+            for (int x = 0; x < width; ++x) {
+                const LinearColour& p = row[static_cast<std::size_t>(x)];
+                line[x].red += p.red * weight;
+                line[x].green += p.green * weight;
+                line[x].blue += p.blue * weight;
             }
-            // The filter's negative lobes may overshoot.
-            out.pixels[static_cast<std::size_t>(top + y) * TargetWidth + left + x] = {
-                std::clamp(sum.red, 0.0f, 1.0f), std::clamp(sum.green, 0.0f, 1.0f),
-                std::clamp(sum.blue, 0.0f, 1.0f)};
         }
     }
+    // The filter's negative lobes may overshoot.
+    for (int y = top; y < top + height; ++y)
+        for (int x = left; x < left + width; ++x) {
+            LinearColour& p =
+                out.pixels[static_cast<std::size_t>(y) * TargetWidth + static_cast<std::size_t>(x)];
+            p = {std::clamp(p.red, 0.0f, 1.0f), std::clamp(p.green, 0.0f, 1.0f),
+                 std::clamp(p.blue, 0.0f, 1.0f)};
+        }
     return out;
 }
 

@@ -15,7 +15,6 @@ struct ImageFunctions {
     decltype(&IMG_SavePNG_RW) savePng = nullptr;
     decltype(&SDL_GetError) getError = nullptr;
     decltype(&SDL_ClearError) clearError = nullptr;
-    decltype(&SDL_RWFromConstMem) streamFromMemory = nullptr;
     decltype(&SDL_RWclose) closeStream = nullptr;
     decltype(&SDL_AllocRW) allocateStream = nullptr;
     decltype(&SDL_FreeRW) freeStream = nullptr;

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <limits>
 #include <optional>
 #include <vector>
@@ -37,6 +38,15 @@ constexpr float DiffusedNearBand = 0.1f;
 constexpr float NearestPairBand = 1.0f;
 // The weight of the farthest member's distance beside the mixture's in fringeScore.
 constexpr float FringeWeight = 0.1f;
+// A cell whose pixels lie within this CIELAB distance of its mean (root mean square) is
+// smooth: a sky, a wall. There a pair whose two colours differ less in lightness than the best
+// one's is judged by the eye's measure up to (1 + SmoothPairBand) times the best one's error, and
+// the two halves' choices by it too while one's error is at most (1 + SmoothHalvesBand) times the
+// other's: CIE76 puts black and white first for a greyish dark blue, which the eye sees as salt and
+// pepper. Measured with scripts/quality.sh.
+constexpr float SmoothDistance = 2.0f;
+constexpr float SmoothPairBand = 2.0f;
+constexpr float SmoothHalvesBand = 1.0f;
 
 using CellBits = std::array<bool, CellPixels>;
 
@@ -168,6 +178,7 @@ bool exactCell(const std::array<RgbColour, CellPixels>& pixels, const SpectrumPa
 struct CellSource {
     std::array<LinearColour, CellPixels> linear{};
     std::array<LabColour, CellPixels> colour{};
+    std::array<LabColour, CellPixels> uniform{};  // in DIN99o, for the search without dithering
     std::array<LabColour, CellPixels> blurred{};  // after the 3x3 box blur within the cell
 };
 
@@ -221,6 +232,7 @@ std::array<LinearColour, CellPixels> blurLinear(const std::array<LinearColour, C
 struct PaletteColours {
     std::array<LinearColour, 16> linear{};
     std::array<LabColour, 16> lab{};
+    std::array<LabColour, 16> uniform{};
     std::array<std::array<std::array<LabColour, MixturesPerPair>, 16>, 16> mixtures{};
 };
 
@@ -231,6 +243,7 @@ const PaletteColours& searchPalette()
         for (std::size_t i = 0; i < 16; ++i) {
             c.linear[i] = toLinear(fusePalette()[i]);
             c.lab[i] = toLab(c.linear[i]);
+            c.uniform[i] = toDin99o(c.lab[i]);
         }
         for (std::size_t a = 0; a < 16; ++a)
             for (std::size_t b = 0; b < 16; ++b)
@@ -279,8 +292,8 @@ CellBits ditherCell(const CellSource& source, Dither dither, std::size_t ia, std
     switch (dither) {
     case Dither::None:
         for (std::size_t i = 0; i < bits.size(); ++i)
-            bits[i] = labDistanceSquared(source.colour[i], palette.lab[ib]) <
-                labDistanceSquared(source.colour[i], palette.lab[ia]);
+            bits[i] = labDistanceSquared(source.uniform[i], palette.uniform[ib]) <
+                labDistanceSquared(source.uniform[i], palette.uniform[ia]);
         break;
     case Dither::Ordered:
         for (int y = 0; y < CellSize; ++y)
@@ -374,10 +387,13 @@ float cellError(const CellSource& source, Dither dither, float weight, const Cel
 {
     const PaletteColours& palette = searchPalette();
     float pixelError = 0;
+    if (dither == Dither::None) {
+        for (std::size_t i = 0; i < bits.size(); ++i)
+            pixelError += labDistanceSquared(source.uniform[i], palette.uniform[bits[i] ? ib : ia]);
+        return pixelError;
+    }
     for (std::size_t i = 0; i < bits.size(); ++i)
         pixelError += labDistanceSquared(source.colour[i], palette.lab[bits[i] ? ib : ia]);
-    if (dither == Dither::None)
-        return pixelError;
     // Each blurred pixel is the mixture of the second colour's count in its window.
     std::array<int, CellPixels> rows{};
     for (int y = 0; y < CellSize; ++y)
@@ -404,6 +420,7 @@ float cellError(const CellSource& source, Dither dither, float weight, const Cel
 
 struct CellChoice {
     float error = std::numeric_limits<float>::max();
+    double judged = 0;  // the eye's measure of a dithered choice (fringeScore)
     int first = 0;
     int second = 0;
     int bright = 0;
@@ -488,8 +505,31 @@ CandidatePair nearestPair(const CellSource& source, int bright, std::optional<in
     return CandidatePair{0, std::min(first, second), std::max(first, second)};
 }
 
+// The lightness between a choice's two colours: what a smooth area shows as grain.
+float contrast(const CellChoice& choice)
+{
+    const PaletteColours& palette = searchPalette();
+    return std::fabs(
+        palette.lab[static_cast<std::size_t>(paletteIndex(choice.first, choice.bright))].lightness -
+        palette.lab[static_cast<std::size_t>(paletteIndex(choice.second, choice.bright))]
+            .lightness);
+}
+
+bool smoothCell(const CellSource& source)
+{
+    LinearColour sum{};
+    for (const LinearColour& p : source.linear)
+        sum = {sum.red + p.red, sum.green + p.green, sum.blue + p.blue};
+    const float all = 1.0f / CellPixels;
+    const LabColour mean = toLab({sum.red * all, sum.green * all, sum.blue * all});
+    float total = 0;
+    for (const LabColour& p : source.colour)
+        total += labDistanceSquared(p, mean);
+    return total * all < SmoothDistance * SmoothDistance;
+}
+
 CellChoice bestInHalf(const CellSource& source, Dither dither, float weight, int bright,
-                      std::optional<int> required)
+                      std::optional<int> required, bool smooth)
 {
     std::vector<CandidatePair> pairs = candidatePairs(source, dither, weight, bright, required);
     std::optional<CandidatePair> nearest;
@@ -507,7 +547,7 @@ CellChoice bestInHalf(const CellSource& source, Dither dither, float weight, int
         const auto ib = static_cast<std::size_t>(paletteIndex(pair.second, bright));
         const CellBits bits = ditherCell(source, dither, ia, ib);
         const float error = cellError(source, dither, weight, bits, ia, ib);
-        const CellChoice choice{error, pair.first, pair.second, bright, bits};
+        const CellChoice choice{error, 0, pair.first, pair.second, bright, bits};
         if (error < best.error)
             best = choice;
         if (nearest)
@@ -527,9 +567,12 @@ CellChoice bestInHalf(const CellSource& source, Dither dither, float weight, int
     };
     CellChoice chosen = best;
     double least = score(best);
+    const float bestContrast = contrast(best);
+    const float calmerBand = best.error * (1 + SmoothPairBand);
     for (const CellChoice& choice : choices) {
         const bool isNearest = choice.first == nearest->first && choice.second == nearest->second;
-        if (choice.error > (isNearest ? nearestBand : band))
+        const bool calmer = smooth && contrast(choice) < bestContrast && choice.error <= calmerBand;
+        if (!calmer && choice.error > (isNearest ? nearestBand : band))
             continue;
         const double fringe = score(choice);
         if (fringe < least) {
@@ -537,6 +580,7 @@ CellChoice bestInHalf(const CellSource& source, Dither dither, float weight, int
             chosen = choice;
         }
     }
+    chosen.judged = least;
     return chosen;
 }
 
@@ -631,6 +675,8 @@ ScreenImage quantiseScreen(const LinearImage& fitted, const QuantiseOptions& opt
                     const auto i = static_cast<std::size_t>(y * CellSize + x);
                     source.linear[i] = fitted.at(column * CellSize + x, row * CellSize + y);
                     source.colour[i] = toLab(source.linear[i]);
+                    if (options.dither == Dither::None)
+                        source.uniform[i] = toDin99o(source.colour[i]);
                 }
             if (options.dither != Dither::None) {
                 const auto blurred = blurLinear(source.linear);
@@ -653,12 +699,13 @@ ScreenImage quantiseScreen(const LinearImage& fitted, const QuantiseOptions& opt
                 }
             }
             const float weight = options.pixelErrorWeight;
+            const bool smooth = options.dither != Dither::None && smoothCell(source);
             std::optional<CellChoice> dark;
             std::optional<CellChoice> bright;
             if (searchDark)
-                dark = bestInHalf(source, options.dither, weight, 0, required);
+                dark = bestInHalf(source, options.dither, weight, 0, required, smooth);
             if (searchBright)
-                bright = bestInHalf(source, options.dither, weight, 1, required);
+                bright = bestInHalf(source, options.dither, weight, 1, required, smooth);
             CellChoice chosen;
             if (!dark)
                 chosen = *bright;
@@ -670,6 +717,13 @@ ScreenImage quantiseScreen(const LinearImage& fitted, const QuantiseOptions& opt
                 chosen = dark->error < PreferenceMargin * bright->error ? *dark : *bright;
             else
                 chosen = bright->error < dark->error ? *bright : *dark;
+            // In a smooth area the other half's calmer choice wins when the eye sees it nearer.
+            if (smooth && dark && bright && options.prefer == BrightPreference::None) {
+                const CellChoice& other = chosen.bright != 0 ? *dark : *bright;
+                if (other.error <= (1 + SmoothHalvesBand) * chosen.error &&
+                    contrast(other) < contrast(chosen) && other.judged < chosen.judged)
+                    chosen = other;
+            }
             writeCell(image, column, row, chosen.first, chosen.second, chosen.bright, chosen.bits);
         }
     }
@@ -725,13 +779,13 @@ bool screenInBorder(const RgbImage& picture, BrightChoice bright, ScreenImage& i
         }
         if (!uniform)
             continue;
-        // A picture of one colour shows no screen inside its border.
-        const RgbImage area = cropScreenArea(picture, offset);
+        // A picture of one colour shows no screen inside its border (and is not copied).
         bool shows = false;
-        for (std::size_t i = 0; i < area.pixels.size() && !shows; i += 3)
-            shows = !(RgbColour{area.pixels[i], area.pixels[i + 1], area.pixels[i + 2]} == border);
+        for (int y = offset.y; y < offset.y + height && !shows; ++y)
+            for (int x = offset.x; x < offset.x + width && !shows; ++x)
+                shows = !(picture.at(x, y) == border);
         std::vector<CellPosition> broken;
-        if (shows && exactScreen(area, bright, image, broken))
+        if (shows && exactScreen(cropScreenArea(picture, offset), bright, image, broken))
             return true;
     }
     return false;

@@ -81,7 +81,7 @@ bool readAndDecode(const std::string& fileName, ScreenImage& image, std::string&
 
 }  // namespace
 
-bool loadInputFile(const std::string& fileName, ScreenImage& image, std::string& reason)
+bool loadInputFileHere(const std::string& fileName, ScreenImage& image, std::string& reason)
 {
     // Running out of memory while a large picture is read or fitted fails this one open;
     // the editor goes on with its work.

@@ -32,7 +32,13 @@ bool decodeDetectedInput(std::span<const std::uint8_t> bytes, const std::string&
 bool decodeInputToScreen(std::span<const std::uint8_t> bytes, const std::string& name,
                          ScreenImage& image, std::string& reason);
 
-// The editor's start-up load: the named file read through the files service and decoded
-// as above; false, with the reason, when it cannot be read or converted, also when
-// memory runs out ("Cannot allocate memory").
+// The editor's load: the named file read through the files service and decoded as above;
+// false, with the reason, when it cannot be read or converted, also when memory runs out
+// ("Cannot allocate memory"). Where the libraries are loaded on first use (codecs/loaded/)
+// this runs in a process of its own, so that the libraries a file needs, what they start
+// and the memory its decoding took leave with that process, and a library that crashes on
+// a damaged file cannot take the editor's work with it.
 bool loadInputFile(const std::string& fileName, ScreenImage& image, std::string& reason);
+
+// The same in the calling process.
+bool loadInputFileHere(const std::string& fileName, ScreenImage& image, std::string& reason);

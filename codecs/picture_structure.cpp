@@ -2,6 +2,8 @@
 // Picture file structure read by hand, after the JPEG, Exif and BMP layouts.
 #include "codecs/picture_structure.h"
 
+#include "platform/files.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -117,9 +119,14 @@ bool readJpegFacts(std::span<const std::uint8_t> b, JpegFacts& facts)
         // The scan's entropy-coded data runs to the next marker other than a restart
         // (FF 00 is a stuffed FF, FF D0..D7 a restart).
         const std::size_t start = at;
+        std::size_t releaseAt = at + ReleaseStepBytes;
         while (at + 1 < b.size() &&
-               !(b[at] == 0xFF && b[at + 1] != 0x00 && !(b[at + 1] >= 0xD0 && b[at + 1] <= 0xD7)))
-            ++at;
+               !(b[at] == 0xFF && b[at + 1] != 0x00 && !(b[at + 1] >= 0xD0 && b[at + 1] <= 0xD7))) {
+            if (++at == releaseAt) {
+                releaseInputPages(b.first(at));
+                releaseAt += ReleaseStepBytes;
+            }
+        }
         entropyBytes += static_cast<long long>(at - start);
         if (at + 1 >= b.size())
             return haveFrame;

@@ -5,12 +5,16 @@
 
 #include "codecs/rgb_image.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 
 // Why a picture whose data ends early is refused.
 inline constexpr const char* CutShortReason =
     "cut short: its data ends early (--partial reads what there is)";
+
+// How far a walk through a large mapped file goes before it gives back the pages read.
+inline constexpr std::size_t ReleaseStepBytes = std::size_t{1} << 20;
 
 struct JpegFacts {
     int components = 0;

@@ -2,6 +2,8 @@
 // Pictures as plain pixels: 8-bit sRGB for files, linear-light floats for the arithmetic.
 #pragma once
 
+#include "codecs/pixel_bytes.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -18,7 +20,7 @@ struct RgbColour {
 struct RgbImage {
     int width = 0;
     int height = 0;
-    std::vector<std::uint8_t> pixels;
+    PixelBytes pixels;
 
     RgbColour at(int x, int y) const
     {

@@ -117,13 +117,14 @@ bool readScreen(const std::string& path, const ConvertOptions& options, ScreenIm
                 std::string& reason)
 {
     const bool fromStream = path == StandardStream;
-    std::vector<std::uint8_t> input;
-    const bool read = fromStream ? readStandardInput(MaxInputBytes + 1, input, reason)
-                                 : readInputFile(path, MaxInputBytes + 1, input, reason);
+    InputBytes file;
+    const bool read = fromStream ? readStandardInput(MaxInputBytes + 1, file.read, reason)
+                                 : openInputBytes(path, MaxInputBytes + 1, file, reason);
     if (!read) {
         reason = "cannot read: " + reason;
         return false;
     }
+    const std::span<const std::uint8_t> input = file.bytes();
     if (input.size() > MaxInputBytes) {
         reason = "cannot read: larger than " + std::to_string(MaxInputBytes >> 20) + " MiB";
         return false;

@@ -70,6 +70,7 @@ int main(int argc, char* argv[])
 {
     // A closed output pipe or the file size limit is a write error like any other.
     ignoreWriteSignals();
+    endOnCutShortInput(Program);
     const ConvertCommandLine line = readConvertCommandLine(argc, argv);
     switch (line.request) {
     case ConvertRequest::Help: return answered(std::fputs(convertHelpText().c_str(), stdout) >= 0);

@@ -98,24 +98,49 @@ private:
     std::uint8_t* pixels_ = nullptr;
 };
 
-CellColours screenViewColours(const CellState& cell, CellDrawMode mode)
+CellColours screenViewColours(std::uint8_t attribute, CellDrawMode mode)
 {
     if (mode == CellDrawMode::BlackWhite) {
         return {BlackWhiteInk, BlackWhitePaper};
     }
-    return lookColours(decodeAttribute(cell.attribute));
+    return lookColours(decodeAttribute(attribute));
 }
 
-// Cells 0 .. Columns - 1 from firstColumn on of a cell row in the screen view, at once.
-template <int Columns>
-void drawViewCells(const ScreenImage& image, int firstColumn, int row, CellDrawMode mode)
+// The screen view's colours of each attribute byte, each looked up once for a whole
+// view: 768 cells, at most 256 attributes.
+class ViewColours {
+public:
+    explicit ViewColours(CellDrawMode mode) : mode_(mode) { }
+
+    CellColours operator()(std::uint8_t attribute)
+    {
+        if (!known_[attribute]) {
+            colours_[attribute] = screenViewColours(attribute, mode_);
+            known_[attribute] = true;
+        }
+        return colours_[attribute];
+    }
+
+private:
+    CellDrawMode mode_;
+    std::array<CellColours, PatternCount> colours_{};
+    std::array<bool, PatternCount> known_{};
+};
+
+// Cells 0 .. Columns - 1 from firstColumn on of a cell row in the screen view, at once,
+// in the colours coloursOf gives an attribute byte.
+template <int Columns, typename Colours>
+void drawViewCells(const ScreenImage& image, int firstColumn, int row, Colours&& coloursOf)
 {
     static ViewImage<Columns, CellLines> cells;
     for (int column = 0; column < Columns; ++column) {
-        const CellState cell = cellState(image, firstColumn + column, row);
-        const CellColours colours = screenViewColours(cell, mode);
+        const int at = firstColumn + column;
+        const CellColours cell =
+            coloursOf(image.attributes[static_cast<std::size_t>(cellAttributeIndex(at, row))]);
         for (int line = 0; line < CellLines; ++line) {
-            cells.writeLine(column, line, cell.pattern[static_cast<std::size_t>(line)], colours);
+            cells.writeLine(column, line,
+                            image.bitmap[static_cast<std::size_t>(cellLineIndex(at, row, line))],
+                            cell);
         }
     }
     cells.put(cellViewLeft(firstColumn), cellViewTop(row));
@@ -149,7 +174,9 @@ void setFramePixel(int colour, int x1, int y1, int x2, int y2)
 void drawCell(const ScreenImage& image, int column, int row, CellDrawMode mode)
 {
     if (mode != CellDrawMode::Zoom) {
-        drawViewCells<1>(image, column, row, mode);
+        drawViewCells<1>(image, column, row, [mode](std::uint8_t attribute) {
+            return screenViewColours(attribute, mode);
+        });
         if (screenLook().grid) {
             drawCellGrid(column, row);
         }
@@ -215,8 +242,9 @@ void drawSelectionFrame(int column, int row)
 
 void redrawScreenView(const ScreenImage& image, CellDrawMode mode)
 {
+    ViewColours colours(mode);
     for (int row = 0; row < ScreenRows; ++row) {
-        drawViewCells<ScreenColumns>(image, 0, row, mode);
+        drawViewCells<ScreenColumns>(image, 0, row, colours);
     }
     // Each cell's dots lie on its own pixels, so they may come after all the cells.
     if (mode != CellDrawMode::Zoom && screenLook().grid) {

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace {
 
@@ -20,6 +21,11 @@ constexpr int ColourRowIndex = IconRows - 1;
 constexpr unsigned char LeftColumnMask = 0x80;
 
 constexpr int PitchesPerSize = 8;
+constexpr int UnitsPerSize = 16;
+constexpr int PageColour = PcWhite;
+constexpr int FoldColour = PcLightGrey;
+constexpr int EdgeColour = PcIntensity;  // dark grey
+constexpr double OutlinePerUnit = 0.5;
 constexpr int SmallestRoundPitch = 4;
 constexpr double DotRadiusPerPitch = 0.4;
 
@@ -75,4 +81,51 @@ IconSample sampleIcon(const IconGeometry& geometry, double x, double y)
     }
     sample.dotColour = iconDot(column, row);
     return sample;
+}
+
+DocumentGeometry documentGeometry(int size)
+{
+    DocumentGeometry geometry{};
+    geometry.size = size;
+    geometry.unit = static_cast<double>(size) / UnitsPerSize;
+    geometry.roundDots = geometry.unit >= SmallestRoundPitch;
+    geometry.dotRadius = DotRadiusPerPitch * geometry.unit;
+    geometry.outline = OutlinePerUnit * geometry.unit;
+    return geometry;
+}
+
+std::optional<std::uint32_t> sampleDocument(const DocumentGeometry& geometry, double x, double y)
+{
+    const double u = geometry.unit;
+    const double foldLeft = PageRight * u - FoldDepth * u;
+    // Right of the fold's diagonal is off the page; left of it, in the corner, the flap.
+    const double pastFold = (x - foldLeft) - y;
+    if (x < PageLeft * u || x > PageRight * u || y < 0 || y > geometry.size || pastFold > 0) {
+        return std::nullopt;
+    }
+    const double edge = geometry.outline;
+    const bool inCorner = x >= foldLeft && y <= FoldDepth * u;
+    if (x < PageLeft * u + edge || x > PageRight * u - edge || y < edge ||
+        y > geometry.size - edge || pastFold > -edge * std::numbers::sqrt2 ||
+        (inCorner && (x < foldLeft + edge || y > FoldDepth * u - edge))) {
+        return PaletteRgb[EdgeColour];
+    }
+    if (inCorner) {
+        return PaletteRgb[FoldColour];
+    }
+    if (x < ScreenLeft * u || x >= ScreenRight * u || y < ScreenTop * u || y >= ScreenBottom * u) {
+        return PaletteRgb[PageColour];
+    }
+    const double gridX = x / u - DocumentDotsLeft;
+    const double gridY = y / u - DocumentDotsTop;
+    if (gridX < 0 || gridY < 0 || gridX >= IconColumns || gridY >= IconRows) {
+        return PaletteRgb[PcBlack];
+    }
+    const int column = static_cast<int>(gridX);
+    const int row = static_cast<int>(gridY);
+    if (geometry.roundDots &&
+        std::hypot(gridX - (column + 0.5), gridY - (row + 0.5)) * u > geometry.dotRadius) {
+        return PaletteRgb[PcBlack];
+    }
+    return iconDot(column, row).value_or(PaletteRgb[PcBlack]);
 }

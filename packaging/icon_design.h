@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The program's icon: the logo's capital T as one 5x7 cell of dots on a black tile, its
-// blank bottom row lit in the colours of the logo's five letters.
+// blank bottom row lit in the colours of the logo's five letters. The files' icon: a page
+// with its corner turned down, the same dots on a black screen upon it.
 #pragma once
 
 #include <array>
@@ -34,3 +35,24 @@ struct IconSample {
 };
 
 IconSample sampleIcon(const IconGeometry& geometry, double x, double y);
+
+// The files' icon at one pixel size (a multiple of 16), in sixteenths of the size: the page
+// from 3 to 14 across and the whole height, its top right corner folded 4 deep, the screen
+// from 5 to 12 across and 5 to 14 down, the dots a sixteenth apart from 6, 6.
+struct DocumentGeometry {
+    int size;
+    double unit;
+    bool roundDots;
+    double dotRadius;
+    double outline;  // the page's dark edge, so that it shows on a white background
+};
+
+DocumentGeometry documentGeometry(int size);
+
+// The colour at a point as 0xRRGGBB, or none outside the page.
+std::optional<std::uint32_t> sampleDocument(const DocumentGeometry& geometry, double x, double y);
+
+// The document's parts in sixteenths, for drawings that are not sampled.
+inline constexpr double PageLeft = 3, PageRight = 14, FoldDepth = 4;
+inline constexpr double ScreenLeft = 5, ScreenRight = 12, ScreenTop = 5, ScreenBottom = 14;
+inline constexpr double DocumentDotsLeft = 6, DocumentDotsTop = 6;

@@ -1,16 +1,23 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// Writes the program's icon into a hicolor tree: PNG images at the theme's sizes through
-// libpng, and the scalable SVG as text, both from the one design; or, with --window-icons,
+// Writes the program's icon, and the files' icon for each type named, into a hicolor tree:
+// PNG images at the theme's sizes through libpng, and the scalable SVG as text, each from
+// its one design; or, with --window-icons,
 // the C++ source of the pictures the program gives its window at the sizes window
 // managers show.
 #include "packaging/icon_design.h"
 
+#include "display/colour_mapping.h"
+#include "platform/framebuffer.h"
+
 #include <png.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,38 +40,56 @@ std::uint8_t channel(double sum, int count)
     return static_cast<std::uint8_t>(sum / count + 0.5);
 }
 
-// Each pixel averages a grid of samples: the tile's coverage gives its alpha, the dots
-// that fall on it its colour.
-std::vector<Rgba> renderIcon(int size)
+// Each pixel averages a grid of samples: their coverage gives its alpha, their colours its
+// colour.
+std::vector<Rgba>
+renderPicture(int size, const std::function<std::optional<std::uint32_t>(double, double)>& colourAt)
 {
-    const IconGeometry geometry = iconGeometry(size);
     std::vector<Rgba> pixels(static_cast<std::size_t>(size) * size);
     for (int y = 0; y < size; ++y) {
         for (int x = 0; x < size; ++x) {
-            int onTile = 0;
+            int covered = 0;
             double red = 0, green = 0, blue = 0;
             for (int sy = 0; sy < SamplesPerAxis; ++sy) {
                 for (int sx = 0; sx < SamplesPerAxis; ++sx) {
-                    const IconSample sample = sampleIcon(geometry, x + (sx + 0.5) / SamplesPerAxis,
-                                                         y + (sy + 0.5) / SamplesPerAxis);
-                    if (!sample.onTile) {
+                    const std::optional<std::uint32_t> rgb =
+                        colourAt(x + (sx + 0.5) / SamplesPerAxis, y + (sy + 0.5) / SamplesPerAxis);
+                    if (!rgb) {
                         continue;
                     }
-                    ++onTile;
-                    const std::uint32_t rgb = sample.dotColour.value_or(0);
-                    red += (rgb >> 16) & 0xFF;
-                    green += (rgb >> 8) & 0xFF;
-                    blue += rgb & 0xFF;
+                    ++covered;
+                    red += (*rgb >> 16) & 0xFF;
+                    green += (*rgb >> 8) & 0xFF;
+                    blue += *rgb & 0xFF;
                 }
             }
             Rgba& pixel = pixels[static_cast<std::size_t>(y) * size + x];
-            if (onTile > 0) {
-                pixel = {channel(red, onTile), channel(green, onTile), channel(blue, onTile),
-                         channel(255.0 * onTile, SamplesPerAxis * SamplesPerAxis)};
+            if (covered > 0) {
+                pixel = {channel(red, covered), channel(green, covered), channel(blue, covered),
+                         channel(255.0 * covered, SamplesPerAxis * SamplesPerAxis)};
             }
         }
     }
     return pixels;
+}
+
+std::vector<Rgba> renderIcon(int size)
+{
+    const IconGeometry geometry = iconGeometry(size);
+    return renderPicture(size, [&geometry](double x, double y) -> std::optional<std::uint32_t> {
+        const IconSample sample = sampleIcon(geometry, x, y);
+        if (!sample.onTile) {
+            return std::nullopt;
+        }
+        return sample.dotColour.value_or(0);
+    });
+}
+
+std::vector<Rgba> renderDocument(int size)
+{
+    const DocumentGeometry geometry = documentGeometry(size);
+    return renderPicture(
+        size, [&geometry](double x, double y) { return sampleDocument(geometry, x, y); });
 }
 
 // libpng reports a failure by a jump back to here; nothing changes after the mark.
@@ -137,6 +162,48 @@ std::string scalableIcon()
     return svg + "</svg>\n";
 }
 
+// The files' icon at the 256-pixel layout, every dot round.
+std::string scalableDocument()
+{
+    const DocumentGeometry geometry = documentGeometry(ScalableSize);
+    const double u = geometry.unit;
+    const auto at = [u](double x, double y) {
+        return number(x * u) + "," + number(y * u);
+    };
+    const std::string size = std::to_string(ScalableSize);
+    const std::string edge = "\" stroke=\"" + hexColour(PaletteRgb[PcIntensity]) +
+        "\" stroke-width=\"" + number(2 * geometry.outline) + "\" stroke-linejoin=\"round\"";
+    std::string svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                      "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" +
+        size + "\" height=\"" + size + "\" viewBox=\"0 0 " + size + " " + size + "\">\n";
+    const double foldLeft = PageRight - FoldDepth;
+    const double bottom = ScalableSize / u;
+    svg += "  <clipPath id=\"page\"><polygon points=\"" + at(PageLeft, 0) + " " + at(foldLeft, 0) +
+        " " + at(PageRight, FoldDepth) + " " + at(PageRight, bottom) + " " + at(PageLeft, bottom) +
+        "\"/></clipPath>\n";
+    svg += "  <polygon clip-path=\"url(#page)\" points=\"" + at(PageLeft, 0) + " " +
+        at(foldLeft, 0) + " " + at(PageRight, FoldDepth) + " " + at(PageRight, bottom) + " " +
+        at(PageLeft, bottom) + "\" fill=\"" + hexColour(PaletteRgb[PcWhite]) + edge + "/>\n";
+    svg += "  <polygon clip-path=\"url(#page)\" points=\"" + at(foldLeft, 0) + " " +
+        at(PageRight, FoldDepth) + " " + at(foldLeft, FoldDepth) + "\" fill=\"" +
+        hexColour(PaletteRgb[PcLightGrey]) + edge + "/>\n";
+    svg += "  <rect x=\"" + number(ScreenLeft * u) + "\" y=\"" + number(ScreenTop * u) +
+        "\" width=\"" + number((ScreenRight - ScreenLeft) * u) + "\" height=\"" +
+        number((ScreenBottom - ScreenTop) * u) + "\" fill=\"#000000\"/>\n";
+    for (int row = 0; row < IconRows; ++row) {
+        for (int column = 0; column < IconColumns; ++column) {
+            const std::optional<std::uint32_t> colour = iconDot(column, row);
+            if (!colour) {
+                continue;
+            }
+            svg += "  <circle cx=\"" + number((DocumentDotsLeft + column + 0.5) * u) + "\" cy=\"" +
+                number((DocumentDotsTop + row + 0.5) * u) + "\" r=\"" + number(geometry.dotRadius) +
+                "\" fill=\"" + hexColour(*colour) + "\"/>\n";
+        }
+    }
+    return svg + "</svg>\n";
+}
+
 bool writeText(const std::filesystem::path& path, const std::string& text)
 {
     std::ofstream file(path, std::ios::binary);
@@ -192,10 +259,18 @@ int main(int argc, char* argv[])
         }
         return 0;
     }
-    if (argc != 2) {
-        std::fputs("usage: make_icons HICOLOR-FOLDER | make_icons --window-icons SOURCE.cpp\n",
+    if (argc < 2) {
+        std::fputs("usage: make_icons HICOLOR-FOLDER [MIME-TYPE...] | make_icons --window-icons "
+                   "SOURCE.cpp\n",
                    stderr);
         return 2;
+    }
+    // Each file type named gets the files' icon under its icon name (the slash a dash).
+    std::vector<std::string> typeIcons;
+    for (int i = 2; i < argc; ++i) {
+        std::string name = argv[i];
+        std::replace(name.begin(), name.end(), '/', '-');
+        typeIcons.push_back(name);
     }
     const std::filesystem::path theme = argv[1];
     for (const int size : IconSizes) {
@@ -206,12 +281,32 @@ int main(int argc, char* argv[])
             std::fprintf(stderr, "make_icons: cannot write the %s icon\n", sizeName.c_str());
             return 1;
         }
+        if (typeIcons.empty()) {
+            continue;
+        }
+        const std::filesystem::path types = theme / sizeName / "mimetypes";
+        const std::vector<Rgba> document = renderDocument(size);
+        for (const std::string& name : typeIcons) {
+            if (!makeFolder(types) || !writePng(types / (name + ".png"), size, document)) {
+                std::fprintf(stderr, "make_icons: cannot write the %s %s icon\n", sizeName.c_str(),
+                             name.c_str());
+                return 1;
+            }
+        }
     }
     const std::filesystem::path scalable = theme / "scalable" / "apps";
     if (!makeFolder(scalable) ||
         !writeText(scalable / (std::string(IconName) + ".svg"), scalableIcon())) {
         std::fputs("make_icons: cannot write the scalable icon\n", stderr);
         return 1;
+    }
+    const std::filesystem::path scalableTypes = theme / "scalable" / "mimetypes";
+    for (const std::string& name : typeIcons) {
+        if (!makeFolder(scalableTypes) ||
+            !writeText(scalableTypes / (name + ".svg"), scalableDocument())) {
+            std::fprintf(stderr, "make_icons: cannot write the scalable %s icon\n", name.c_str());
+            return 1;
+        }
     }
     return 0;
 }

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -42,6 +43,27 @@ bool standardErrorIsTerminal();
 // or directory", "Is a directory", ...).
 bool readInputFile(const std::string& name, std::size_t maxBytes, std::vector<std::uint8_t>& bytes,
                    std::string& reason);
+
+// An input file's bytes as the converter reads them: a regular file mapped into memory
+// where the system can, else read as readInputFile reads it. A mapping is undone when the
+// last copy of `mapping` goes.
+struct InputBytes {
+    std::vector<std::uint8_t> read;
+    std::shared_ptr<const std::uint8_t> mapping;
+    std::size_t mappedSize = 0;
+
+    std::span<const std::uint8_t> bytes() const
+    {
+        return mapping ? std::span<const std::uint8_t>(mapping.get(), mappedSize)
+                       : std::span<const std::uint8_t>(read);
+    }
+};
+bool openInputBytes(const std::string& name, std::size_t maxBytes, InputBytes& input,
+                    std::string& reason);
+// Gives back the memory of the whole pages within `part` of a mapped input (they read the
+// same afterwards, from the file), so that a decoder going through a large file holds
+// little of it at a time; does nothing for bytes that are not a mapped input's.
+void releaseInputPages(std::span<const std::uint8_t> part);
 
 // At most maxBytes from the start of a regular file, never waiting on a FIFO's writer;
 // false for anything else or a file that cannot be opened. A read error counts as the end

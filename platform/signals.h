@@ -9,6 +9,10 @@ void installSignalHandlers();
 // Only SIGPIPE and SIGXFSZ ignored, for a program that leaves on the other signals the
 // ordinary way.
 void ignoreWriteSignals();
+// A mapped input file that another program cuts short while it is read ends the program
+// with status 1 and "PROGRAM: an input file was cut short while it was read" instead of a
+// crash; PROGRAM must live as long as the program.
+void endOnCutShortInput(const char* program);
 // The signal that asked the program to leave; 0 while none has.
 int leaveSignal();
 // Blocks until a signal asks the program to leave (at once if one already has), for a

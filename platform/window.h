@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// The window around the picture: its title, and the files the desktop drops on it.
+// The window around the picture: its title, the files the desktop drops on it, and
+// whether leaving it now would lose work.
 #pragma once
 
 #include <string>
@@ -10,3 +11,6 @@ void setWindowTitle(const char* title);
 // A dropped item that names no local file (another host's, a web address, a name with a
 // NUL) comes with its refusal, the item as it came in name; refusal is empty otherwise.
 bool takeDroppedFile(std::string& name, std::string& refusal);
+// Told after every pass whether the screen differs from the one last saved or opened; a
+// host that can be left without the program's own ESC (a web page) asks first while it does.
+void markUnsavedWork(bool unsaved);

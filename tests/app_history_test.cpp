@@ -548,10 +548,11 @@ TEST_F(AppHistory, APictureTooLargeForTheMemoryLeftEndsStartUpWithTwoOrLeavesThe
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "the address sanitizer reserves more address space than any limit allows";
 #endif
-    // Decoded into 64 MiB of 32-bit pixels, then 48 MiB of 24-bit ones.
+    // Decoded into 48 MiB of 24-bit pixels, which become the picture in place: more than
+    // the room holds beside the program.
     ASSERT_EQ(
         runCommand({"convert", "-size", "4096x4096", "gradient:red-blue", "large.png"}).status, 0);
-    constexpr rlim_t Room = 80u << 20;
+    constexpr rlim_t Room = 48u << 20;
     const std::string line = "tapix: cannot open 'large.png': Cannot allocate memory";
 
     EXPECT_EQ(underMemoryLimit(Room,

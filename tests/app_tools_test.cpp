@@ -383,6 +383,21 @@ TEST_F(AppTools, ALeaveSignalSavesUnsavedWorkAsTheNextNumberedScreenFirst)
                   "tapix: unsaved work saved as '0001.scr' before leaving on SIGTERM"}));
 }
 
+// What a host that can be left without ESC (a web page) is told after each pass.
+TEST_F(AppTools, TheWindowIsToldAfterEachPassWhetherTheScreenDiffersFromTheSavedOrOpenedOne)
+{
+    writeWholeFile("inked.scr", std::string(6144, '\xFF') + std::string(768, '\x38'));
+    scripted::Pass drop = harmless();
+    drop.drops = {"inked.scr"};
+    std::vector<bool> told;
+    scripted::onPassEnd([&told](int) { told.push_back(scripted::unsavedWorkMarked()); });
+    runProgram({},
+               {harmless(), key('I'), key('S'), key('I'), key(UndoKey), key(RedoKey), drop,
+                key(UndoKey), key('S')});
+
+    EXPECT_EQ(told, (std::vector<bool>{false, true, false, true, false, true, false, true, false}));
+}
+
 TEST_F(AppTools, SpectrumColoursFlashAndTheGridChangeTheViewsOnly)
 {
     std::string file(6144, '\0');

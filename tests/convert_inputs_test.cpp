@@ -677,6 +677,57 @@ TEST(ConvertLargePictures, AFileOfTheLargestPictureIsRead)
     EXPECT_EQ(static_cast<std::uint8_t>(screen[6144 + 12 * 32 + 16]), 0x10);
 }
 
+// The largest pictures take at most four bytes a pixel beside the program's own memory:
+// the decoded picture alone, neither a copy of it nor the file it came from.
+struct LargePicture {
+    const char* name;
+    const char* file;
+    std::vector<std::string> made;  // ImageMagick's arguments before the file name
+};
+
+class ConvertLargePictureMemory : public ::testing::TestWithParam<LargePicture> { };
+
+TEST_P(ConvertLargePictureMemory, TakesFourBytesAPixelAtMost)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer's own memory is not the program's";
+#endif
+    constexpr long long Pixels = 4096LL * 4096;
+    // The program, its libraries and the fitted picture: a small picture takes about 10.
+    constexpr long long ProgramKiB = 16 << 10;
+    TemporaryDirectory directory;
+    const LargePicture& picture = GetParam();
+    const std::string file = directory.file(picture.file);
+    std::vector<std::string> make = {"convert", "-size", "4096x4096"};
+    make.insert(make.end(), picture.made.begin(), picture.made.end());
+    make.push_back(file);
+    ASSERT_EQ(runCommand(make).status, 0);
+
+    const CommandResult result = runCommand({Convert, file, directory.file("out.scr")});
+    ASSERT_EQ(result.status, 0) << result.errors;
+    ASSERT_GT(result.peakResidentKiB, 0);
+    EXPECT_LE(result.peakResidentKiB, 4 * Pixels / 1024 + ProgramKiB)
+        << std::filesystem::file_size(file) << " bytes of file";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pictures, ConvertLargePictureMemory,
+    ::testing::Values(
+        LargePicture{"Jpeg", "noise.jpg", {"xc:gray", "+noise", "Random", "-quality", "90"}},
+        LargePicture{"Png8BitRgba",
+                     "rgba.png",
+                     {"gradient:#204080-#F0C020", "-alpha", "on", "-channel", "A", "-evaluate",
+                      "set", "80%", "+channel", "-depth", "8", "-define", "png:color-type=6"}},
+        LargePicture{
+            "Png16Bit",
+            "noise.png",
+            {"xc:gray", "+noise", "Random", "-depth", "16", "-define", "png:color-type=2"}},
+        LargePicture{"Bmp24Bit", "rgb.bmp", {"gradient:#204080-#F0C020", "-type", "TrueColor"}},
+        LargePicture{"Bmp32Bit",
+                     "rgba.bmp",
+                     {"gradient:#204080-#F0C020", "-alpha", "on", "-type", "TrueColorAlpha"}}),
+    [](const auto& caseInfo) { return std::string(caseInfo.param.name); });
+
 }  // namespace
 #endif
 

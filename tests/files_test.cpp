@@ -3,6 +3,7 @@
 // read's refusals, and whole-or-nothing output files.
 #include "platform/files.h"
 
+#include "support/byte_difference.h"
 #include "support/posix_only.h"
 #include "support/screen_bytes.h"
 #include "support/temporary_directory.h"
@@ -13,12 +14,14 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
 #if TAPIX_POSIX_MACHINERY
 #include "platform/posix/posix_files.h"
+#include "platform/signals.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -269,6 +272,45 @@ TEST_F(FilesTest, AnOutputNameOfTheLongestLengthAllowedIsWritten)
     ASSERT_TRUE(writeOutputFile(path, numberedBytes(10), reason)) << reason;
 
     EXPECT_EQ(entries().size(), 1u);
+}
+
+// Large inputs are mapped and their pages given back as a decoder goes: what is given back
+// reads the same afterwards, and a buffer of the program's own is never touched.
+TEST_F(FilesTest, GivingBackAnInputsPagesKeepsItsBytes)
+{
+    const Bytes large = numberedBytes(3 << 20);
+    const std::string path = put("large.png", large);
+    InputBytes mapped;
+    std::string reason;
+    ASSERT_TRUE(openInputBytes(path, large.size(), mapped, reason)) << reason;
+    ASSERT_TRUE(mapped.mapping);
+    Bytes owned = numberedBytes(1 << 20);
+
+    releaseInputPages(mapped.bytes());
+    releaseInputPages(owned);
+
+    const std::span<const std::uint8_t> seen = mapped.bytes();
+    EXPECT_EQ(byteDifference(Bytes(seen.begin(), seen.end()), large), "");
+    EXPECT_EQ(byteDifference(owned, numberedBytes(1 << 20)), "");
+}
+
+// Another program cutting a mapped input short ends the converter with a line, not a crash.
+TEST_F(FilesTest, AMappedInputCutShortEndsTheProgramWithALine)
+{
+    const std::string path = put("large.png", numberedBytes(2 << 20));
+    EXPECT_EXIT(
+        {
+            endOnCutShortInput("tapix-convert");
+            InputBytes mapped;
+            std::string reason;
+            if (!openInputBytes(path, 2 << 20, mapped, reason) || truncate(path.c_str(), 0) != 0)
+                std::_Exit(3);
+            volatile std::uint8_t last = mapped.bytes().back();
+            static_cast<void>(last);
+            std::_Exit(4);
+        },
+        ::testing::ExitedWithCode(1),
+        "^tapix-convert: an input file was cut short while it was read\n$");
 }
 
 // File systems without unnamed files: temporary names, locked while written.

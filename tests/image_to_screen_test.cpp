@@ -408,6 +408,30 @@ TEST_P(PerceptualPairs, AFlatBrownMixesNeighbouringColoursNotRedAndCyan)
     }
 }
 
+TEST_P(PerceptualPairs, ADuskSkyMixesBlackWithBlueOrMagentaNotWhite)
+{
+    // A dark greyish blue, #202038 at the top to #484060 at the bottom.
+    RgbImage sky{256, 192, {}};
+    for (int y = 0; y < 192; ++y) {
+        const auto level = [y](int top, int bottom) {
+            return static_cast<std::uint8_t>(top + (bottom - top) * y / 191);
+        };
+        const Rgb colour = {level(0x20, 0x48), level(0x20, 0x40), level(0x38, 0x60)};
+        for (int x = 0; x < 256; ++x)
+            sky.pixels.insert(sky.pixels.end(), colour.begin(), colour.end());
+    }
+    const ScreenImage image = converted(sky, {.dither = GetParam().dither});
+
+    // Black and white dithered read as salt and pepper, not as a colour.
+    for (int row = 0; row < 24; ++row)
+        for (int column = 0; column < 32; ++column) {
+            const int ink = inkPixelsOfCell(image, column, row);
+            EXPECT_FALSE(cellColours(image, column, row) == std::make_pair(0, 7) && ink > 0 &&
+                         ink < 64)
+                << column << "," << row;
+        }
+}
+
 INSTANTIATE_TEST_SUITE_P(Modes, PerceptualPairs,
                          ::testing::Values(MixtureCase{"Ordered", Dither::Ordered},
                                            MixtureCase{"Diffusion", Dither::Diffusion}),

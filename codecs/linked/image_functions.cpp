@@ -11,7 +11,6 @@ bool bindImageFunctions(ImageFunctions& f, std::string&)
     f.savePng = IMG_SavePNG_RW;
     f.getError = SDL_GetError;
     f.clearError = SDL_ClearError;
-    f.streamFromMemory = SDL_RWFromConstMem;
     f.closeStream = SDL_RWclose;
     f.allocateStream = SDL_AllocRW;
     f.freeStream = SDL_FreeRW;

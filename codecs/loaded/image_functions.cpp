@@ -15,7 +15,6 @@ bool bindImageFunctions(ImageFunctions& f, std::string& reason)
         // SDL's own, found through SDL2_image, which brings it.
         findSymbol(library, "SDL_GetError", f.getError) &&
         findSymbol(library, "SDL_ClearError", f.clearError) &&
-        findSymbol(library, "SDL_RWFromConstMem", f.streamFromMemory) &&
         findSymbol(library, "SDL_RWclose", f.closeStream) &&
         findSymbol(library, "SDL_AllocRW", f.allocateStream) &&
         findSymbol(library, "SDL_FreeRW", f.freeStream) &&

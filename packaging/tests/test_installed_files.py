@@ -100,18 +100,28 @@ class InstalledFiles(unittest.TestCase):
 
                 self.assertIn("tapix.desktop", registered.split())
 
-    def test_each_spectrum_type_has_the_icon_at_every_size(self):
+    def test_each_spectrum_type_has_the_files_icon_at_every_size(self):
+        def alpha_at(path, x, y):
+            return float(subprocess.run(["convert", path, "-format", f"%[fx:p{{{x},{y}}}.a]", "info:"],
+                                        check=True, capture_output=True, text=True).stdout)
+
         for mime_type in OPENED_TYPES[:6]:
             icon = mime_type.replace("/", "-")
             for size in ICON_SIZES:
                 with self.subTest(mime_type=mime_type, size=size):
-                    with open(self.tree.installed("icons", "hicolor", f"{size}x{size}", "mimetypes", icon + ".png"),
-                              "rb") as shown, open(self.tree.installed("icons", "hicolor", f"{size}x{size}", "apps",
-                                                                       "tapix.png"), "rb") as program:
-                        self.assertEqual(shown.read(), program.read())
+                    shown = self.tree.installed("icons", "hicolor", f"{size}x{size}", "mimetypes", icon + ".png")
+                    program = self.tree.installed("icons", "hicolor", f"{size}x{size}", "apps", "tapix.png")
+                    self.assertNotEqual(open(shown, "rb").read(), open(program, "rb").read())
+                    size_shown = subprocess.run(["identify", "-format", "%w %h", shown], check=True,
+                                                capture_output=True, text=True).stdout
+                    self.assertEqual(size_shown, f"{size} {size}")
+                    # A page: clear beside it and where its corner is folded, solid in its middle.
+                    self.assertEqual(alpha_at(shown, 0, size // 2), 0.0)
+                    self.assertEqual(alpha_at(shown, size - 1, 0), 0.0)
+                    self.assertEqual(alpha_at(shown, size // 2, size - 2), 1.0)
             with self.subTest(mime_type=mime_type, size="scalable"):
-                self.assertTrue(os.path.isfile(self.tree.installed("icons", "hicolor", "scalable", "mimetypes",
-                                                                   icon + ".svg")))
+                scalable = self.tree.installed("icons", "hicolor", "scalable", "mimetypes", icon + ".svg")
+                self.assertEqual(ElementTree.parse(scalable).getroot().tag, "{http://www.w3.org/2000/svg}svg")
 
     def test_file_types_by_name_and_signature(self):
         self.assertEqual(self.tree.mime_messages, "")

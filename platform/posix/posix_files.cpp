@@ -5,6 +5,7 @@
 #include "platform/leaving.h"
 #include "platform/new_file.h"
 #include "platform/posix/posix_files.h"
+#include "platform/posix/posix_mapped_inputs.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -19,6 +20,7 @@
 #include <poll.h>
 #include <string>
 #include <sys/file.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -498,6 +500,42 @@ bool readInputFile(const std::string& name, std::size_t maxBytes, std::vector<st
                                               : readWaiting(descriptor, maxBytes, bytes, reason);
     close(descriptor);
     return read;
+}
+
+namespace {
+
+// Smaller files are read: mapping them saves nothing worth a system call.
+constexpr std::size_t SmallestMappedBytes = std::size_t{1} << 20;
+
+}  // namespace
+
+bool openInputBytes(const std::string& name, std::size_t maxBytes, InputBytes& input,
+                    std::string& reason)
+{
+    input = InputBytes{};
+    const int descriptor = open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor >= 0) {
+        struct stat status { };
+        const bool large = fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) &&
+            static_cast<std::size_t>(status.st_size) >= SmallestMappedBytes;
+        const std::size_t length =
+            large ? std::min(maxBytes, static_cast<std::size_t>(status.st_size)) : 0;
+        void* at =
+            large ? mmap(nullptr, length, PROT_READ, MAP_PRIVATE, descriptor, 0) : MAP_FAILED;
+        close(descriptor);
+        if (at != MAP_FAILED) {
+            const auto* start = static_cast<const std::uint8_t*>(at);
+            addMappedInput({start, length});
+            input.mapping =
+                std::shared_ptr<const std::uint8_t>(start, [length](const std::uint8_t* mapped) {
+                    removeMappedInput(mapped);
+                    munmap(const_cast<std::uint8_t*>(mapped), length);
+                });
+            input.mappedSize = length;
+            return true;
+        }
+    }
+    return readInputFile(name, maxBytes, input.read, reason);
 }
 
 bool readTextFile(const std::string& name, std::size_t maxBytes, std::vector<std::uint8_t>& bytes)

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <fcntl.h>
 #include <initializer_list>
 #include <poll.h>
@@ -26,7 +27,28 @@ extern "C" void askToLeave(int signal)
     }
 }
 
+const char* cutShortProgram = "";
+
+// Reading a mapped page past the end of a file that shrank raises SIGBUS.
+extern "C" void reportCutShortInput(int)
+{
+    constexpr char Message[] = ": an input file was cut short while it was read\n";
+    [[maybe_unused]] ssize_t written =
+        write(STDERR_FILENO, cutShortProgram, strlen(cutShortProgram));
+    written = write(STDERR_FILENO, Message, sizeof Message - 1);
+    _exit(1);
+}
+
 }  // namespace
+
+void endOnCutShortInput(const char* program)
+{
+    cutShortProgram = program;
+    struct sigaction report { };
+    report.sa_handler = reportCutShortInput;
+    sigemptyset(&report.sa_mask);
+    sigaction(SIGBUS, &report, nullptr);
+}
 
 void installSignalHandlers()
 {

@@ -48,6 +48,7 @@ struct Machine {
     std::vector<std::string> events;
     std::vector<std::string> windowTitles;
     std::deque<std::string> drops;
+    bool unsavedWork = false;
     bool shift = false;
 };
 
@@ -196,6 +197,11 @@ const std::vector<std::string>& windowTitles()
     return machine().windowTitles;
 }
 
+bool unsavedWorkMarked()
+{
+    return machine().unsavedWork;
+}
+
 std::size_t dropsWaiting()
 {
     return machine().drops.size();
@@ -324,6 +330,11 @@ bool takeDroppedFile(std::string& name, std::string& refusal)
     name = std::move(drops.front());
     drops.pop_front();
     return true;
+}
+
+void markUnsavedWork(bool unsaved)
+{
+    machine().unsavedWork = unsaved;
 }
 
 bool writeConsoleLine(const char* line)

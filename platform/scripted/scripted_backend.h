@@ -72,6 +72,8 @@ const std::vector<int>& videoModes();
 const std::vector<std::string>& consoleLines();
 // Every window title set, in order.
 const std::vector<std::string>& windowTitles();
+// What the program last told the window of unsaved work.
+bool unsavedWorkMarked();
 // Dropped files not yet taken by the program.
 std::size_t dropsWaiting();
 const std::vector<std::string>& errorLines();

@@ -26,6 +26,8 @@ struct Backend {
     bool videoReady = false;
     SDL_Window* window = nullptr;
     std::string title = "Tapix";
+    // As last told to the host.
+    bool unsavedWork = false;
     // Made on the first driver call, once it is known whether video started.
     std::optional<EmulatedMouseDriver> driver;
     TypeAheadBuffer keys;

@@ -79,6 +79,9 @@ void takeWindowSystemEvent(const SDL_SysWMmsg* message);
 // that cannot be told.
 bool windowSystemHasEvents();
 
+// Tells the host that leaving now would lose work, or no longer would; called on a change.
+void holdUnsavedWork(bool unsaved);
+
 // Shows the rectangles of the window's surface that changed.
 bool updateWindowRects(SDL_Window* window, SDL_Surface* surface, const SDL_Rect* rects, int count);
 

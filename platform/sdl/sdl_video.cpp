@@ -367,3 +367,12 @@ void setWindowTitle(const char* title)
         SDL_SetWindowTitle(state.window, title);
     }
 }
+
+void markUnsavedWork(bool unsaved)
+{
+    sdl::Backend& state = sdl::backend();
+    if (state.unsavedWork != unsaved) {
+        state.unsavedWork = unsaved;
+        sdl::holdUnsavedWork(unsaved);
+    }
+}

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The files service in a web page: files live in the page's memory. The page puts there
-// the screen dropped on it or picked with its file button; each output file is kept
-// there too (and in Module.savedFiles for the page) and handed to the browser as a download under
-// its name.
+// each file dropped on it or picked with its file button; each output file is kept there
+// too (and in Module.savedFiles for the page) and handed to the browser as a download
+// under its name.
 #include "platform/web/web_files.h"
 #include "platform/files.h"
 #include "platform/new_file.h"
@@ -57,6 +57,16 @@ bool readInputFile(const std::string& name, std::size_t maxBytes, std::vector<st
     return true;
 }
 
+// Read, not mapped: there is no page of it to give back.
+bool openInputBytes(const std::string& name, std::size_t maxBytes, InputBytes& input,
+                    std::string& reason)
+{
+    input = InputBytes{};
+    return readInputFile(name, maxBytes, input.read, reason);
+}
+
+void releaseInputPages(std::span<const std::uint8_t>) { }
+
 bool readTextFile(const std::string& name, std::size_t maxBytes, std::vector<std::uint8_t>& bytes)
 {
     std::string reason;
@@ -103,7 +113,7 @@ bool writeOutputFile(const std::string& name, std::span<const std::uint8_t> byte
     return true;
 }
 
-// Called by the page with a file it was given, before the program starts.
+// Called by the page with a file it was given; a later file of the same name replaces it.
 extern "C" EMSCRIPTEN_KEEPALIVE void tapixKeepFile(const char* name, const std::uint8_t* bytes,
                                                    std::size_t size)
 {
@@ -115,10 +125,10 @@ bool isPathSeparator(char c)
     return c == '/';
 }
 
-// The page's files are read as the screens it offers to open, never past a screen's size.
-bool isRegularFile(const std::string&)
+// The page's files are whole in memory: any of them may be a picture, snapshot or tape.
+bool isRegularFile(const std::string& name)
 {
-    return false;
+    return store().contains(name);
 }
 
 // A page has no standard streams.

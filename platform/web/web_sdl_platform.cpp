@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The window backend in a web page: SDL's emscripten driver on the page's canvas, which
-// the page itself scales; sleeps hand the browser its turn instead of spinning.
+// the page itself scales; sleeps hand the browser its turn instead of spinning. Files the
+// page is given come in as drops on the window, and the page knows of unsaved work.
 #include "platform/sdl/sdl_platform.h"
 
 #include <cstdint>
@@ -27,28 +28,31 @@ bool leaveSignalsCome()
 }
 
 // SDL's emscripten driver copies the whole surface into the canvas on every update; here
-// only the rows that changed are put there, through one ImageData per rectangle size.
+// only the rectangles that changed are put there, through one canvas-sized ImageData whose
+// dirty rectangle is put: no object is made per update, and the function's code stays
+// optimised as the rectangles' sizes vary. The surface's fourth byte is padding: each
+// pixel is copied as a word with alpha set.
 // clang-format off
 EM_JS(void, putRowsOnCanvas, (const std::uint8_t* pixels, int pitch, int x, int y, int width, int height), {
     const canvas = Module["canvas"];
-    const state = Module.tapixCanvas = Module.tapixCanvas || {};
-    if (state.canvas !== canvas) {
-        state.context = canvas.getContext("2d");
-        state.canvas = canvas;
-        state.images = {};
+    let state = Module.tapixCanvas;
+    if (state === undefined || state.canvas !== canvas || state.image.width !== canvas.width ||
+        state.image.height !== canvas.height) {
+        const context = canvas.getContext("2d");
+        const image = context.createImageData(canvas.width, canvas.height);
+        state = Module.tapixCanvas = {canvas: canvas, context: context, image: image,
+                                      words: new Uint32Array(image.data.buffer)};
     }
-    const key = width + "x" + height;
-    const image = state.images[key] = state.images[key] || state.context.createImageData(width, height);
-    const data = image.data;
-    const rowBytes = width * 4;
-    for (let row = 0; row < height; ++row) {
-        const from = pixels + (y + row) * pitch + x * 4;
-        data.set(HEAPU8.subarray(from, from + rowBytes), row * rowBytes);
+    const words = state.words;
+    const stride = state.image.width;
+    for (let row = y; row < y + height; ++row) {
+        let from = ((pixels + row * pitch) >> 2) + x;
+        let to = row * stride + x;
+        for (const end = from + width; from < end; ++from, ++to) {
+            words[to] = HEAPU32[from] | 0xFF000000;
+        }
     }
-    for (let alpha = 3; alpha < data.length; alpha += 4) {
-        data[alpha] = 255;
-    }
-    state.context.putImageData(image, x, y);
+    state.context.putImageData(state.image, 0, 0, x, y, width, height);
 });
 // clang-format on
 
@@ -89,6 +93,18 @@ EM_ASYNC_JS(void, waitForPageInput, (), {
 });
 // clang-format on
 
+// clang-format off
+EM_JS(void, tellPageOfUnsavedWork, (bool unsaved), {
+    Module.tapixUnsavedWork = unsaved;
+});
+// clang-format on
+
+// The page's beforeunload listener reads it, without a call into the program.
+void holdUnsavedWork(bool unsaved)
+{
+    tellPageOfUnsavedWork(unsaved);
+}
+
 // SDL's own wait polls every millisecond in a page; this one sleeps until input comes.
 bool waitForWindowEvent(SDL_Event& event)
 {
@@ -107,3 +123,15 @@ void sleepUntil(std::chrono::steady_clock::time_point deadline)
 }
 
 }  // namespace sdl
+
+// Called by the page once it has kept a file it was given (tapixKeepFile): the program
+// opens it at its next pass, as a file dropped on a desktop window.
+extern "C" EMSCRIPTEN_KEEPALIVE void tapixDropFile(const char* name)
+{
+    SDL_Event event{};
+    event.drop.type = SDL_DROPFILE;
+    event.drop.file = SDL_strdup(name);
+    if (event.drop.file != nullptr && SDL_PushEvent(&event) != 1) {
+        SDL_free(event.drop.file);
+    }
+}

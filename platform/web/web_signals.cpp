@@ -6,6 +6,9 @@ void installSignalHandlers() { }
 
 void ignoreWriteSignals() { }
 
+// Inputs are read, never mapped, here.
+void endOnCutShortInput(const char*) { }
+
 int leaveSignal()
 {
     return 0;

@@ -163,6 +163,16 @@ bool readInputFile(const std::string& name, std::size_t maxBytes, std::vector<st
     return true;
 }
 
+// Read, not mapped: there is no page of it to give back.
+bool openInputBytes(const std::string& name, std::size_t maxBytes, InputBytes& input,
+                    std::string& reason)
+{
+    input = InputBytes{};
+    return readInputFile(name, maxBytes, input.read, reason);
+}
+
+void releaseInputPages(std::span<const std::uint8_t>) { }
+
 bool readTextFile(const std::string& name, std::size_t maxBytes, std::vector<std::uint8_t>& bytes)
 {
     bytes.clear();

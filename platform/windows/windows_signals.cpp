@@ -60,6 +60,9 @@ void installSignalHandlers()
 // A closed pipe and a full disk fail the write itself here.
 void ignoreWriteSignals() { }
 
+// Inputs are read, never mapped, here.
+void endOnCutShortInput(const char*) { }
+
 int leaveSignal()
 {
     return pendingSignal;

@@ -1,7 +1,11 @@
 # SPDX-License-Identifier: GPL-2.0-or-later
 """The whole cost of a frame of the running ticker: the real program and floor programs,
-each in an X server of its own and all at once, measured from the kernel's accounting of
-each client and its X server together, in several samples compared by their medians."""
+each in an X server of its own, measured from the kernel's accounting of each client and
+its X server together, in several samples compared by their medians. All run from the
+start, but a sample has one client running and the others stopped, in turn: two clients
+that run at once share the CPUs in a way that drifts from second to second (one wakes its
+X server on a busy CPU while the other pays for waking an idle one), which gave the same
+program 1.0x the floor in one sample and 1.5x in the next."""
 
 import os
 import shutil
@@ -15,6 +19,7 @@ import harness
 
 FRAMES_PER_SECOND = 100
 LOGO_SECONDS = 8.0  # until the logo has scrolled out and only the dot rows change
+SETTLE_SECONDS = 0.3  # a client let go on again first catches up with its schedule
 
 
 def threads(pid):
@@ -79,16 +84,24 @@ def measure(factor, floors, samples=5, seconds=2.0, tapix_directory=None):
         pairs = [(tapix.process.pid, servers[0].process.pid)] + [
             (process.pid, server.process.pid) for process, server in zip(floor_processes, servers[1:])]
         measured = [([], [], []) for _ in pairs]
-        for _ in range(samples):
-            before = [(cpu_seconds(c), cpu_seconds(s), wake_ups(c)) for c, s in pairs]
-            started = time.monotonic()
-            time.sleep(seconds)
-            after = [(cpu_seconds(c), cpu_seconds(s), wake_ups(c)) for c, s in pairs]
-            frames = (time.monotonic() - started) * FRAMES_PER_SECOND
-            for lists, b, a in zip(measured, before, after):
-                lists[0].append((a[0] - b[0]) / frames * 1e6)
-                lists[1].append((a[1] - b[1]) / frames * 1e6)
-                lists[2].append((a[2] - b[2]) / frames)
+        try:
+            for _ in range(samples):
+                for running, lists in enumerate(measured):
+                    for index, (client, _server) in enumerate(pairs):
+                        os.kill(client, signal.SIGCONT if index == running else signal.SIGSTOP)
+                    client, server = pairs[running]
+                    time.sleep(SETTLE_SECONDS)
+                    before = cpu_seconds(client), cpu_seconds(server), wake_ups(client)
+                    started = time.monotonic()
+                    time.sleep(seconds)
+                    after = cpu_seconds(client), cpu_seconds(server), wake_ups(client)
+                    frames = (time.monotonic() - started) * FRAMES_PER_SECOND
+                    lists[0].append((after[0] - before[0]) / frames * 1e6)
+                    lists[1].append((after[1] - before[1]) / frames * 1e6)
+                    lists[2].append((after[2] - before[2]) / frames)
+        finally:
+            for client, _server in pairs:
+                os.kill(client, signal.SIGCONT)
         tapix.key("Escape")
         tapix.wait()
         return [Cost(*lists) for lists in measured]

@@ -2,8 +2,8 @@
 """The real program's costs on a desktop, from the kernel's accounting of the process, at
 two window sizes (the factor follows the screen): still at the logo and with the ticker
 stopped it sleeps until input comes; a frame of the running ticker costs the program and
-its X server together no more than a minimal Xlib program that moves the same rows inside
-its window costs with its own, waking once, and scrolls 100 pixels a second; resident
+its X server together about what a minimal Xlib program that moves the same rows inside
+its window costs with its own (the two measured in turn), waking once, and scrolls 100 pixels a second; resident
 memory is the program and one 640x480 picture, with a picture or a snapshot open too; the
 first frame is complete about as soon as a minimal SDL program shows one."""
 
@@ -31,7 +31,7 @@ SCROLL_SECONDS = 2.0  # the strip moves less than its width, even with slow scre
 STRIP_TOP, STRIP_END = 427, 462
 MEBIBYTE = 2**20
 MEMORY_BUDGET = 12 * MEBIBYTE + 4 * 640 * 480
-FRAME_TEST_BUDGET = 1.5
+FRAME_TEST_BUDGET = 1.4
 FRAME_SAMPLES = 7
 FIRST_FRAME_BUDGET = 1.2
 FIRST_FRAME_RUNS = 5
@@ -122,12 +122,13 @@ class Budgets:
         self.assert_still("ticker stopped")
 
     def test_a_ticker_frame_costs_about_what_moving_its_rows_costs_and_wakes_once(self):
-        # The benchmark's budget is 1.1x (bench/window_cost.py). On a quiet machine the
-        # program's own pass, some 10-20 us, is more than a tenth of the floor's frame at the
-        # smaller factors (1.4x at factor 2 on a quiet 15-core machine), and other work
-        # scatters the samples by a fifth; so the test command checks 1.5x and one wake-up a
-        # frame, which the window surface's 1.6-1.8x and its second wake-up a frame (SDL's
-        # round trip) miss. A miss is measured once more, and that decides.
+        # The benchmark's budget is 1.1x (bench/window_cost.py). The program's own pass, some
+        # 5-15 us, is about a tenth of the floor's frame, and from one start of the program to
+        # the next its frame scatters by a fifth even with the samples taken in turn (0.82x
+        # to 1.24x in six measurements on a shared 15-core machine); so the test command
+        # checks 1.4x and one wake-up a frame, which the window surface's 1.6-1.8x and its
+        # second wake-up a frame (SDL's round trip) miss. A miss is measured once more, and
+        # that decides.
         for attempt in range(2):
             tapix, floor = frame_cost.measure(self.FACTOR, [WINDOW_FLOOR], FRAME_SAMPLES)
             ratio = tapix.total / floor.total
@@ -160,9 +161,7 @@ class Budgets:
         time.sleep(1.0)
         self.assert_resident(self.tapix, "nothing open")
 
-    # Missed by about 0.1 MiB with a picture and 0.5 MiB with a snapshot: the libraries the
-    # editor loads for them bring pages of their own (glib, libgcrypt's start-up).
-    @unittest.expectedFailure
+    # The libraries such a file needs are loaded in a process that decodes it and ends.
     def test_resident_memory_stays_so_with_a_picture_or_a_snapshot_open(self):
         picture = os.path.join(self.directory, "pic.png")
         subprocess.run(["convert", "-size", "256x192", "xc:#0000C0", picture], check=True,

@@ -1,8 +1,9 @@
 # SPDX-License-Identifier: GPL-2.0-or-later
 """The real program opens pictures, snapshots and tapes with the libraries it loads when
-the first such file comes, and starts without them: the window equals the same start-up on
-the scripted backend (whose program links the libraries), and a library that cannot be
-loaded ends the start-up with status 2 and its reason."""
+such a file comes, in a process of its own, and neither starts with them nor keeps them:
+the window equals the same start-up on the scripted backend (whose program links the
+libraries), and a library that cannot be loaded ends the start-up with status 2 and its
+reason."""
 
 import os
 import shutil
@@ -77,7 +78,7 @@ class OpensInputs(unittest.TestCase):
         tapix.move(*POINTER)
         return tapix
 
-    def assert_shown_as_scripted(self, path, library):
+    def assert_shown_as_scripted(self, path):
         expected = scripted_frame([path], directory=self.directory)
         self.assertTrue(differences(expected, scripted_frame([], directory=self.directory)),
                         "the input shows nothing of its own")
@@ -89,19 +90,20 @@ class OpensInputs(unittest.TestCase):
             return not found
 
         self.assertTrue(wait_until(same, timeout=5, step=0.2), f"{len(found)} pixels differ, first {found[:5]}")
-        self.assertTrue(is_mapped(mapped_libraries(tapix.process.pid), library))
+        names = mapped_libraries(tapix.process.pid)
+        self.assertEqual([wanted for wanted in BROUGHT if is_mapped(names, wanted)], [])
         tapix.key("Escape")
         self.assertEqual(tapix.wait()[0], 1)
 
     def test_a_picture_a_tape_and_a_snapshot_are_shown_as_on_the_scripted_backend(self):
         cases = [
-            ("picture", self.picture(), IMAGE),
-            ("tape", self.write("sample.tap", golden("sample.tap")), SPECTRUM),
-            ("snapshot", self.write("sample.sna", snapshot_of(sample_screen())), SPECTRUM),
+            ("picture", self.picture()),
+            ("tape", self.write("sample.tap", golden("sample.tap"))),
+            ("snapshot", self.write("sample.sna", snapshot_of(sample_screen()))),
         ]
-        for what, path, library in cases:
+        for what, path in cases:
             with self.subTest(what):
-                self.assert_shown_as_scripted(path, library)
+                self.assert_shown_as_scripted(path)
 
     def test_a_screen_file_starts_without_the_libraries(self):
         tapix = self.start([self.write("sample.scr", sample_screen())])

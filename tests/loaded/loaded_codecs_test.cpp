@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// The codecs as the editor has them: libspectrum and SDL2_image loaded on first use.
+// The codecs as the editor has them: libspectrum and SDL2_image loaded on first use, and
+// the editor's files decoded in a process of their own.
 #include "codecs/image_file.h"
 #include "codecs/image_library.h"
+#include "codecs/input_decoding.h"
 #include "codecs/snapshot.h"
 #include "codecs/spectrum_library.h"
 #include "codecs/tape.h"
+#include "support/temporary_directory.h"
 
 #include <gtest/gtest.h>
 
@@ -90,6 +93,83 @@ TEST(LoadedCodecs, APngMadeAndReadBackKeepsItsPixels)
     EXPECT_EQ(read.width, 2);
     EXPECT_EQ(read.height, 1);
     EXPECT_EQ(read.pixels, (std::vector<std::uint8_t>{0xFF, 0x00, 0x00, 0x12, 0x34, 0x56}));
+}
+
+// A 48K .sna: the 27-byte register header, then the RAM from 16384, the screen first.
+std::vector<std::uint8_t> snapshotOf(const std::vector<std::uint8_t>& screen)
+{
+    std::vector<std::uint8_t> snapshot(27 + 49152, 0);
+    snapshot[23] = 0x00;  // SP 0xFF00, where the return address is
+    snapshot[24] = 0xFF;
+    snapshot[25] = 1;  // interrupt mode
+    std::copy(screen.begin(), screen.end(), snapshot.begin() + 27);
+    snapshot[27 + 0xFF00 - 16384 + 1] = 0x80;
+    return snapshot;
+}
+
+// A 4x2 picture, blue with one red pixel, as ImageMagick writes it.
+const std::vector<std::uint8_t> SmallPng = {
+    0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0x00, 0x00, 0x00, 0x0d, 0x49, 0x48, 0x44,
+    0x52, 0x00, 0x00, 0x00, 0x04, 0x00, 0x00, 0x00, 0x02, 0x02, 0x03, 0x00, 0x00, 0x00, 0x02,
+    0xc6, 0x95, 0xf0, 0x00, 0x00, 0x00, 0x09, 0x50, 0x4c, 0x54, 0x45, 0x00, 0x00, 0xc0, 0xff,
+    0x00, 0x00, 0xff, 0xff, 0xff, 0xab, 0x04, 0xfb, 0x95, 0x00, 0x00, 0x00, 0x0c, 0x49, 0x44,
+    0x41, 0x54, 0x08, 0xd7, 0x63, 0x60, 0x60, 0x10, 0x00, 0x00, 0x00, 0x14, 0x00, 0x11, 0xca,
+    0xcd, 0x44, 0x35, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4e, 0x44, 0xae, 0x42, 0x60, 0x82};
+
+struct Loaded {
+    bool read = false;
+    std::string reason;
+    ScreenImage image;
+};
+
+// The editor's files are decoded in a child: what it answers is what decoding them here
+// gives, and the libraries they needed are not left in the editor.
+TEST(LoadedCodecs, TheEditorsFilesAreDecodedApartAsTheyAreHereAndLeaveNoLibraryBehind)
+{
+    const TemporaryDirectory folder;
+    const std::vector<std::uint8_t> screen = dataFile("copy.scr");
+    const struct {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+        bool read;
+    } cases[] = {
+        {"sample.tap", dataFile("sample.tap"), true},
+        {"sample.sna", snapshotOf(screen), true},
+        {"small.png", SmallPng, true},
+        {"cut.png", std::vector<std::uint8_t>(SmallPng.begin(), SmallPng.begin() + 40), false},
+        {"cut.z80", std::vector<std::uint8_t>(20, 0), false},
+        {"copy.scr", screen, true},
+    };
+    for (const auto& c : cases)
+        std::ofstream(folder.file(c.name), std::ios::binary)
+            .write(reinterpret_cast<const char*>(c.bytes.data()),
+                   static_cast<std::streamsize>(c.bytes.size()));
+
+    std::vector<Loaded> apart;
+    for (const auto& c : cases) {
+        Loaded& loaded = apart.emplace_back();
+        loaded.read = loadInputFile(folder.file(c.name), loaded.image, loaded.reason);
+        EXPECT_EQ(loaded.read, c.read) << c.name << ": " << loaded.reason;
+    }
+    Loaded missing;
+    EXPECT_FALSE(loadInputFile(folder.file("missing.sna"), missing.image, missing.reason));
+    EXPECT_EQ(missing.reason, "No such file or directory");
+    EXPECT_FALSE(isLoaded("libspectrum.so.8"));
+    EXPECT_FALSE(isLoaded("libSDL2_image-2.0.so.0"));
+    EXPECT_FALSE(isLoaded("libglib-2.0.so.0"));
+    EXPECT_EQ(
+        std::vector<std::uint8_t>(apart[1].image.bitmap.begin(), apart[1].image.bitmap.end()),
+        std::vector<std::uint8_t>(apart[5].image.bitmap.begin(), apart[5].image.bitmap.end()));
+
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        Loaded here;
+        here.read = loadInputFileHere(folder.file(cases[i].name), here.image, here.reason);
+        EXPECT_EQ(apart[i].read, here.read) << cases[i].name;
+        EXPECT_EQ(apart[i].reason, here.reason) << cases[i].name;
+        if (here.read) {
+            EXPECT_EQ(apart[i].image, here.image) << cases[i].name;
+        }
+    }
 }
 
 }  // namespace

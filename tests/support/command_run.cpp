@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -45,8 +46,12 @@ CommandResult runCommand(const std::vector<std::string>& argv, const std::string
         return result;
     }
     int status = 0;
-    if (child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status))
-        result.status = WEXITSTATUS(status);
+    rusage usage{};
+    if (child > 0 && wait4(child, &status, 0, &usage) == child) {
+        if (WIFEXITED(status))
+            result.status = WEXITSTATUS(status);
+        result.peakResidentKiB = usage.ru_maxrss;
+    }
     result.output = readWholeFile(out);
     result.errors = readWholeFile(err);
     return result;

@@ -10,6 +10,7 @@ struct CommandResult {
     int status = -1;  // the exit status; -1 when it did not exit normally
     std::string output;
     std::string errors;
+    long long peakResidentKiB = -1;  // the child's largest resident memory, where known
 };
 
 // Runs argv[0] found on PATH with the arguments, standard input fed from `input`.

@@ -8,9 +8,11 @@
 //   sharp       mean CIEDE2000 difference pixel for pixel, what the eye sees up close
 //   flat        cells of which a quarter or more is one palette colour that the screen
 //               shows in another colour
-// Usage: convert_quality [--weight W] [--check LIMITS] [PICTURE...]; without pictures, a
-// gradient and pixel art made here. --check compares each figure with a file of lines
-// "picture mode figure most" and ends with status 1 when one is worse.
+// Usage: convert_quality [--weight W] [--check LIMITS] [--write FOLDER] [PICTURE...];
+// without pictures, a gradient and pixel art made here. --check compares each figure with
+// a file of lines "picture mode figure most" and ends with status 1 when one is worse;
+// --write puts each fitted picture and each result there as PNG at three times the size
+// (NAME-picture.png, NAME-MODE.png), to be looked at side by side.
 #include "codecs/colour_space.h"
 #include "codecs/image_file.h"
 #include "codecs/image_fit.h"
@@ -310,6 +312,34 @@ std::map<std::string, double> readLimits(const std::string& file)
     return limits;
 }
 
+// The fitted picture at `scale` times its size, each pixel repeated.
+RgbImage scaledPicture(const LinearImage& fitted, int scale)
+{
+    RgbImage out{fitted.width * scale, fitted.height * scale, {}};
+    out.pixels.resize(static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height) *
+                      3);
+    for (int y = 0; y < out.height; ++y)
+        for (int x = 0; x < out.width; ++x) {
+            const RgbColour c = toSrgb(fitted.at(x / scale, y / scale));
+            const std::size_t at =
+                (static_cast<std::size_t>(y) * static_cast<std::size_t>(out.width) +
+                 static_cast<std::size_t>(x)) *
+                3;
+            out.pixels[at] = c.red;
+            out.pixels[at + 1] = c.green;
+            out.pixels[at + 2] = c.blue;
+        }
+    return out;
+}
+
+void writePng(const std::string& file, const RgbImage& picture)
+{
+    std::vector<std::uint8_t> bytes;
+    std::string reason;
+    if (!encodePng(picture, bytes, reason) || !writeOutputFile(file, bytes, reason))
+        std::fprintf(stderr, "convert_quality: '%s': %s\n", file.c_str(), reason.c_str());
+}
+
 }  // namespace
 
 int main(int argc, char* argv[])
@@ -317,13 +347,17 @@ int main(int argc, char* argv[])
     std::vector<Source> sources = {{"gradient", gradient()}, {"pixel-art", pixelArt()}};
     QuantiseOptions options;
     std::string limitsFile;
+    std::string writeFolder;
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
-        if ((argument == "--weight" || argument == "--check") && i + 1 < argc) {
+        if ((argument == "--weight" || argument == "--check" || argument == "--write") &&
+            i + 1 < argc) {
             if (argument == "--weight")
                 options.pixelErrorWeight = std::strtof(argv[++i], nullptr);
-            else
+            else if (argument == "--check")
                 limitsFile = argv[++i];
+            else
+                writeFolder = argv[++i];
             continue;
         }
         std::vector<std::uint8_t> bytes;
@@ -350,7 +384,13 @@ int main(int argc, char* argv[])
     int worse = 0;
     for (const Source& source : sources) {
         const LinearImage fitted = fitToScreen(source.picture);
+        constexpr int Scale = 3;
+        const std::string written = writeFolder + "/" + source.name;
+        if (!writeFolder.empty())
+            writePng(written + "-picture.png", scaledPicture(fitted, Scale));
         const auto report = [&](const char* mode, const ScreenImage& image) {
+            if (!writeFolder.empty())
+                writePng(written + "-" + mode + ".png", renderScreen(image, fusePalette(), Scale));
             const Figures f = measure(fitted, image);
             std::printf("%-12s %-10s %8.2f %8.2f %10.2f %6.2f %5d\n", source.name.c_str(), mode,
                         f.plain, f.blurred, f.perceptual, f.sharp, f.flat);

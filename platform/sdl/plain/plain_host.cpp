@@ -18,6 +18,9 @@ bool leaveSignalsCome()
     return true;
 }
 
+// A process is left through the program's own ESC and close requests, which ask there.
+void holdUnsavedWork(bool) { }
+
 bool updateWindowRects(SDL_Window* window, SDL_Surface*, const SDL_Rect* rects, int count)
 {
     return SDL_UpdateWindowSurfaceRects(window, rects, count) == 0;
