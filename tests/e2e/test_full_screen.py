@@ -262,5 +262,48 @@ class FramedWindow(unittest.TestCase):
         self.assert_framed_window_fits(tapix)
 
 
+class AnnouncedWindowManager(unittest.TestCase):
+    """A window manager that announces itself but cannot be asked for the frame is not
+    asked (nor waited for); one that can be is asked."""
+
+    def announce_and_watch(self, server, offered):
+        connection = xdisplay.Display(server.display)
+        self.addCleanup(connection.close)
+        root = connection.screen().root
+        check = root.create_window(0, 0, 1, 1, 0, X.CopyFromParent)
+        window_atom = connection.intern_atom("WINDOW")
+        atom_atom = connection.intern_atom("ATOM")
+        check.change_property(connection.intern_atom("_NET_SUPPORTING_WM_CHECK"), window_atom, 32,
+                              [check.id])
+        root.change_property(connection.intern_atom("_NET_SUPPORTING_WM_CHECK"), window_atom, 32,
+                             [check.id])
+        root.change_property(connection.intern_atom("_NET_SUPPORTED"), atom_atom, 32,
+                             [connection.intern_atom(name) for name in offered])
+        root.change_attributes(event_mask=X.SubstructureNotifyMask)
+        connection.sync()
+        return connection, connection.intern_atom("_NET_REQUEST_FRAME_EXTENTS")
+
+    def requests_seen(self, offered):
+        server = XServer()
+        self.addCleanup(server.close)
+        connection, request = self.announce_and_watch(server, offered)
+        tapix = Tapix(server)
+        self.addCleanup(tapix.close)
+        tapix.wait_for_window(timeout=20)
+        tapix.wait_until_drawn(timeout=20)
+        asked = 0
+        while connection.pending_events():
+            event = connection.next_event()
+            asked += event.type == X.ClientMessage and event.client_type == request
+        tapix.key("Escape")
+        self.assertEqual(tapix.wait()[0], 1)
+        return asked
+
+    def test_the_frame_is_asked_for_only_where_the_window_manager_can_answer(self):
+        self.assertEqual(self.requests_seen(["_NET_WM_STATE_FULLSCREEN"]), 0)
+        self.assertEqual(
+            self.requests_seen(["_NET_WM_STATE_FULLSCREEN", "_NET_REQUEST_FRAME_EXTENTS"]), 1)
+
+
 if __name__ == "__main__":
     unittest.main()

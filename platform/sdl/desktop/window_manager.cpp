@@ -97,12 +97,20 @@ bool askWindowFrameSize(SDL_Window* window, std::chrono::milliseconds wait, SDL_
         xlib.rootProperty(display, "_NET_SUPPORTING_WM_CHECK", XA_WINDOW).empty()) {
         return true;
     }
+    // One that cannot be asked may still set the extents once the window is shown: no wait.
+    const Atom requestAtom = xlib.internAtom(display, "_NET_REQUEST_FRAME_EXTENTS", True);
+    const std::vector<unsigned long> supported =
+        xlib.rootProperty(display, "_NET_SUPPORTED", XA_ATOM);
+    if (requestAtom == None ||
+        std::find(supported.begin(), supported.end(), requestAtom) == supported.end()) {
+        return false;
+    }
     // Asked for a window not yet shown; the window manager answers by setting
     // _NET_FRAME_EXTENTS on it, soon, late on a loaded machine, or only once it is shown.
     XEvent request{};
     request.xclient.type = ClientMessage;
     request.xclient.window = own;
-    request.xclient.message_type = xlib.internAtom(display, "_NET_REQUEST_FRAME_EXTENTS", False);
+    request.xclient.message_type = requestAtom;
     request.xclient.format = 32;
     xlib.sendEvent(display, DefaultRootWindow(display), False,
                    SubstructureRedirectMask | SubstructureNotifyMask, &request);
