@@ -406,14 +406,32 @@ const ChangedArea& Presenter::present(const Framebuffer& source, const PointerOv
 
     changedLeft_ = layout_.width;
     changedRight_ = 0;
-    const auto pendingRows =
-        static_cast<std::size_t>(std::count(pending_.begin(), pending_.end(), true));
+    // Eight rows' marks at once: most frames mark a few rows of 480.
+    constexpr int MarksPerWord = sizeof(std::uint64_t);
+    static_assert(ScreenHeight % MarksPerWord == 0 && sizeof(bool) == 1);
+    constexpr std::uint64_t OnePerByte = 0x0101010101010101;
+    constexpr int TopByteShift = 56;
+    auto marks = [this](int row) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, pending_.data() + row, sizeof word);
+        return word;
+    };
+    std::size_t pendingRows = 0;
+    for (int row = 0; row < ScreenHeight; row += MarksPerWord) {
+        // Each mark is a byte of 0 or 1: the product's top byte is their sum.
+        pendingRows += static_cast<std::size_t>((marks(row) * OnePerByte) >> TopByteShift);
+    }
     const std::size_t rowBytes = static_cast<std::size_t>(layout_.width) * sizeof(std::uint32_t) *
         static_cast<std::size_t>(std::max(wholeFactor_, 1));
     streaming_ = pendingRows * rowBytes > LargestCachedPresentation;
-    for (int row = 0; row < ScreenHeight; ++row) {
-        if (pending_[row]) {
-            presentRow(source, row, destination, redraw);
+    for (int group = 0; group < ScreenHeight; group += MarksPerWord) {
+        if (marks(group) == 0) {
+            continue;
+        }
+        for (int row = group; row < group + MarksPerWord; ++row) {
+            if (pending_[row]) {
+                presentRow(source, row, destination, redraw);
+            }
         }
     }
 #if TAPIX_PRESENT_AVX2
@@ -495,10 +513,14 @@ void Presenter::presentRow(const Framebuffer& source, int sourceRow, const Desti
     if (!whole && !differingColumns(indexes, shown, first, last)) {
         return;
     }
+    const bool fast = wholeFactor_ > 0 && wholeFactor_ <= LargestFastFactor;
+    // At factor 1 a moved row is cheaper moved than converted again; larger factors would
+    // move several times the bytes they convert.
+    const bool movable = wholeFactor_ == 1 && !streaming_;
+    const auto kept = static_cast<std::size_t>(last - first);
+    const bool shifted = !whole && kept > 0 && (reportRowChanges_ || movable) &&
+        std::memcmp(indexes + first, shown + first + 1, kept) == 0;
     if (reportRowChanges_) {
-        const auto kept = static_cast<std::size_t>(last - first);
-        const bool shifted =
-            !whole && kept > 0 && std::memcmp(indexes + first, shown + first + 1, kept) == 0;
         changed_.rowChanges.push_back(RowChange{sourceRow, first, last, shifted});
     }
     std::memcpy(shown + first, indexes + first, static_cast<std::size_t>(last - first + 1));
@@ -509,7 +531,11 @@ void Presenter::presentRow(const Framebuffer& source, int sourceRow, const Desti
         return;
     }
     std::uint32_t* out = rowPointer(destination, layout_.y + top) + layout_.x + left;
-    if (wholeFactor_ > 0 && wholeFactor_ <= LargestFastFactor) {
+    if (movable && shifted) {
+        // The destination already shows all but the new column, one pixel to the right.
+        std::memmove(out, out + 1, kept * sizeof(std::uint32_t));
+        wholeScalers_[1](colours_, indexes + last, 1, out + kept, destination.pitch);
+    } else if (fast) {
         (streaming_ ? streamScalers_ : wholeScalers_)[wholeFactor_](
             colours_, indexes + first, last - first + 1, out, destination.pitch);
     } else {

@@ -8,6 +8,7 @@
 #include <string>
 #include <tuple>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -751,6 +752,67 @@ INSTANTIATE_TEST_SUITE_P(
             SpanCase{"Factor4Columns8to23", 4, 2560, 1920, 0, 0, {0, 8, 23}},
             SpanCase{"Factor5Columns5to17", 5, 3200, 2400, 0, 0, {240, 5, 17}})),
     [](const testing::TestParamInfo<std::tuple<ConversionPath, SpanCase>>& caseInfo) {
+        return pathName(std::get<0>(caseInfo.param)) + "_" + std::get<1>(caseInfo.param).name;
+    });
+
+// Rows whose pixels move one column left, a new one coming in at the right (the running
+// ticker), beside dirty rows that did not change: after each of several moves the whole
+// window shows the screen, as a presentation from scratch would.
+struct ShiftCase {
+    const char* name;
+    int factor;
+    int width;
+    int height;
+    int left;
+    int top;
+};
+
+class PresentationShiftedRows
+    : public testing::TestWithParam<std::tuple<ConversionPath, ShiftCase>> { };
+
+TEST_P(PresentationShiftedRows, ShowTheMovedRowsExactly)
+{
+    const auto& [path, c] = GetParam();
+    auto screen = blankScreen();
+    for (int y = 0; y < ScreenHeight; ++y) {
+        for (int x = 0; x < ScreenWidth; ++x) {
+            screen->pixels[y][x] = static_cast<std::uint8_t>((x * 7 + y * 3) % FramebufferColours);
+        }
+    }
+    Window window(c.width, c.height);
+    Presenter presenter;
+    if (!onPath(presenter, path)) {
+        GTEST_SKIP() << "this processor lacks the conversion";
+    }
+    presenter.present(*screen, {}, window.destination());
+
+    // A strip inside the row, and whole rows from edge to edge.
+    const SourceArea moved[] = {{0, 0, 639}, {427, 64, 575}, {432, 64, 575}, {479, 0, 639}};
+    for (int step = 1; step <= 3; ++step) {
+        screen->dirtyRows.fill(false);
+        for (int row = 420; row < 455; ++row) {
+            screen->dirtyRows[row] = true;
+        }
+        for (const SourceArea& area : moved) {
+            auto& pixels = screen->pixels[area.row];
+            std::copy(pixels.begin() + area.first + 1, pixels.begin() + area.last + 1,
+                      pixels.begin() + area.first);
+            pixels[area.last] = static_cast<std::uint8_t>((step * 5 + area.row) % 32);
+            screen->dirtyRows[area.row] = true;
+        }
+        presenter.present(*screen, {}, window.destination());
+        ASSERT_TRUE(showsScaled(window, *screen, c.factor, c.left, c.top)) << "move " << step;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Presentation, PresentationShiftedRows,
+    testing::Combine(testing::ValuesIn(Paths),
+                     testing::Values(ShiftCase{"Factor1", 1, 640, 480, 0, 0},
+                                     ShiftCase{"Factor2BarsBeside", 2, 1400, 960, 60, 0},
+                                     ShiftCase{"Factor3BarsAbove", 3, 1920, 1500, 0, 30},
+                                     ShiftCase{"Factor5", 5, 3200, 2400, 0, 0})),
+    [](const testing::TestParamInfo<std::tuple<ConversionPath, ShiftCase>>& caseInfo) {
         return pathName(std::get<0>(caseInfo.param)) + "_" + std::get<1>(caseInfo.param).name;
     });
 
