@@ -54,6 +54,18 @@ std::unique_ptr<Framebuffer> blankScreen()
     return screen;
 }
 
+// Every pixel a colour of its own position, so that a pixel from the wrong place shows.
+std::unique_ptr<Framebuffer> patternedScreen()
+{
+    auto screen = blankScreen();
+    for (int y = 0; y < ScreenHeight; ++y) {
+        for (int x = 0; x < ScreenWidth; ++x) {
+            screen->pixels[y][x] = static_cast<std::uint8_t>((x * 7 + y * 3) % FramebufferColours);
+        }
+    }
+    return screen;
+}
+
 // A shown pointer at (x, y) whose masks leave every pixel as it is (screen 1, cursor 0)
 // except where set otherwise.
 PointerOverlay pointerAt(int x, int y, int hotX, int hotY)
@@ -710,12 +722,7 @@ class PresentationChangedSpan
 TEST_P(PresentationChangedSpan, WritesExactlyTheChangedPixelsInTheirColours)
 {
     const auto& [path, c] = GetParam();
-    auto screen = blankScreen();
-    for (int y = 0; y < ScreenHeight; ++y) {
-        for (int x = 0; x < ScreenWidth; ++x) {
-            screen->pixels[y][x] = static_cast<std::uint8_t>((x * 7 + y * 3) % FramebufferColours);
-        }
-    }
+    auto screen = patternedScreen();
     Window window(c.width, c.height);
     Presenter presenter;
     if (!onPath(presenter, path)) {
@@ -773,12 +780,7 @@ class PresentationShiftedRows
 TEST_P(PresentationShiftedRows, ShowTheMovedRowsExactly)
 {
     const auto& [path, c] = GetParam();
-    auto screen = blankScreen();
-    for (int y = 0; y < ScreenHeight; ++y) {
-        for (int x = 0; x < ScreenWidth; ++x) {
-            screen->pixels[y][x] = static_cast<std::uint8_t>((x * 7 + y * 3) % FramebufferColours);
-        }
-    }
+    auto screen = patternedScreen();
     Window window(c.width, c.height);
     Presenter presenter;
     if (!onPath(presenter, path)) {
