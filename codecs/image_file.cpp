@@ -181,6 +181,24 @@ int streamClose(SDL_RWops* context)
     return 0;
 }
 
+// An SDL stream over a state of ours, with its functions; null when none could be made.
+SDL_RWops* streamOver(const ImageFunctions& image, void* state, Sint64 (*size)(SDL_RWops*),
+                      Sint64 (*seek)(SDL_RWops*, Sint64, int),
+                      size_t (*read)(SDL_RWops*, void*, size_t, size_t),
+                      size_t (*write)(SDL_RWops*, const void*, size_t, size_t))
+{
+    SDL_RWops* stream = image.allocateStream();
+    if (stream != nullptr) {
+        stream->size = size;
+        stream->seek = seek;
+        stream->read = read;
+        stream->write = write;
+        stream->close = streamClose;
+        stream->hidden.unknown.data1 = state;
+    }
+    return stream;
+}
+
 // The file's bytes as an SDL stream that gives back the memory of what the decoder has
 // read, so that a large file is not held beside its decoded picture.
 struct ReadingStream {
@@ -270,15 +288,8 @@ bool decodeImageFile(std::span<const std::uint8_t> bytes, InputKind kind, RgbIma
     // The checks above went through the whole file.
     releaseInputPages(bytes);
     ReadingStream stream{bytes};
-    SDL_RWops* source = image->allocateStream();
-    if (source != nullptr) {
-        source->size = readingSize;
-        source->seek = readingSeek;
-        source->read = readingRead;
-        source->write = readingWrite;
-        source->close = streamClose;
-        source->hidden.unknown.data1 = &stream;
-    }
+    SDL_RWops* source =
+        streamOver(*image, &stream, readingSize, readingSeek, readingRead, readingWrite);
     SDL_Surface* loaded = nullptr;
     if (source != nullptr) {
         // libpng prints its own messages before SDL_image reports the failure; the
@@ -400,17 +411,8 @@ bool encodePng(const RgbImage& picture, std::vector<std::uint8_t>& bytes, std::s
         return false;
     }
     VectorStream stream{&bytes, 0};
-    SDL_RWops* sink = image->allocateStream();
-    bool written = false;
-    if (sink != nullptr) {
-        sink->size = streamSize;
-        sink->seek = streamSeek;
-        sink->read = streamRead;
-        sink->write = streamWrite;
-        sink->close = streamClose;
-        sink->hidden.unknown.data1 = &stream;
-        written = image->savePng(surface, sink, 1) == 0;
-    }
+    SDL_RWops* sink = streamOver(*image, &stream, streamSize, streamSeek, streamRead, streamWrite);
+    const bool written = sink != nullptr && image->savePng(surface, sink, 1) == 0;
     if (!written)
         reason = std::string("cannot encode the PNG: ") + image->getError();
     image->freeSurface(surface);
