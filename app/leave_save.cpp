@@ -74,11 +74,10 @@ void startLeaveSave()
     setHeldUpLeaveSave(saveHeldUp);
 }
 
-void keepForLeaveSave(const Session& session)
+void keepForLeaveSave(const Session& session, bool unsaved)
 {
     LeaveSave& kept = leaveSave();
     const ScreenImage& screen = *session.screenImage;
-    const bool unsaved = !(screen == *session.savedImage);
     const std::lock_guard lock(kept.guard);
     kept.unsaved = unsaved;
     kept.fileCounter = session.fileCounter;
@@ -87,7 +86,7 @@ void keepForLeaveSave(const Session& session)
     }
 }
 
-void saveBeforeLeaving(Session& session)
+void saveBeforeLeaving(Session& session, bool unsaved)
 {
     LeaveSave& kept = leaveSave();
     const std::lock_guard lock(kept.guard);
@@ -95,7 +94,7 @@ void saveBeforeLeaving(Session& session)
         return;
     }
     kept.settled = true;
-    if (!(*session.screenImage == *session.savedImage)) {
+    if (unsaved) {
         save(*session.screenImage, session.fileCounter);
     }
 }

@@ -8,10 +8,11 @@ struct Session;
 
 // A new session: nothing saved on leaving yet, and the backend told how to.
 void startLeaveSave();
-// After each pass: the screen, and whether it is unsaved work, as a save on leaving takes it.
-void keepForLeaveSave(const Session& session);
+// After each pass: the screen, and whether it is unsaved work (it differs from the saved or
+// opened one), as a save on leaving takes it.
+void keepForLeaveSave(const Session& session, bool unsaved);
 // A leave signal ends the main loop: unsaved work goes into the next numbered screen
 // file, with a line on standard error.
-void saveBeforeLeaving(Session& session);
+void saveBeforeLeaving(Session& session, bool unsaved);
 // The main loop is over: nothing is left to save on leaving.
 void endLeaveSave();

@@ -286,7 +286,7 @@ void stepFlash(Session& session)
 bool answerEscape(Session& session)
 {
     if (leaveSignal() != 0) {
-        saveBeforeLeaving(session);
+        saveBeforeLeaving(session, unsavedWork(session));
         return false;
     }
     if (session.drawing.tool() == ToolKind::Text && !session.drawing.drawing()) {
@@ -429,8 +429,9 @@ bool runPass(Session& session)
 void mainLoop(Session& session)
 {
     while (runPass(session)) {
-        keepForLeaveSave(session);
-        markUnsavedWork(unsavedWork(session));
+        const bool unsaved = unsavedWork(session);
+        keepForLeaveSave(session, unsaved);
+        markUnsavedWork(unsaved);
         const bool flashing = screenLook().flashShown && anyCellFlashes(session);
         pacePass(session.tickerRunState != TickerRunState::Running && !flashing);
     }
