@@ -65,6 +65,22 @@ struct Xlib {
         return windowProperty(display, DefaultRootWindow(display), internAtom(display, name, True),
                               type);
     }
+
+    // A running window manager names its check window on the root.
+    bool windowManagerRuns(Display* display) const
+    {
+        return !rootProperty(display, "_NET_SUPPORTING_WM_CHECK", XA_WINDOW).empty();
+    }
+
+    // The atom of what the running window manager lists as supported; None when it does not.
+    Atom supported(Display* display, const char* name) const
+    {
+        const Atom wanted = internAtom(display, name, True);
+        const std::vector<unsigned long> listed = rootProperty(display, "_NET_SUPPORTED", XA_ATOM);
+        return wanted != None && std::find(listed.begin(), listed.end(), wanted) != listed.end()
+            ? wanted
+            : None;
+    }
 };
 
 // The frame's left, right, top and bottom, set on the window by its window manager.
@@ -93,16 +109,12 @@ bool askWindowFrameSize(SDL_Window* window, std::chrono::milliseconds wait, SDL_
     const Window own = info.info.x11.window;
     const Xlib xlib;
     // Without a window manager there is no frame.
-    if (!xlib.ready() ||
-        xlib.rootProperty(display, "_NET_SUPPORTING_WM_CHECK", XA_WINDOW).empty()) {
+    if (!xlib.ready() || !xlib.windowManagerRuns(display)) {
         return true;
     }
     // One that cannot be asked may still set the extents once the window is shown: no wait.
-    const Atom requestAtom = xlib.internAtom(display, "_NET_REQUEST_FRAME_EXTENTS", True);
-    const std::vector<unsigned long> supported =
-        xlib.rootProperty(display, "_NET_SUPPORTED", XA_ATOM);
-    if (requestAtom == None ||
-        std::find(supported.begin(), supported.end(), requestAtom) == supported.end()) {
+    const Atom requestAtom = xlib.supported(display, "_NET_REQUEST_FRAME_EXTENTS");
+    if (requestAtom == None) {
         return false;
     }
     // Asked for a window not yet shown; the window manager answers by setting
@@ -192,15 +204,8 @@ bool windowSystemMakesFullScreen(SDL_Window* window)
     if (!xlib.ready()) {
         return true;
     }
-    // A running window manager names its check window and lists the states it can give.
-    if (xlib.rootProperty(display, "_NET_SUPPORTING_WM_CHECK", XA_WINDOW).empty()) {
-        return false;
-    }
-    const Atom fullScreen = xlib.internAtom(display, "_NET_WM_STATE_FULLSCREEN", True);
-    const std::vector<unsigned long> supported =
-        xlib.rootProperty(display, "_NET_SUPPORTED", XA_ATOM);
-    return fullScreen != None &&
-        std::find(supported.begin(), supported.end(), fullScreen) != supported.end();
+    return xlib.windowManagerRuns(display) &&
+        xlib.supported(display, "_NET_WM_STATE_FULLSCREEN") != None;
 }
 
 }  // namespace sdl
