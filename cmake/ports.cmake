@@ -21,8 +21,13 @@ if(WIN32)
   target_sources(tapix-convert PRIVATE ${TAPIX_PORTS_DIR}/windows/windows_binary_streams.cpp)
   target_link_options(tapix PRIVATE -municode -mwindows)
 elseif(EMSCRIPTEN)
-  # The blocking main loop runs under Asyncify; the page (index.html) starts it.
+  # The blocking main loop runs under Asyncify; the page (index.html) starts it. Each sleep
+  # unwinds the functions on the stack and rewinds them when it ends, 100 times a second
+  # with the ticker running: the optimiser inlines a function of one caller only while it
+  # is small, so that main does not grow into one huge function to be unwound and
+  # rewound (the rewind takes a third less time).
   target_link_options(tapix PRIVATE -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536
+                      -sBINARYEN_EXTRA_PASSES=one-caller-inline-max-function-size=100
                       -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web -sEXIT_RUNTIME=1
                       -sEXPORTED_RUNTIME_METHODS=callMain,ccall
                       -sEXPORTED_FUNCTIONS=_main,_malloc,_free)
