@@ -338,7 +338,9 @@ try {
 
   // The running ticker against the floor page, one of them running at a time, in turns
   // whose order alternates; the stopped one wakes no timer.
+  // The floor page counts its wake-ups as the program's page does, at the same cost.
   const floor = await browser.newPage();
+  await floor.evaluateOnNewDocument(countWakeUps);
   await floor.goto(`${origin}floor/ticker_floor.html?factor=${factor}`);
   const program = [];
   const least = [];
