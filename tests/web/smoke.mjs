@@ -200,7 +200,7 @@ async function dropOnCanvas(page, name, bytes) {
 }
 
 // The running ticker's budget over the floor page's renderer CPU: the median of the
-// ratios of turns taken side by side. The aim is 1.1x; the page comes to 1.13-1.26x on a
+// ratios of turns taken side by side. The aim is 1.1x; the page comes to 1.07-1.33x on a
 // loaded machine (0.92-1.02x in quieter runs), so the check is set where it holds.
 const TickerBudget = 1.4;
 const Turns = 7;
