@@ -11,6 +11,7 @@
 #include "window_pixels.h"
 
 #include "display/display_layout.h"
+#include "model/screen_image.h"
 #include "platform/framebuffer.h"
 #include "platform/mouse_driver_emulation.h"
 #include "platform/presentation.h"
@@ -169,17 +170,22 @@ const bool Registered = [] {
     return true;
 }();
 
-// Each of the strip's 35 rows moved one pixel left, in the program's own framebuffer.
-void BM_MainLoopPass_Floor_memmove(benchmark::State& state)
+// Each of the strip's 35 rows moved one pixel left, in the program's own framebuffer, and
+// the screen compared with the one saved, as each pass must to tell whether there is
+// unsaved work.
+void BM_MainLoopPass_Floor_memmove_memcmp(benchmark::State& state)
 {
     startFreshProcess();
     Framebuffer& screen = framebuffer();
+    const auto image = std::make_unique<ScreenImage>();
+    const auto saved = std::make_unique<ScreenImage>();
     for (auto _ : state) {
         moveStrip(screen);
+        benchmark::DoNotOptimize(*image == *saved);
         benchmark::DoNotOptimize(screen.pixels.data());
         benchmark::ClobberMemory();
     }
 }
-TAPIX_BENCHMARK(BM_MainLoopPass_Floor_memmove);
+TAPIX_BENCHMARK(BM_MainLoopPass_Floor_memmove_memcmp);
 
 }  // namespace

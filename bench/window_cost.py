@@ -2,10 +2,11 @@
 """The whole cost of a ticker frame in a real window, against its floors: the real program,
 bench/xcopyarea_floor and bench/xshm_floor, each in an X server of its own, sampled in
 turn (one client running, the others stopped), from the kernel's accounting of each client
-and its X server together, as medians of several samples. Ends with status 1 when the real program costs more than its budget times
-the XCopyArea floor, or wakes more than once a frame, at any factor.
+and its X server together. Ends with status 1 when the real program costs more than its
+budget times the XCopyArea floor (the median over the turns of the program's turn against
+the floor's turn beside it), or wakes more than once a frame, at any factor.
 
-usage: window_cost.py TAPIX XCOPYAREA_FLOOR XSHM_FLOOR [--factors 1 2 4 8] [--samples 5]"""
+usage: window_cost.py TAPIX XCOPYAREA_FLOOR XSHM_FLOOR [--factors 1 2 4 8] [--samples 10]"""
 
 import argparse
 import os
@@ -25,8 +26,8 @@ def main():
     parser.add_argument("copyarea_floor")
     parser.add_argument("shm_floor")
     parser.add_argument("--factors", type=int, nargs="+", default=[1, 2, 4, 8])
-    parser.add_argument("--samples", type=int, default=5)
-    parser.add_argument("--seconds", type=float, default=2.0)
+    parser.add_argument("--samples", type=int, default=10)
+    parser.add_argument("--seconds", type=float, default=1.0)
     arguments = parser.parse_args()
     harness.TAPIX = arguments.tapix
 
@@ -37,14 +38,15 @@ def main():
         tapix, copyarea, shm = frame_cost.measure(
             factor, [arguments.copyarea_floor, arguments.shm_floor], arguments.samples,
             arguments.seconds)
-        ratio = tapix.total / copyarea.total
+        ratio = frame_cost.ratio(tapix, copyarea)
         ok = ratio <= BUDGET and tapix.wake_ups <= WAKE_UPS_PER_FRAME
         met = met and ok
         print(f"  factor {factor}: tapix {tapix}\n"
               f"            XCopyArea floor {copyarea}\n"
               f"            XShmPutImage floor {shm}\n"
-              f"            {ratio:.2f}x the XCopyArea floor, {tapix.total / shm.total:.2f}x "
-              f"the XShmPutImage floor; budget {BUDGET}x and one wake-up a frame: "
+              f"            {ratio:.2f}x the XCopyArea floor turn by turn ({tapix.total / copyarea.total:.2f}x "
+              f"by medians), {frame_cost.ratio(tapix, shm):.2f}x the XShmPutImage floor; "
+              f"budget {BUDGET}x and one wake-up a frame: "
               f"{'met' if ok else 'MISSED'}")
     return 0 if met else 1
 

@@ -305,6 +305,10 @@ void putImage(int x, int y, const void* buffer, int action)
             static_cast<std::size_t>(visible.x1 - span.x1);
         std::uint8_t* target = &fb.pixels[at(row)][at(visible.x1)];
         if (action == ImageReplace) {
+            // The ticker puts back 35 rows to change 7 of them.
+            if (std::memcmp(target, source, count) == 0) {
+                continue;
+            }
             copyRow(target, source, count);
         } else {
             for (std::size_t i = 0; i < count; ++i) {

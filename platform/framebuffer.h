@@ -19,7 +19,8 @@ struct Framebuffer {
     int currentX = 0;
     int currentY = 0;
     int videoMode = -1;
-    // Rows drawn on since the backend last presented them.
+    // Rows drawn on since the backend last presented them; a row that an image replaced
+    // with the same pixels is not marked.
     std::array<bool, ScreenHeight> dirtyRows{};
 };
 

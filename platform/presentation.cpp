@@ -5,6 +5,7 @@
 #include "platform/mouse_driver_emulation.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstring>
 #include <utility>
@@ -257,29 +258,39 @@ bool differingColumns(const std::uint8_t* a, const std::uint8_t* b, int& first, 
 {
     constexpr int Word = sizeof(std::uint64_t);
     static_assert(ScreenWidth % Word == 0);
-    auto word = [](const std::uint8_t* bytes, int at) {
-        std::uint64_t value = 0;
-        std::memcpy(&value, bytes + at, Word);
-        return value;
+    auto difference = [a, b](int at) {
+        std::uint64_t x = 0;
+        std::uint64_t y = 0;
+        std::memcpy(&x, a + at, Word);
+        std::memcpy(&y, b + at, Word);
+        return x ^ y;
     };
-    // Most rows marked dirty show what they showed (the ticker rewrites 35 rows to change
-    // 7): the C library's comparison tells that in a few wide loads.
+    // Most rows marked dirty show what they showed: the C library's comparison tells that
+    // in a few wide loads.
     if (std::memcmp(a, b, ScreenWidth) == 0) {
         return false;
     }
     int start = 0;
-    while (word(a, start) == word(b, start)) {
+    std::uint64_t head = 0;
+    while ((head = difference(start)) == 0) {
         start += Word;
     }
     int end = ScreenWidth;
-    while (word(a, end - Word) == word(b, end - Word)) {
+    std::uint64_t tail = 0;
+    while ((tail = difference(end - Word)) == 0) {
         end -= Word;
     }
-    while (a[start] == b[start]) {
-        ++start;
-    }
-    while (a[end - 1] == b[end - 1]) {
-        --end;
+    if constexpr (std::endian::native == std::endian::little) {
+        // The lowest differing byte of a word is its lowest set bits' byte.
+        start += std::countr_zero(head) / 8;
+        end -= std::countl_zero(tail) / 8;
+    } else {
+        while (a[start] == b[start]) {
+            ++start;
+        }
+        while (a[end - 1] == b[end - 1]) {
+            --end;
+        }
     }
     first = start;
     last = end - 1;
@@ -390,6 +401,8 @@ const ChangedArea& Presenter::present(const Framebuffer& source, const PointerOv
         relayout(destination);
         clearDestination(destination);
         pending_.fill(true);
+        behind_.fill(false);
+        rowsBehind_ = false;
     } else {
         pending_ = source.dirtyRows;
         if (!(pointer == shownPointer_)) {
@@ -401,34 +414,32 @@ const ChangedArea& Presenter::present(const Framebuffer& source, const PointerOv
         }
     }
     shownPointer_ = pointer;
+    underPointer_ = pointerRows(pointer);
     lastDestination_ = destination;
     redrawAll_ = false;
 
     changedLeft_ = layout_.width;
     changedRight_ = 0;
-    // Eight rows' marks at once: most frames mark a few rows of 480.
+    // Eight rows' marks at once, each a byte of 0 or 1: most frames mark a few rows of 480.
     constexpr int MarksPerWord = sizeof(std::uint64_t);
-    static_assert(ScreenHeight % MarksPerWord == 0 && sizeof(bool) == 1);
-    constexpr std::uint64_t OnePerByte = 0x0101010101010101;
-    constexpr int TopByteShift = 56;
-    auto marks = [this](int row) {
-        std::uint64_t word = 0;
-        std::memcpy(&word, pending_.data() + row, sizeof word);
-        return word;
-    };
+    constexpr int Groups = ScreenHeight / MarksPerWord;
+    static_assert(ScreenHeight % MarksPerWord == 0 && Groups <= 64 && sizeof(bool) == 1);
+    std::uint64_t markedGroups = 0;
     std::size_t pendingRows = 0;
-    for (int row = 0; row < ScreenHeight; row += MarksPerWord) {
-        // Each mark is a byte of 0 or 1: the product's top byte is their sum.
-        pendingRows += static_cast<std::size_t>((marks(row) * OnePerByte) >> TopByteShift);
+    for (int group = 0; group < Groups; ++group) {
+        std::uint64_t marks = 0;
+        std::memcpy(&marks, pending_.data() + group * MarksPerWord, sizeof marks);
+        if (marks != 0) {
+            markedGroups |= std::uint64_t{1} << group;
+            pendingRows += static_cast<std::size_t>(std::popcount(marks));
+        }
     }
     const std::size_t rowBytes = static_cast<std::size_t>(layout_.width) * sizeof(std::uint32_t) *
         static_cast<std::size_t>(std::max(wholeFactor_, 1));
     streaming_ = pendingRows * rowBytes > LargestCachedPresentation;
-    for (int group = 0; group < ScreenHeight; group += MarksPerWord) {
-        if (marks(group) == 0) {
-            continue;
-        }
-        for (int row = group; row < group + MarksPerWord; ++row) {
+    for (; markedGroups != 0; markedGroups &= markedGroups - 1) {
+        const int first = std::countr_zero(markedGroups) * MarksPerWord;
+        for (int row = first; row < first + MarksPerWord; ++row) {
             if (pending_[row]) {
                 presentRow(source, row, destination, redraw);
             }
@@ -500,8 +511,7 @@ void Presenter::presentRow(const Framebuffer& source, int sourceRow, const Desti
     }
 
     const std::uint8_t* indexes = source.pixels[sourceRow].data();
-    const SourceRows underPointer = pointerRows(shownPointer_);
-    if (sourceRow >= underPointer.first && sourceRow <= underPointer.last) {
+    if (sourceRow >= underPointer_.first && sourceRow <= underPointer_.last) {
         indexRow_ = source.pixels[sourceRow];
         composePointer(sourceRow);
         indexes = indexRow_.data();
@@ -533,7 +543,12 @@ void Presenter::presentRow(const Framebuffer& source, int sourceRow, const Desti
     std::uint32_t* out = rowPointer(destination, layout_.y + top) + layout_.x + left;
     if (movable && shifted) {
         // The destination already shows all but the new column, one pixel to the right.
-        std::memmove(out, out + 1, kept * sizeof(std::uint32_t));
+        if (leaveShiftedRows_) {
+            behind_[sourceRow] = true;
+            rowsBehind_ = true;
+        } else {
+            std::memmove(out, out + 1, kept * sizeof(std::uint32_t));
+        }
         wholeScalers_[1](colours_, indexes + last, 1, out + kept, destination.pitch);
     } else if (fast) {
         (streaming_ ? streamScalers_ : wholeScalers_)[wholeFactor_](
@@ -549,6 +564,24 @@ void Presenter::presentRow(const Framebuffer& source, int sourceRow, const Desti
         }
     }
     noteChangedRows(layout_.y + top, bottom - top, left, right);
+}
+
+void Presenter::catchUp(const Destination& destination)
+{
+    if (!rowsBehind_ || destination.pixels == nullptr ||
+        !sameDestination(destination, lastDestination_)) {
+        return;
+    }
+    rowsBehind_ = false;
+    for (int row = 0; row < ScreenHeight; ++row) {
+        if (behind_[row]) {
+            // Rows are left behind at factor 1 only.
+            wholeScalers_[1](colours_, shown_[row].data(), ScreenWidth,
+                             rowPointer(destination, layout_.y + row) + layout_.x,
+                             destination.pitch);
+            behind_[row] = false;
+        }
+    }
 }
 
 void Presenter::composePointer(int sourceRow)

@@ -120,6 +120,13 @@ public:
     void invalidate();
     // From now on each presentation also lists the source rows it wrote, one by one.
     void reportRowChanges(bool report) { reportRowChanges_ = report; }
+    // From now on, at factor 1, of a row that only moved one pixel left just the new
+    // column is written: the caller moves the rest on its own side, and `catchUp` writes
+    // it into the destination before the caller reads the destination there.
+    void leaveShiftedRows(bool leave) { leaveShiftedRows_ = leave; }
+    bool rowsBehind() const { return rowsBehind_; }
+    // Writes every row left behind since the last catching up, whole.
+    void catchUp(const Destination& destination);
 
     // Writes into the destination the pixels that changed since the last presentation:
     // of the source rows marked dirty, and of the rows under the pointer where it was and
@@ -154,6 +161,10 @@ private:
     Destination lastDestination_{};
     bool redrawAll_ = true;
     bool reportRowChanges_ = false;
+    bool leaveShiftedRows_ = false;
+    // Rows shown_ holds and the destination does not yet.
+    std::array<bool, ScreenHeight> behind_{};
+    bool rowsBehind_ = false;
     // The first picture column of each source column and the first picture row of each
     // source row, one entry more each, so that one's pixels end where the next one's begin.
     std::array<int, ScreenWidth + 1> columnStart_{};
@@ -170,6 +181,7 @@ private:
     // The pointer as the destination shows it: the last presentation's, and this one's
     // from the moment it begins drawing rows.
     PointerOverlay shownPointer_{};
+    SourceRows underPointer_{};
     std::array<bool, ScreenHeight> pending_{};
     // One source row with the pointer drawn over it.
     std::array<std::uint8_t, ScreenWidth> indexRow_{};

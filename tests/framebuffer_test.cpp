@@ -413,8 +413,11 @@ TEST_F(FramebufferTest, PutImageActionsCombineWithThePixelsUnder)
 
 TEST_F(FramebufferTest, DrawingMarksExactlyTheRowsItTouched)
 {
+    // Only the image's middle row differs from a cleared screen.
+    framebuffer().pixels[1][4] = 9;
     std::vector<std::uint8_t> image(imageSize(0, 0, 9, 2));
     getImage(0, 0, 9, 2, image.data());
+    framebuffer().pixels[1][4] = 0;
     framebuffer().dirtyRows.fill(false);
 
     struct Case {
@@ -432,7 +435,9 @@ TEST_F(FramebufferTest, DrawingMarksExactlyTheRowsItTouched)
              lineTo(5, 25);
          },
          {20, 21, 22, 23, 24, 25}},
-        {"image", [&image] { putImage(50, 30, image.data(), ImageReplace); }, {30, 31, 32}},
+        // A replaced row that stays as it was (most of the ticker's strip) needs no
+        // presenting.
+        {"image replacing", [&image] { putImage(50, 30, image.data(), ImageReplace); }, {31}},
         {"image over the bottom",
          [&image] { putImage(50, 478, image.data(), ImageXor); },
          {478, 479}},

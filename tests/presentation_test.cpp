@@ -881,3 +881,53 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 }  // namespace
+
+// Rows left to the caller at factor 1 are listed as shifted and only their new column is
+// written; catching up writes them whole, with what came over them meanwhile.
+TEST(PresentationLeavingShiftedRows, ListsThemUnwrittenAndCatchesUpExactly)
+{
+    auto screen = patternedScreen();
+    Window window(640, 480, 0);
+    Presenter presenter;
+    presenter.reportRowChanges(true);
+    presenter.leaveShiftedRows(true);
+    presenter.present(*screen, {}, window.destination());
+    EXPECT_FALSE(presenter.rowsBehind());
+
+    // What comes in differs from what stood at the strip's end, so the new column is 511.
+    auto shiftStrip = [&](int row, std::uint8_t incoming) {
+        auto& pixels = screen->pixels[row];
+        std::copy(pixels.begin() + 1, pixels.begin() + 512, pixels.begin());
+        pixels[511] = incoming;
+        screen->dirtyRows[row] = true;
+    };
+    for (int step = 1; step <= 3; ++step) {
+        screen->dirtyRows.fill(false);
+        const std::vector<std::uint32_t> before = window.pixels;
+        shiftStrip(427, static_cast<std::uint8_t>(step));
+        shiftStrip(432, static_cast<std::uint8_t>(step + 16));
+        const ChangedArea& changed = presenter.present(*screen, {}, window.destination());
+        ASSERT_EQ(changed.rowChanges.size(), 2U);
+        for (const RowChange& change : changed.rowChanges) {
+            EXPECT_TRUE(change.shifted) << change.row;
+        }
+        // Only the new columns were written.
+        std::vector<std::uint32_t> expected = before;
+        expected[427 * 640 + 511] = paletteArgb8888()[static_cast<std::size_t>(step)];
+        expected[432 * 640 + 511] = paletteArgb8888()[static_cast<std::size_t>(step + 16)];
+        EXPECT_EQ(window.pixels, expected) << "step " << step;
+        EXPECT_TRUE(presenter.rowsBehind());
+    }
+    // An ordinary change over a row left behind, and the pointer over the other.
+    screen->dirtyRows.fill(false);
+    screen->pixels[432][100] ^= 1;
+    screen->dirtyRows[432] = true;
+    presenter.present(*screen, solidPointer(300, 420), window.destination());
+    presenter.catchUp(window.destination());
+
+    EXPECT_FALSE(presenter.rowsBehind());
+    Presenter fresh;
+    Window expected(640, 480, 0);
+    fresh.present(*screen, solidPointer(300, 420), expected.destination());
+    EXPECT_EQ(window.pixels, expected.pixels);
+}

@@ -53,12 +53,19 @@ class Cost:
     def __init__(self, client, server, woken):
         self.client = statistics.median(client)
         self.server = statistics.median(server)
-        self.total = statistics.median(c + s for c, s in zip(client, server))
+        self.totals = [c + s for c, s in zip(client, server)]
+        self.total = statistics.median(self.totals)
         self.wake_ups = statistics.median(woken)
 
     def __str__(self):
         return (f"{self.total:6.1f} µs ({self.client:.1f} + X {self.server:.1f}, "
                 f"{self.wake_ups:.2f} wake-ups)")
+
+
+def ratio(cost, floor):
+    """The median over the turns of the program's cost against the floor's in the turn
+    beside it: steadier than the ratio of the medians under a load that comes and goes."""
+    return statistics.median(c / f for c, f in zip(cost.totals, floor.totals))
 
 
 def measure(factor, floors, samples=5, seconds=2.0, tapix_directory=None):

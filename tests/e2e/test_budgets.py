@@ -131,7 +131,7 @@ class Budgets:
         # that decides.
         for attempt in range(2):
             tapix, floor = frame_cost.measure(self.FACTOR, [WINDOW_FLOOR], FRAME_SAMPLES)
-            ratio = tapix.total / floor.total
+            ratio = frame_cost.ratio(tapix, floor)
             print(f"factor {self.FACTOR}, a ticker frame: {tapix}; XCopyArea floor {floor}; "
                   f"{ratio:.2f}x")
             if ratio <= FRAME_TEST_BUDGET and tapix.wake_ups <= 1.05:

@@ -176,6 +176,8 @@ public:
 private:
     void release();
     void waitForUpload();
+    // The shared picture as the presenter's destination.
+    Destination picture() const;
     void upload(const std::vector<SourceArea>& areas);
     // The picture's area (source pixels) scaled into the window.
     void show(const SourceArea& area);
@@ -283,6 +285,8 @@ bool ServerPresentation::start()
     // Whatever the pixmap holds until the first presentation sends the picture.
     stale_.fill(false);
     presenter_.reportRowChanges(true);
+    // The window moves them; the picture gets them only when it is uploaded from.
+    presenter_.leaveShiftedRows(true);
 
     pixmap_ = x_.createPixmap(display_, window_, ScreenWidth, ScreenHeight,
                               static_cast<unsigned>(attributes.depth));
@@ -345,8 +349,22 @@ void ServerPresentation::waitForUpload()
     uploadPending_ = false;
 }
 
+Destination ServerPresentation::picture() const
+{
+    Destination destination{};
+    destination.pixels = reinterpret_cast<std::uint32_t*>(image_->data);
+    destination.width = ScreenWidth;
+    destination.height = ScreenHeight;
+    destination.pitch = image_->bytes_per_line;
+    return destination;
+}
+
 void ServerPresentation::upload(const std::vector<SourceArea>& areas)
 {
+    if (!areas.empty() && presenter_.rowsBehind()) {
+        waitForUpload();
+        presenter_.catchUp(picture());
+    }
     const SourceArea* lastShared = nullptr;
     for (const SourceArea& area : areas) {
         if (area.width * area.height * static_cast<int>(sizeof(std::uint32_t)) >
@@ -529,12 +547,7 @@ bool ServerPresentation::present(const Framebuffer& source, const PointerOverlay
     }
 
     waitForUpload();
-    Destination destination{};
-    destination.pixels = reinterpret_cast<std::uint32_t*>(image_->data);
-    destination.width = ScreenWidth;
-    destination.height = ScreenHeight;
-    destination.pitch = image_->bytes_per_line;
-    const ChangedArea& changed = presenter_.present(source, pointer, destination);
+    const ChangedArea& changed = presenter_.present(source, pointer, picture());
     groupRows(changed);
     if (uploads_.empty() && shifts_.empty() && !showAll_) {
         return true;
