@@ -658,6 +658,23 @@ std::string pathName(ConversionPath path)
     return path == ConversionPath::Portable ? "Portable" : "Avx2";
 }
 
+// A test's name from its conversion and its case's name.
+template <typename Case>
+std::string pathAndCaseName(const testing::TestParamInfo<std::tuple<ConversionPath, Case>>& info)
+{
+    return pathName(std::get<0>(info.param)) + "_" + std::get<1>(info.param).name;
+}
+
+// A window of the given size showing the picture at a whole factor, from (left, top).
+struct WindowCase {
+    const char* name;
+    int factor;
+    int width;
+    int height;
+    int left;
+    int top;
+};
+
 // The standard colours, then the Spectrum's own, 0xAARRGGBB.
 constexpr std::uint32_t Standard[FramebufferColours] = {
     0xFF000000, 0xFF0000AA, 0xFF00AA00, 0xFF00AAAA, 0xFFAA0000, 0xFFAA00AA, 0xFFAA5500, 0xFFAAAAAA,
@@ -706,13 +723,7 @@ testing::AssertionResult showsScaled(const Window& window, const Framebuffer& sc
 
 // Columns first..last of one row changed, at whole factors with and without bars: spans
 // that start and end inside a group of eight, shorter than one, and at the last column.
-struct SpanCase {
-    const char* name;
-    int factor;
-    int width;
-    int height;
-    int left;
-    int top;
+struct SpanCase : WindowCase {
     SourceArea changed;
 };
 
@@ -751,28 +762,19 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Combine(
         testing::ValuesIn(Paths),
         testing::Values(
-            SpanCase{"Factor1Columns3to19", 1, 640, 480, 0, 0, {5, 3, 19}},
-            SpanCase{"Factor2LastColumn", 2, 1280, 960, 0, 0, {7, 639, 639}},
-            SpanCase{"Factor2BarsBesideColumns1to7", 2, 1400, 960, 60, 0, {100, 1, 7}},
-            SpanCase{"Factor3BarsAboveColumns631to639", 3, 1920, 1500, 0, 30, {479, 631, 639}},
-            SpanCase{"Factor3BarsBesideColumns0to8", 3, 2000, 1440, 40, 0, {0, 0, 8}},
-            SpanCase{"Factor4Columns8to23", 4, 2560, 1920, 0, 0, {0, 8, 23}},
-            SpanCase{"Factor5Columns5to17", 5, 3200, 2400, 0, 0, {240, 5, 17}})),
-    [](const testing::TestParamInfo<std::tuple<ConversionPath, SpanCase>>& caseInfo) {
-        return pathName(std::get<0>(caseInfo.param)) + "_" + std::get<1>(caseInfo.param).name;
-    });
+            SpanCase{{"Factor1Columns3to19", 1, 640, 480, 0, 0}, {5, 3, 19}},
+            SpanCase{{"Factor2LastColumn", 2, 1280, 960, 0, 0}, {7, 639, 639}},
+            SpanCase{{"Factor2BarsBesideColumns1to7", 2, 1400, 960, 60, 0}, {100, 1, 7}},
+            SpanCase{{"Factor3BarsAboveColumns631to639", 3, 1920, 1500, 0, 30}, {479, 631, 639}},
+            SpanCase{{"Factor3BarsBesideColumns0to8", 3, 2000, 1440, 40, 0}, {0, 0, 8}},
+            SpanCase{{"Factor4Columns8to23", 4, 2560, 1920, 0, 0}, {0, 8, 23}},
+            SpanCase{{"Factor5Columns5to17", 5, 3200, 2400, 0, 0}, {240, 5, 17}})),
+    pathAndCaseName<SpanCase>);
 
 // Rows whose pixels move one column left, a new one coming in at the right (the running
 // ticker), beside dirty rows that did not change: after each of several moves the whole
 // window shows the screen, as a presentation from scratch would.
-struct ShiftCase {
-    const char* name;
-    int factor;
-    int width;
-    int height;
-    int left;
-    int top;
-};
+using ShiftCase = WindowCase;
 
 class PresentationShiftedRows
     : public testing::TestWithParam<std::tuple<ConversionPath, ShiftCase>> { };
@@ -814,9 +816,7 @@ INSTANTIATE_TEST_SUITE_P(
                                      ShiftCase{"Factor2BarsBeside", 2, 1400, 960, 60, 0},
                                      ShiftCase{"Factor3BarsAbove", 3, 1920, 1500, 0, 30},
                                      ShiftCase{"Factor5", 5, 3200, 2400, 0, 0})),
-    [](const testing::TestParamInfo<std::tuple<ConversionPath, ShiftCase>>& caseInfo) {
-        return pathName(std::get<0>(caseInfo.param)) + "_" + std::get<1>(caseInfo.param).name;
-    });
+    pathAndCaseName<ShiftCase>);
 
 // The pointer cut at the picture's edge beside the bars, then moved away: its square is
 // drawn up to the edge and no further, and restored when it leaves.
@@ -876,9 +876,7 @@ INSTANTIATE_TEST_SUITE_P(
                                                     475, 0, 0, 633, 475, 639, 479},
                                      EdgeInBarsCase{"Factor3LeftEdge", 2000, 1440, 3, 40, 0, 0, 100,
                                                     9, 0, 0, 100, 6, 115})),
-    [](const testing::TestParamInfo<std::tuple<ConversionPath, EdgeInBarsCase>>& caseInfo) {
-        return pathName(std::get<0>(caseInfo.param)) + "_" + std::get<1>(caseInfo.param).name;
-    });
+    pathAndCaseName<EdgeInBarsCase>);
 
 }  // namespace
 
