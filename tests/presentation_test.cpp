@@ -683,11 +683,21 @@ constexpr std::uint32_t Standard[FramebufferColours] = {
     0xFF000000, 0xFF0000FF, 0xFF00FF00, 0xFF00FFFF, 0xFFFF0000, 0xFFFF00FF, 0xFFFFFF00, 0xFFFFFFFF,
 };
 
-// A presenter on the given conversion; false when this processor lacks it.
-bool onPath(Presenter& presenter, ConversionPath path)
-{
-    return presenter.useConversion(path);
-}
+// A presenter on the case's conversion; the test is skipped where this processor lacks it.
+template <typename Case>
+class PresenterOnPath : public testing::TestWithParam<std::tuple<ConversionPath, Case>> {
+protected:
+    void SetUp() override
+    {
+        if (!presenter.useConversion(std::get<0>(this->GetParam()))) {
+            GTEST_SKIP() << "this processor lacks the conversion";
+        }
+    }
+
+    const Case& testCase() const { return std::get<1>(this->GetParam()); }
+
+    Presenter presenter;
+};
 
 // Every pixel of the window: the screen scaled `factor` times at (left, top), black around
 // it; when `only` is set, the source pixels outside it must still show `Sentinel`.
@@ -727,18 +737,13 @@ struct SpanCase : WindowCase {
     SourceArea changed;
 };
 
-class PresentationChangedSpan
-    : public testing::TestWithParam<std::tuple<ConversionPath, SpanCase>> { };
+class PresentationChangedSpan : public PresenterOnPath<SpanCase> { };
 
 TEST_P(PresentationChangedSpan, WritesExactlyTheChangedPixelsInTheirColours)
 {
-    const auto& [path, c] = GetParam();
+    const auto& c = testCase();
     auto screen = patternedScreen();
     Window window(c.width, c.height);
-    Presenter presenter;
-    if (!onPath(presenter, path)) {
-        GTEST_SKIP() << "this processor lacks the conversion";
-    }
 
     presenter.present(*screen, {}, window.destination());
     ASSERT_TRUE(showsScaled(window, *screen, c.factor, c.left, c.top));
@@ -776,18 +781,13 @@ INSTANTIATE_TEST_SUITE_P(
 // window shows the screen, as a presentation from scratch would.
 using ShiftCase = WindowCase;
 
-class PresentationShiftedRows
-    : public testing::TestWithParam<std::tuple<ConversionPath, ShiftCase>> { };
+class PresentationShiftedRows : public PresenterOnPath<ShiftCase> { };
 
 TEST_P(PresentationShiftedRows, ShowTheMovedRowsExactly)
 {
-    const auto& [path, c] = GetParam();
+    const auto& c = testCase();
     auto screen = patternedScreen();
     Window window(c.width, c.height);
-    Presenter presenter;
-    if (!onPath(presenter, path)) {
-        GTEST_SKIP() << "this processor lacks the conversion";
-    }
     presenter.present(*screen, {}, window.destination());
 
     // A strip inside the row, and whole rows from edge to edge.
@@ -837,18 +837,13 @@ struct EdgeInBarsCase {
     int visibleBottom;
 };
 
-class PresentationPointerInBars
-    : public testing::TestWithParam<std::tuple<ConversionPath, EdgeInBarsCase>> { };
+class PresentationPointerInBars : public PresenterOnPath<EdgeInBarsCase> { };
 
 TEST_P(PresentationPointerInBars, StopsAtThePictureEdgeAndIsRestored)
 {
-    const auto& [path, c] = GetParam();
+    const auto& c = testCase();
     auto screen = blankScreen();
     Window window(c.width, c.height);
-    Presenter presenter;
-    if (!onPath(presenter, path)) {
-        GTEST_SKIP() << "this processor lacks the conversion";
-    }
 
     presenter.present(*screen, solidPointer(c.pointerX, c.pointerY, c.hotX, c.hotY),
                       window.destination());
