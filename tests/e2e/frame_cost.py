@@ -5,7 +5,10 @@ its X server together, in several samples compared by their medians. All run fro
 start, but a sample has one client running and the others stopped, in turn: two clients
 that run at once share the CPUs in a way that drifts from second to second (one wakes its
 X server on a busy CPU while the other pays for waking an idle one), which gave the same
-program 1.0x the floor in one sample and 1.5x in the next."""
+program 1.0x the floor in one sample and 1.5x in the next. Every client runs on one CPU
+and every X server on another, the same two for all: left to the kernel, each process
+keeps to the CPU it started on, and on a virtual machine one CPU can cost twice what
+another does for the same frame."""
 
 import os
 import shutil
@@ -33,6 +36,21 @@ def cpu_seconds(pid):
         with open(f"/proc/{pid}/task/{task}/schedstat") as stat:
             total += int(stat.read().split()[0])
     return total / 1e9
+
+
+def pin(pid, cpu):
+    """Every thread of the process on the one CPU."""
+    for task in threads(pid):
+        try:
+            os.sched_setaffinity(int(task), {cpu})
+        except ProcessLookupError:
+            pass  # a thread that ended meanwhile
+
+
+def measuring_cpus():
+    """The CPUs for the clients and for their X servers: the last two this process may use."""
+    usable = sorted(os.sched_getaffinity(0))
+    return usable[-1], usable[-2] if len(usable) > 1 else usable[-1]
 
 
 def wake_ups(pid):
@@ -90,6 +108,10 @@ def measure(factor, floors, samples=5, seconds=2.0, tapix_directory=None):
 
         pairs = [(tapix.process.pid, servers[0].process.pid)] + [
             (process.pid, server.process.pid) for process, server in zip(floor_processes, servers[1:])]
+        client_cpu, server_cpu = measuring_cpus()
+        for client, server in pairs:
+            pin(client, client_cpu)
+            pin(server, server_cpu)
         measured = [([], [], []) for _ in pairs]
         try:
             for _ in range(samples):
