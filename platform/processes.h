@@ -14,3 +14,8 @@
 // ("Segmentation fault").
 std::optional<std::string> runInChildProcess(const std::function<std::string()>& work,
                                              std::string& failure);
+
+// True in a child that runInChildProcess started. The child shares the window system's
+// connection with the program and must neither use it nor wait for anything the program
+// answers the window meanwhile.
+bool inChildProcess();

@@ -1,16 +1,23 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // Work run in a child process: its answer comes back byte for byte, a crash is told apart
-// from an answer, and the parent's signal handlers (which save its work) never run there.
+// from an answer, the parent's signal handlers (which save its work) never run there, and
+// a child never waits on a pipe, which only the parent may do while it answers the window.
 #include "support/posix_only.h"
 
 #if TAPIX_POSIX_MACHINERY
 
+#include "platform/files.h"
 #include "platform/processes.h"
+#include "support/temporary_directory.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
+#include <cstdint>
 #include <string>
+#include <sys/stat.h>
+#include <vector>
 
 namespace {
 
@@ -74,6 +81,27 @@ TEST(ChildProcess, ASignalThatAsksTheParentToLeaveEndsTheChildWithoutTheParentsH
     EXPECT_FALSE(answer.has_value()) << *answer;
     EXPECT_EQ(failure, "Terminated");
     EXPECT_EQ(handled, 0);
+}
+
+// A file that was regular when the program looked and is a pipe by the time the child
+// opens it: waiting for its data there would answer the window from the child.
+TEST(ChildProcess, AFileReplacedByAPipeIsRefusedAtOnceNotWaitedOn)
+{
+    TemporaryDirectory directory;
+    const std::string pipe = directory.file("picture.png");
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    std::string failure;
+    const auto started = std::chrono::steady_clock::now();
+    const std::optional<std::string> answer = runInChildProcess(
+        [&pipe] {
+            std::vector<std::uint8_t> bytes;
+            std::string reason;
+            return (readInputFile(pipe, 6912, bytes, reason) ? "read: " : "refused: ") + reason;
+        },
+        failure);
+    ASSERT_TRUE(answer.has_value()) << failure;
+    EXPECT_EQ(*answer, "refused: it was replaced while it was opened");
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "platform/new_file.h"
 #include "platform/posix/posix_files.h"
 #include "platform/posix/posix_mapped_inputs.h"
+#include "platform/processes.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -493,6 +494,13 @@ bool readInputFile(const std::string& name, std::size_t maxBytes, std::vector<st
     }
     if (S_ISDIR(status.st_mode)) {
         reason = reasonOf(EISDIR);
+        close(descriptor);
+        return false;
+    }
+    if (!S_ISREG(status.st_mode) && inChildProcess()) {
+        // A child is given regular files only: this one was swapped for a pipe or device
+        // after the program looked, and waiting for its data would answer the window here.
+        reason = "it was replaced while it was opened";
         close(descriptor);
         return false;
     }

@@ -12,6 +12,8 @@
 
 namespace {
 
+bool childProcess = false;
+
 bool writeAll(int fd, const char* bytes, std::size_t size)
 {
     while (size > 0) {
@@ -50,6 +52,11 @@ std::string readAll(int fd)
 
 }  // namespace
 
+bool inChildProcess()
+{
+    return childProcess;
+}
+
 std::optional<std::string> runInChildProcess(const std::function<std::string()>& work,
                                              std::string& failure)
 {
@@ -64,6 +71,7 @@ std::optional<std::string> runInChildProcess(const std::function<std::string()>&
     pthread_sigmask(SIG_SETMASK, &all, &previous);
     const pid_t child = fork();
     if (child == 0) {
+        childProcess = true;
         struct sigaction standard { };
         standard.sa_handler = SIG_DFL;
         sigemptyset(&standard.sa_mask);
