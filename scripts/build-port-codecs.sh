@@ -109,7 +109,8 @@ rm -f "$prefix/lib/libz.a"
 cp "$zlib_source/zlib.h" "$zlib_source/zconf.h" "$prefix/include/"
 
 # libspectrum, configured as a cross build with that zlib and without bzip2, libgcrypt or
-# audiofile. A build folder configured otherwise before starts again.
+# audiofile. A build folder configured otherwise before starts again. Its messages name
+# its source files, as the system's library names them, not the folder they were built in.
 spectrum_build=$build/libspectrum-build
 rm -rf "$spectrum_build"
 mkdir -p "$spectrum_build"
@@ -117,7 +118,8 @@ mkdir -p "$spectrum_build"
   "${configure[@]}" "$spectrum_source/configure" --host="$host" --build=x86_64-pc-linux-gnu \
     --prefix="$prefix" --disable-shared --enable-static --with-fake-glib --with-zlib \
     --without-libgcrypt --without-bzip2 --without-libaudiofile \
-    CPPFLAGS="-I$prefix/include" LDFLAGS="-L$prefix/lib" >configure.log 2>&1 &&
+    CPPFLAGS="-I$prefix/include" LDFLAGS="-L$prefix/lib" \
+    CFLAGS="-O2 -ffile-prefix-map=$spectrum_source/=" >configure.log 2>&1 &&
   grep -q '^zlib support: yes' configure.log &&
   "${make[@]}" -j "$jobs" >make.log 2>&1 && make install >install.log 2>&1) || {
   echo "tapix: libspectrum did not build for $port; see $spectrum_build/*.log" >&2

@@ -43,6 +43,11 @@ trap 'wineserver -k 2>/dev/null || true' EXIT
 step ports-wine start_wine
 
 step ports-windows-build "$root/scripts/build-windows.sh"
+# What a port prints names no folder of the machine it was built on.
+no_build_folders() {
+  ! grep -l -F "$tapix_cache/sources/" "$@"
+}
+step ports-windows-paths no_build_folders "$root/build-windows/tapix.exe" "$root/build-windows/tapix-convert.exe"
 # The soak test's million passes run on Linux, as do the tests whose oracles are programs
 # of the Linux machine (ImageMagick, tzxlist, pasmo, z80asm, the C compilers, Fuse's
 # snapshot tools, script's terminal, bzip2); everything else,
@@ -65,6 +70,7 @@ wine_smoke() (
 step ports-wine-smoke wine_smoke
 
 step ports-web-build "$root/scripts/build-web.sh"
+step ports-web-paths no_build_folders "$root/build-web/tapix.wasm"
 web_smoke() (
   cd "$root/tests/web" && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --silent &&
     node smoke.mjs "$root/build-web" "$scripted_run" "$root/app/tapix.cpp"
