@@ -9,17 +9,15 @@
 //   node smoke.mjs PAGE_FOLDER SCRIPTED_RUN TICKER_SOURCE
 import { execFileSync } from "node:child_process";
 import fs from "node:fs";
-import http from "node:http";
 import os from "node:os";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
-import puppeteer from "puppeteer-core";
+import { Height, Width, canvasLayout, countWakeUps, launchChromium, median, programReady, serve, sleep,
+  tickerAgainstFloor, waitFor, wakeUpsPerSecond } from "./page_cost.mjs";
 
 const [pageFolder, scriptedRun, tickerSource] = process.argv.slice(2).map((given) => path.resolve(given));
 const testFolder = path.dirname(fileURLToPath(import.meta.url));
 const repository = path.resolve(testFolder, "../..");
-const Width = 640;
-const Height = 480;
 const Palette = [
   0x000000, 0x0000aa, 0x00aa00, 0x00aaaa, 0xaa0000, 0xaa00aa, 0xaa5500, 0xaaaaaa,
   0x555555, 0x5555ff, 0x55ff55, 0x55ffff, 0xff5555, 0xff55ff, 0xffff55, 0xffffff,
@@ -58,23 +56,6 @@ const failures = [];
 function check(condition, message) {
   if (!condition) failures.push(message);
   console.log(`${condition ? "ok  " : "FAIL"} ${message}`);
-}
-
-// The page's folder, and the floor pages of this one under /floor/.
-function serve(folder) {
-  const types = { ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm" };
-  const server = http.createServer((request, response) => {
-    const asked = path.normalize(decodeURIComponent(request.url.split("?")[0]));
-    const name = asked.startsWith("/floor/") ? path.join(testFolder, asked.slice("/floor/".length))
-      : path.join(folder, asked);
-    const file = name.endsWith("/") ? path.join(name, "index.html") : name;
-    fs.readFile(file, (error, data) => {
-      if (error) { response.writeHead(404); response.end(); return; }
-      response.writeHead(200, { "Content-Type": types[path.extname(file)] || "application/octet-stream" });
-      response.end(data);
-    });
-  });
-  return new Promise((resolve) => server.listen(0, "127.0.0.1", () => resolve(server)));
 }
 
 function scriptedPasses(steps, opened) {
@@ -122,15 +103,6 @@ function differences(real, expected, pointer) {
   return found;
 }
 
-async function waitFor(condition, timeout = 5000) {
-  const deadline = Date.now() + timeout;
-  while (Date.now() < deadline) {
-    if (await condition()) return true;
-    await new Promise((resolve) => setTimeout(resolve, 100));
-  }
-  return condition();
-}
-
 // CPU seconds of chromium's processes over the given time, as shares of one core: all of
 // them, and the renderers alone.
 async function cpuShare(browserSession, seconds) {
@@ -145,47 +117,6 @@ async function cpuShare(browserSession, seconds) {
   return { all: (after.all - before.all) / seconds, renderer: (after.renderer - before.renderer) / seconds };
 }
 const percent = (share) => `${(100 * share.all).toFixed(1)}% (renderer ${(100 * share.renderer).toFixed(1)}%)`;
-// The renderers' CPU over the given time as a share of one core, to the nanosecond: the
-// kernel's run time of each of their threads (/proc/PID/task/*/schedstat).
-async function rendererShare(browserSession, seconds) {
-  const sample = async () => {
-    const processes = (await browserSession.send("SystemInfo.getProcessInfo")).processInfo;
-    let total = 0;
-    for (const { id } of processes.filter((process) => process.type === "renderer")) {
-      for (const thread of fs.readdirSync(`/proc/${id}/task`, { withFileTypes: false })) {
-        try {
-          total += Number(fs.readFileSync(`/proc/${id}/task/${thread}/schedstat`, "utf8").split(" ")[0]);
-        } catch { /* a thread that has just ended */ }
-      }
-    }
-    return total;
-  };
-  const before = await sample();
-  await sleep(seconds * 1000);
-  return (await sample() - before) / (seconds * 1e9);
-}
-const sleep = (milliseconds) => new Promise((resolve) => setTimeout(resolve, milliseconds));
-const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
-
-// Injected before the page's own scripts: every timer, interval and animation frame
-// callback and every message posted to the page counts as a wake-up as it runs.
-function countWakeUps() {
-  window.tapixWakeUps = 0;
-  const counted = (callback) => function (...given) {
-    ++window.tapixWakeUps;
-    return typeof callback === "function" ? callback.apply(this, given) : undefined;
-  };
-  const [timeout, interval, frame] = [window.setTimeout, window.setInterval, window.requestAnimationFrame];
-  window.setTimeout = (callback, ...rest) => timeout(counted(callback), ...rest);
-  window.setInterval = (callback, ...rest) => interval(counted(callback), ...rest);
-  window.requestAnimationFrame = (callback) => frame(counted(callback));
-  window.addEventListener("message", () => ++window.tapixWakeUps, true);
-}
-async function wakeUpsPerSecond(page, seconds) {
-  const before = await page.evaluate(() => window.tapixWakeUps);
-  await sleep(seconds * 1000);
-  return ((await page.evaluate(() => window.tapixWakeUps)) - before) / seconds;
-}
 
 // Hands the page a file as a drop on the canvas would.
 async function dropOnCanvas(page, name, bytes) {
@@ -200,8 +131,9 @@ async function dropOnCanvas(page, name, bytes) {
 }
 
 // The running ticker's budget over the floor page's renderer CPU: the median of the
-// ratios of turns taken side by side. The aim is 1.1x; the page comes to 1.07-1.33x on a
-// loaded machine (0.92-1.02x in quieter runs), so the check is set where it holds.
+// ratios of turns taken side by side. The aim, 1.1x, is bench/page_cost.mjs's budget; the
+// page comes to 1.07-1.33x on a loaded machine (0.92-1.02x in quieter runs), so the check
+// is set where it holds.
 const TickerBudget = 1.4;
 const Turns = 7;
 const TurnSeconds = 3;
@@ -212,12 +144,7 @@ const downloads = fs.mkdtempSync(path.join(os.tmpdir(), "tapix-downloads-"));
 const scripted = fs.mkdtempSync(path.join(os.tmpdir(), "tapix-scripted-"));
 const opened = fs.mkdtempSync(path.join(os.tmpdir(), "tapix-opened-"));
 for (const [name, source] of Object.entries(Opened)) fs.copyFileSync(path.join(repository, source), path.join(opened, name));
-const args = ["--headless", "--disable-gpu", "--no-first-run", "--disable-background-networking",
-  "--disable-component-update", "--disable-sync", `--user-data-dir=${profile}`,
-  "--window-size=1400,1100"];
-if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
-const browser = await puppeteer.launch({ executablePath: "/usr/bin/chromium", headless: true, args,
-  defaultViewport: { width: 1400, height: 1100 } });
+const browser = await launchChromium(profile);
 try {
   const page = await browser.newPage();
   const browserSession = await browser.target().createCDPSession();
@@ -236,18 +163,10 @@ try {
   const origin = `http://127.0.0.1:${server.address().port}/`;
   await page.goto(`${origin}index.html`);
 
-  const ready = await waitFor(() => page.evaluate(() => {
-    const canvas = document.getElementById("canvas");
-    return canvas.width === 640 && canvas.style.width !== "";
-  }), 15000);
+  const ready = await programReady(page);
   check(ready, "the page starts the program and scales its 640x480 canvas");
-  const box = await page.evaluate(() => {
-    const rect = document.getElementById("canvas").getBoundingClientRect();
-    return { x: rect.left, y: rect.top, width: rect.width };
-  });
-  const factor = box.width / Width;
+  const { factor, at } = await canvasLayout(page);
   check(Number.isInteger(factor) && factor >= 2, `the canvas is shown at a whole factor (${factor})`);
-  const at = ([x, y]) => [box.x + x * factor + factor / 2, box.y + y * factor + factor / 2];
 
   // Idle before any input: the ticker waits for the first click.
   const idle = await cpuShare(browserSession, 2);
@@ -336,58 +255,11 @@ try {
   const kept = await page.evaluate(() => Module.savedFiles?.["0001.scr"]?.length);
   check(kept === 6912, "the page keeps a copy of 0001.scr in its memory");
 
-  // The running ticker against the floor page, one of them running at a time, in turns
-  // whose order alternates; the stopped one wakes no timer.
-  // The floor page counts its wake-ups as the program's page does, at the same cost.
-  const floor = await browser.newPage();
-  await floor.evaluateOnNewDocument(countWakeUps);
-  await floor.goto(`${origin}floor/ticker_floor.html?factor=${factor}`);
-  const program = [];
-  const least = [];
-  const passes = [];
-  // A click on the ticker starts or stops it; whether it runs shows in the wake-ups.
-  const runTicker = async (run) => {
-    for (let tries = 0; tries < 3; ++tries) {
-      if ((await wakeUpsPerSecond(page, 0.3) > 20) === run) return;
-      await page.mouse.move(...at([100, 440]));
-      await page.mouse.down();
-      await sleep(60);
-      await page.mouse.up();
-      await page.mouse.move(...at(Harmless));
-      await sleep(300);
-    }
-  };
-  const measureProgram = async () => {
-    await page.bringToFront();
-    await runTicker(true);
-    await sleep(700);
-    const woken = await page.evaluate(() => window.tapixWakeUps);
-    program.push(await rendererShare(browserSession, TurnSeconds));
-    passes.push(((await page.evaluate(() => window.tapixWakeUps)) - woken) / TurnSeconds);
-    await runTicker(false);
-  };
-  const measureFloor = async () => {
-    await floor.bringToFront();
-    await floor.evaluate(() => window.floorRuns(true));
-    await sleep(1000);
-    least.push(await rendererShare(browserSession, TurnSeconds));
-    await floor.evaluate(() => window.floorRuns(false));
-  };
+  // The running ticker against the floor page, in turns; the stopped one wakes no timer.
   // The figures scatter with the machine's load: a miss is measured once more, and the
   // second measurement decides.
-  let ratio = Infinity;
-  for (let attempt = 0; attempt < 2 && ratio > TickerBudget; ++attempt) {
-    for (const list of [program, least, passes]) list.length = 0;
-    for (let turn = 0; turn < Turns; ++turn) {
-      for (const measure of turn % 2 === 0 ? [measureProgram, measureFloor] : [measureFloor, measureProgram]) {
-        await measure();
-      }
-    }
-    // Each turn of the program against the floor's turn beside it, under the same load.
-    ratio = median(program.map((share, turn) => share / least[turn]));
-  }
-  await floor.close();
-  await page.bringToFront();
+  const { program, least, passes, ratio } = await tickerAgainstFloor({ browser, browserSession, page, origin,
+    park: Harmless, turns: Turns, turnSeconds: TurnSeconds, budget: TickerBudget, attempts: 2 });
   // The wake-ups the idle checks found none of are counted: the ticker's passes are.
   check(Math.min(...passes) >= 50,
     `the running ticker's passes are counted as wake-ups (${passes.map(Math.round).join(" ")} a second)`);
