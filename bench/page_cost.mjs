@@ -8,7 +8,7 @@
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
-import { countWakeUps, launchChromium, median, programReady, serve, tickerAgainstFloor }
+import { RunningPasses, countWakeUps, launchChromium, median, programReady, serve, tickerAgainstFloor }
   from "../tests/web/page_cost.mjs";
 
 const Budget = 1.1;
@@ -28,9 +28,9 @@ try {
   await page.goto(`${origin}index.html`);
   if (!(await programReady(page))) throw new Error("the page did not start the program");
   const { program, least, passes, ratio } = await tickerAgainstFloor({ browser, browserSession, page, origin,
-    park: [520, 300], turns, turnSeconds: TurnSeconds });
+    turns, turnSeconds: TurnSeconds });
   const shares = (list) => list.map((share) => (100 * share).toFixed(1)).join(" ");
-  met = ratio <= Budget && Math.min(...passes) >= 50;
+  met = ratio <= Budget && Math.min(...passes) >= RunningPasses;
   console.log(`The running ticker in the page, renderer CPU as a share of one core (${turns} turns of ` +
     `${TurnSeconds} s):\n  page ${shares(program)} (median ${(100 * median(program)).toFixed(1)}%)\n` +
     `  putImageData floor ${shares(least)} (median ${(100 * median(least)).toFixed(1)}%)\n` +

@@ -3,7 +3,8 @@
 # Builds the benchmarks (Release, in build-bench) and runs them: each benchmark beside
 # its floor, then their ratios and the budgets; then the real window's whole cost of a
 # ticker frame beside its floor programs under Xvfb, and the web page's running ticker
-# beside its floor page in headless chromium. Ends with status 1 when a budget is missed. Arguments go to the benchmark program (for example --benchmark_filter=Present).
+# beside its floor page in headless chromium. Ends with status 1 when a budget is missed.
+# Arguments go to the benchmark program (for example --benchmark_filter=Present).
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 

@@ -12,8 +12,13 @@ import puppeteer from "puppeteer-core";
 const testFolder = path.dirname(fileURLToPath(import.meta.url));
 export const Width = 640;
 export const Height = 480;
-// Where a click starts or stops the ticker.
-const TickerPoint = [100, 440];
+// Where a click starts or stops the ticker, and a screen pixel where the pointer changes
+// nothing.
+export const TickerPoint = [100, 440];
+export const Harmless = [520, 300];
+// The least of the running ticker's passes a second in a turn that counts: fewer, and it
+// did not run.
+export const RunningPasses = 50;
 // Until the logo has scrolled out and only the dot rows change, as on the floor page.
 const LogoSeconds = 6;
 
@@ -116,13 +121,13 @@ export async function rendererShare(browserSession, seconds) {
   return (await sample() - before) / (seconds * 1e9);
 }
 
-// The program's running ticker (page, with the pointer parked at the screen pixel park
-// between clicks) against a fresh floor page at the same factor, one of them running at a
+// The program's running ticker (page, with the pointer parked where it is harmless between
+// clicks) against a fresh floor page at the same factor, one of them running at a
 // time, in turns whose order alternates: the program's shares, the floor's, the program's
 // passes a second, and the median over the turns of the program's turn against the floor's
 // beside it, under the same load. Past the budget, the turns are taken again (up to
 // attempts in all) and the last ones decide.
-export async function tickerAgainstFloor({ browser, browserSession, page, origin, park,
+export async function tickerAgainstFloor({ browser, browserSession, page, origin,
   turns, turnSeconds, budget = Infinity, attempts = 1 }) {
   const { factor, at } = await canvasLayout(page);
   const floor = await browser.newPage();
@@ -137,7 +142,7 @@ export async function tickerAgainstFloor({ browser, browserSession, page, origin
       await page.mouse.down();
       await sleep(60);
       await page.mouse.up();
-      await page.mouse.move(...at(park));
+      await page.mouse.move(...at(Harmless));
       await sleep(300);
     }
   };

@@ -12,8 +12,8 @@ import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
-import { Height, Width, canvasLayout, countWakeUps, launchChromium, median, programReady, serve, sleep,
-  tickerAgainstFloor, waitFor, wakeUpsPerSecond } from "./page_cost.mjs";
+import { Harmless, Height, RunningPasses, TickerPoint, Width, canvasLayout, countWakeUps, launchChromium,
+  median, programReady, serve, sleep, tickerAgainstFloor, waitFor, wakeUpsPerSecond } from "./page_cost.mjs";
 
 const [pageFolder, scriptedRun, tickerSource] = process.argv.slice(2).map((given) => path.resolve(given));
 const testFolder = path.dirname(fileURLToPath(import.meta.url));
@@ -22,7 +22,6 @@ const Palette = [
   0x000000, 0x0000aa, 0x00aa00, 0x00aaaa, 0xaa0000, 0xaa00aa, 0xaa5500, 0xaaaaaa,
   0x555555, 0x5555ff, 0x55ff55, 0x55ffff, 0xff5555, 0xff55ff, 0xffff55, 0xffffff,
 ];
-const Harmless = [520, 300];
 // Files opened in the page, under the names the page is given them by.
 const Opened = {
   "screen.scr": "tests/data/convert/copy.scr.golden",
@@ -34,7 +33,7 @@ const Opened = {
 // Each step: a click at a screen pixel, a key typed with the pointer out of the way (with
 // Ctrl: its control code), or a file opened with the file button or dropped on the canvas.
 const Steps = [
-  { click: [100, 440] }, // stop the ticker before it starts
+  { click: TickerPoint }, // stop the ticker before it starts
   { click: [40, 40] },   // select cell (2, 1)
   { click: [512, 16] },  // set pixel (0, 0)
   { key: "s" },          // save 0001.scr
@@ -259,9 +258,9 @@ try {
   // The figures scatter with the machine's load: a miss is measured once more, and the
   // second measurement decides.
   const { program, least, passes, ratio } = await tickerAgainstFloor({ browser, browserSession, page, origin,
-    park: Harmless, turns: Turns, turnSeconds: TurnSeconds, budget: TickerBudget, attempts: 2 });
+    turns: Turns, turnSeconds: TurnSeconds, budget: TickerBudget, attempts: 2 });
   // The wake-ups the idle checks found none of are counted: the ticker's passes are.
-  check(Math.min(...passes) >= 50,
+  check(Math.min(...passes) >= RunningPasses,
     `the running ticker's passes are counted as wake-ups (${passes.map(Math.round).join(" ")} a second)`);
   const shares = (list) => list.map((share) => (100 * share).toFixed(1)).join(" ");
   console.log(`renderer cpu, share of one core: ticker running ${shares(program)} (median ` +
