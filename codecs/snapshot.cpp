@@ -4,9 +4,14 @@
 
 #include "codecs/packed_input.h"
 #include "codecs/spectrum_library.h"
+#include "codecs/szx_chunks.h"
 #include "model/screen_image.h"
 
 #include <libspectrum.h>
+
+#include <cstddef>
+#include <optional>
+#include <string>
 
 namespace {
 
@@ -15,6 +20,7 @@ namespace {
 constexpr int ScreenPage = 5;
 constexpr int ShadowScreenPage = 7;
 constexpr libspectrum_byte ShadowScreenBit = 0x08;
+constexpr std::size_t PageBytes = 16384;
 
 libspectrum_id_t snapshotType(InputKind kind)
 {
@@ -35,6 +41,20 @@ int shownPage(const SpectrumFunctions& spectrum, libspectrum_snap* snap)
         : ScreenPage;
 }
 
+// The length a packed page unpacks to, up to a page; none when its stream is damaged or
+// runs longer, which the library refuses itself.
+std::optional<std::size_t> unpackedLength(const SpectrumFunctions& spectrum,
+                                          std::span<const std::uint8_t> stream)
+{
+    libspectrum_byte* page = nullptr;
+    std::size_t length = PageBytes;
+    if (spectrum.zlibInflate(stream.data(), stream.size(), &page, &length) !=
+        LIBSPECTRUM_ERROR_NONE)
+        return std::nullopt;
+    spectrum.libraryFree(page);
+    return length;
+}
+
 }  // namespace
 
 bool snapshotScreenBytes(std::span<const std::uint8_t> bytes, InputKind kind,
@@ -48,6 +68,20 @@ bool snapshotScreenBytes(std::span<const std::uint8_t> bytes, InputKind kind,
     if (!unpackedForLibrary(bytes, storage, file, reason)) {
         reason = "not a readable snapshot: " + reason;
         return false;
+    }
+    ScreenChunks szx;
+    if (kind == InputKind::Szx) {
+        szx = screenChunksOfSzx(file);
+        for (const auto& [page, stream] : szx.packed) {
+            const std::optional<std::size_t> length = unpackedLength(*spectrum, stream);
+            if (length && *length < PageBytes) {
+                reason = "not a readable snapshot: its page " + std::to_string(page) +
+                    " unpacks to " + std::to_string(*length) + " of " + std::to_string(PageBytes) +
+                    " bytes";
+                return false;
+            }
+        }
+        file = szx.file;
     }
     libspectrum_snap* snap = spectrum->snapAlloc();
     const libspectrum_error read =

@@ -27,6 +27,7 @@ struct SpectrumFunctions {
     decltype(&libspectrum_malloc) libraryMalloc = nullptr;
     decltype(&libspectrum_free) libraryFree = nullptr;
     decltype(&libspectrum_snap_out_128_memoryport) snapPagingPort = nullptr;
+    decltype(&libspectrum_zlib_inflate) zlibInflate = nullptr;
     decltype(&libspectrum_tape_alloc) tapeAlloc = nullptr;
     decltype(&libspectrum_tape_free) tapeFree = nullptr;
     decltype(&libspectrum_tape_read) tapeRead = nullptr;

@@ -147,22 +147,66 @@ void appendChunk(Bytes& szx, const char* id, const Bytes& data)
     szx.insert(szx.end(), data.begin(), data.end());
 }
 
-// .szx: "ZXST", version 1.4, a 48K machine, and RAMP chunks of pages 5, 2 and 0 stored
-// uncompressed; without RAMP chunks it holds no memory.
-Bytes szxSnapshot(bool withMemory)
+// zlib's stream of `data` (at most 65535 bytes) in one stored block, as a deflater may
+// write what does not shrink.
+Bytes zlibStored(const Bytes& data)
+{
+    Bytes stream = {0x78, 0x01, 0x01};
+    appendWord(stream, static_cast<int>(data.size()));
+    appendWord(stream, static_cast<int>(~data.size() & 0xFFFF));
+    stream.insert(stream.end(), data.begin(), data.end());
+    std::uint32_t a = 1, b = 0;
+    for (std::uint8_t byte : data) {
+        a = (a + byte) % 65521;
+        b = (b + a) % 65521;
+    }
+    for (int shift = 24; shift >= 0; shift -= 8)
+        stream.push_back(static_cast<std::uint8_t>(((b << 16 | a) >> shift) & 0xFF));
+    return stream;
+}
+
+// A RAMP chunk's body: flags (bit 0, packed with zlib), the page, its bytes.
+Bytes rampChunk(int page, const Bytes& data, bool packed)
+{
+    Bytes chunk;
+    appendWord(chunk, packed ? 1 : 0);
+    chunk.push_back(static_cast<std::uint8_t>(page));
+    const Bytes stored = packed ? zlibStored(data) : data;
+    chunk.insert(chunk.end(), stored.begin(), stored.end());
+    return chunk;
+}
+
+Bytes sampleRamPage(std::size_t index)
+{
+    const Bytes ram = sampleRam();
+    return Bytes(ram.begin() + static_cast<long>(index * PageBytes),
+                 ram.begin() + static_cast<long>((index + 1) * PageBytes));
+}
+
+// .szx: "ZXST", version 1.4, a 48K machine, and the given RAMP chunks.
+Bytes szxWith(std::initializer_list<Bytes> ramps)
 {
     Bytes szx = {'Z', 'X', 'S', 'T', 1, 4, 1, 0};
-    if (withMemory) {
-        const Bytes ram = sampleRam();
-        const std::pair<int, std::size_t> pages[] = {{5, 0}, {2, PageBytes}, {0, 2 * PageBytes}};
-        for (const auto& [page, start] : pages) {
-            Bytes chunk = {0, 0, static_cast<std::uint8_t>(page)};
-            chunk.insert(chunk.end(), ram.begin() + static_cast<long>(start),
-                         ram.begin() + static_cast<long>(start + PageBytes));
-            appendChunk(szx, "RAMP", chunk);
-        }
-    }
+    for (const Bytes& ramp : ramps)
+        appendChunk(szx, "RAMP", ramp);
     return szx;
+}
+
+// Pages 5, 2 and 0, stored as they are or packed; without them it holds no memory.
+Bytes szxSnapshot(bool withMemory, bool packed = false)
+{
+    if (!withMemory)
+        return szxWith({});
+    return szxWith({rampChunk(5, sampleRamPage(0), packed), rampChunk(2, sampleRamPage(1), packed),
+                    rampChunk(0, sampleRamPage(2), packed)});
+}
+
+// The screen's page twice, a blank one and then the sample, the last being the one read,
+// after a page that no Spectrum has.
+Bytes szxRepeatingItsScreen()
+{
+    return szxWith({rampChunk(40, Bytes(PageBytes, 0x55), true),
+                    rampChunk(5, Bytes(PageBytes, 0), true), rampChunk(5, sampleRamPage(0), true)});
 }
 
 // One .tap block: length, flag, bytes, XOR checksum.
@@ -267,6 +311,18 @@ INSTANTIATE_TEST_SUITE_P(
         GoodInput{"SzxBySignature", "no-extension",
                   [] {
                       return szxSnapshot(true);
+                  }},
+        GoodInput{"SzxPacked", "game.szx",
+                  [] {
+                      return szxSnapshot(true, true);
+                  }},
+        // Found by fuzzing: the memory of the first screen page was lost.
+        GoodInput{"SzxRepeatingItsScreen", "game.szx", szxRepeatingItsScreen},
+        GoodInput{"SzxWithRegistersCutShort", "game.szx",
+                  [] {
+                      Bytes szx = szxSnapshot(true);
+                      appendChunk(szx, "Z80R", Bytes(3, 0));
+                      return szx;
                   }},
         GoodInput{
             "TapWithHeader", "game.tap",
@@ -573,6 +629,10 @@ INSTANTIATE_TEST_SUITE_P(
                  "not a readable snapshot: libspectrum_read_z80_header: unknown header length 0"},
         BadInput{"SzxWithoutMemory", "empty.szx", textOf(szxSnapshot(false)), true,
                  "the snapshot holds no memory at 16384"},
+        // A packed page that unpacks short was read past its end.
+        BadInput{"SzxScreenUnpackingShort", "short.szx",
+                 textOf(szxWith({rampChunk(5, Bytes(100, 0x42), true)})), true,
+                 "not a readable snapshot: its page 5 unpacks to 100 of 16384 bytes"},
         BadInput{"TapTooShort", "short.tap", std::string("\x13\x00\x00\x03", 4), true,
                  "not a readable tape: libspectrum_tap_read: not enough data in buffer"},
         BadInput{"TapWithoutScreen", "program.tap",

@@ -23,6 +23,7 @@ bool bindSpectrumFunctions(SpectrumFunctions& f, std::string&)
     f.libraryMalloc = libspectrum_malloc;
     f.libraryFree = libspectrum_free;
     f.snapPagingPort = libspectrum_snap_out_128_memoryport;
+    f.zlibInflate = libspectrum_zlib_inflate;
     f.tapeAlloc = libspectrum_tape_alloc;
     f.tapeFree = libspectrum_tape_free;
     f.tapeRead = libspectrum_tape_read;

@@ -27,6 +27,7 @@ bool bindSpectrumFunctions(SpectrumFunctions& f, std::string& reason)
         findSymbol(library, "libspectrum_malloc", f.libraryMalloc) &&
         findSymbol(library, "libspectrum_free", f.libraryFree) &&
         findSymbol(library, "libspectrum_snap_out_128_memoryport", f.snapPagingPort) &&
+        findSymbol(library, "libspectrum_zlib_inflate", f.zlibInflate) &&
         findSymbol(library, "libspectrum_tape_alloc", f.tapeAlloc) &&
         findSymbol(library, "libspectrum_tape_free", f.tapeFree) &&
         findSymbol(library, "libspectrum_tape_read", f.tapeRead) &&
