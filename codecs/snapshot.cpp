@@ -5,6 +5,7 @@
 #include "codecs/packed_input.h"
 #include "codecs/spectrum_library.h"
 #include "codecs/szx_chunks.h"
+#include "codecs/z80_snapshot_blocks.h"
 #include "model/screen_image.h"
 
 #include <libspectrum.h>
@@ -12,6 +13,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -55,6 +57,25 @@ std::optional<std::size_t> unpackedLength(const SpectrumFunctions& spectrum,
     return length;
 }
 
+// A .szx as screenChunksOfSzx cuts it down, its packed screen pages checked whole.
+bool szxForLibrary(const SpectrumFunctions& spectrum, std::span<const std::uint8_t> bytes,
+                   std::vector<std::uint8_t>& storage, std::span<const std::uint8_t>& file,
+                   std::string& reason)
+{
+    ScreenChunks szx = screenChunksOfSzx(bytes);
+    for (const auto& [page, stream] : szx.packed) {
+        const std::optional<std::size_t> length = unpackedLength(spectrum, stream);
+        if (length && *length < PageBytes) {
+            reason = "its page " + std::to_string(page) + " unpacks to " + std::to_string(*length) +
+                " of " + std::to_string(PageBytes) + " bytes";
+            return false;
+        }
+    }
+    storage = std::move(szx.file);
+    file = storage;
+    return true;
+}
+
 }  // namespace
 
 bool snapshotScreenBytes(std::span<const std::uint8_t> bytes, InputKind kind,
@@ -69,19 +90,14 @@ bool snapshotScreenBytes(std::span<const std::uint8_t> bytes, InputKind kind,
         reason = "not a readable snapshot: " + reason;
         return false;
     }
-    ScreenChunks szx;
-    if (kind == InputKind::Szx) {
-        szx = screenChunksOfSzx(file);
-        for (const auto& [page, stream] : szx.packed) {
-            const std::optional<std::size_t> length = unpackedLength(*spectrum, stream);
-            if (length && *length < PageBytes) {
-                reason = "not a readable snapshot: its page " + std::to_string(page) +
-                    " unpacks to " + std::to_string(*length) + " of " + std::to_string(PageBytes) +
-                    " bytes";
-                return false;
-            }
-        }
-        file = szx.file;
+    // The file cut down where the library would read it unsafely.
+    std::vector<std::uint8_t> cut;
+    const bool readable = kind == InputKind::Z80 ? z80ForLibrary(file, cut, file, reason)
+        : kind == InputKind::Szx                 ? szxForLibrary(*spectrum, file, cut, file, reason)
+                                                 : true;
+    if (!readable) {
+        reason = "not a readable snapshot: " + reason;
+        return false;
     }
     libspectrum_snap* snap = spectrum->snapAlloc();
     const libspectrum_error read =

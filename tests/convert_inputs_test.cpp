@@ -109,34 +109,59 @@ Bytes z80Version1()
     return z80;
 }
 
-// Versions 2 (23 more header bytes) and 3 (54): pages 8, 4 and 5 of a 48K machine, the
-// screen's page 8 compressed or, in version 3, stored whole (length 0xFFFF).
-Bytes z80Version(int extraHeader, bool storeWhole)
+// A version 2 or 3 block: its length (0xFFFF, stored whole), its page, its bytes.
+Bytes z80Block(int page, const Bytes& data, bool storeWhole)
+{
+    Bytes block;
+    const Bytes stored = storeWhole ? data : z80Compressed(data);
+    appendWord(block, storeWhole ? 0xFFFF : static_cast<int>(stored.size()));
+    block.push_back(static_cast<std::uint8_t>(page));
+    block.insert(block.end(), stored.begin(), stored.end());
+    return block;
+}
+
+// Versions 2 (23 more header bytes) and 3 (54) of a machine (0: 48K, 1: 48K with
+// Interface 1), then the blocks.
+Bytes z80WithBlocks(int extraHeader, std::initializer_list<Bytes> blocks, int hardware = 0)
 {
     Bytes z80 = z80Header(0, false);
     appendWord(z80, extraHeader);
     Bytes extra(static_cast<std::size_t>(extraHeader), 0);
     extra[0] = 0x00;  // PC
     extra[1] = 0x80;
-    extra[2] = 0;  // hardware: 48K
+    extra[2] = static_cast<std::uint8_t>(hardware);
     z80.insert(z80.end(), extra.begin(), extra.end());
-    const Bytes ram = sampleRam();
-    const std::pair<int, std::size_t> pages[] = {{8, 0}, {4, PageBytes}, {5, 2 * PageBytes}};
-    for (const auto& [page, start] : pages) {
-        const Bytes data(ram.begin() + static_cast<long>(start),
-                         ram.begin() + static_cast<long>(start + PageBytes));
-        if (storeWhole) {
-            appendWord(z80, 0xFFFF);
-            z80.push_back(static_cast<std::uint8_t>(page));
-            z80.insert(z80.end(), data.begin(), data.end());
-        } else {
-            const Bytes packed = z80Compressed(data);
-            appendWord(z80, static_cast<int>(packed.size()));
-            z80.push_back(static_cast<std::uint8_t>(page));
-            z80.insert(z80.end(), packed.begin(), packed.end());
-        }
-    }
+    for (const Bytes& block : blocks)
+        z80.insert(z80.end(), block.begin(), block.end());
     return z80;
+}
+
+Bytes sampleRamPage(std::size_t index)
+{
+    const Bytes ram = sampleRam();
+    return Bytes(ram.begin() + static_cast<long>(index * PageBytes),
+                 ram.begin() + static_cast<long>((index + 1) * PageBytes));
+}
+
+// Pages 8, 4 and 5 of a 48K machine (16384, 32768, 49152), compressed or, in version 3,
+// stored whole.
+Bytes z80Version(int extraHeader, bool storeWhole)
+{
+    return z80WithBlocks(extraHeader,
+                         {z80Block(8, sampleRamPage(0), storeWhole),
+                          z80Block(4, sampleRamPage(1), storeWhole),
+                          z80Block(5, sampleRamPage(2), storeWhole)});
+}
+
+// With Interface 1 the library takes page 1 as the interface's ROM; given twice.
+Bytes z80WithInterfaceRomTwice()
+{
+    return z80WithBlocks(
+        54,
+        {z80Block(1, Bytes(PageBytes, 0x11), false), z80Block(1, Bytes(PageBytes, 0x22), false),
+         z80Block(8, sampleRamPage(0), false), z80Block(4, sampleRamPage(1), false),
+         z80Block(5, sampleRamPage(2), false)},
+        1);
 }
 
 void appendChunk(Bytes& szx, const char* id, const Bytes& data)
@@ -174,13 +199,6 @@ Bytes rampChunk(int page, const Bytes& data, bool packed)
     const Bytes stored = packed ? zlibStored(data) : data;
     chunk.insert(chunk.end(), stored.begin(), stored.end());
     return chunk;
-}
-
-Bytes sampleRamPage(std::size_t index)
-{
-    const Bytes ram = sampleRam();
-    return Bytes(ram.begin() + static_cast<long>(index * PageBytes),
-                 ram.begin() + static_cast<long>((index + 1) * PageBytes));
 }
 
 // .szx: "ZXST", version 1.4, a 48K machine, and the given RAMP chunks.
@@ -308,6 +326,7 @@ INSTANTIATE_TEST_SUITE_P(
                   [] {
                       return z80Version(54, true);
                   }},
+        GoodInput{"Z80WithInterfaceRomTwice", "game.z80", z80WithInterfaceRomTwice},
         GoodInput{"SzxBySignature", "no-extension",
                   [] {
                       return szxSnapshot(true);
@@ -629,7 +648,17 @@ INSTANTIATE_TEST_SUITE_P(
                  "not a readable snapshot: libspectrum_read_z80_header: unknown header length 0"},
         BadInput{"SzxWithoutMemory", "empty.szx", textOf(szxSnapshot(false)), true,
                  "the snapshot holds no memory at 16384"},
-        // A packed page that unpacks short was read past its end.
+        // A packed page that unpacks short was read past its end, as was a block whose
+        // last run or whose header is cut short.
+        BadInput{"Z80ScreenUnpackingShort", "short.z80",
+                 textOf(z80WithBlocks(54, {z80Block(8, Bytes(10, 0x42), false)})), true,
+                 "not a readable snapshot: its page 8 unpacks to 10 of 16384 bytes"},
+        BadInput{"Z80RunCutShort", "cut.z80",
+                 textOf(concatenated({z80WithBlocks(54, {}), {2, 0, 8, 0xED, 0xED}})), true,
+                 "not a readable snapshot: its page 8 is cut short"},
+        BadInput{"Z80BlockHeaderCutShort", "cut.z80",
+                 textOf(concatenated({z80Version(54, false), {0x10}})), true,
+                 "not a readable snapshot: its last block is cut short"},
         BadInput{"SzxScreenUnpackingShort", "short.szx",
                  textOf(szxWith({rampChunk(5, Bytes(100, 0x42), true)})), true,
                  "not a readable snapshot: its page 5 unpacks to 100 of 16384 bytes"},
