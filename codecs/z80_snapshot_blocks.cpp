@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "codecs/z80_snapshot_blocks.h"
 
+#include <algorithm>
+#include <array>
 #include <cstddef>
 
 namespace {
@@ -11,28 +13,56 @@ constexpr std::size_t PageBytes = 16384;
 constexpr std::size_t StoredWhole = 0xFFFF;
 constexpr int InterfaceRomPage = 1;
 constexpr std::uint8_t RunMark = 0xED;
+constexpr std::size_t RunBytes = 4;
+constexpr std::uint8_t Version1Packed = 0x20;
+constexpr std::size_t Version1Bytes = 49152;
+constexpr std::array<std::uint8_t, 4> EndMark = {0x00, 0xED, 0xED, 0x00};
 
 std::size_t wordAt(std::span<const std::uint8_t> bytes, std::size_t at)
 {
     return bytes[at] | static_cast<std::size_t>(bytes[at + 1]) << 8;
 }
 
-// ED ED n b stands for n bytes b; anything else for itself. False when the last run is
-// cut short.
-bool unpackedLength(std::span<const std::uint8_t> packed, std::size_t& length)
+// ED ED n b stands for n bytes b; anything else for itself. The library reads a run that
+// starts within the packed bytes whole, whatever follows them; false when that would be
+// past the end of the file (`readable`, from the packed bytes on).
+bool unpackedLength(std::span<const std::uint8_t> readable, std::size_t packed, std::size_t& length)
 {
     length = 0;
     std::size_t at = 0;
-    while (at < packed.size()) {
-        if (at + 1 < packed.size() && packed[at] == RunMark && packed[at + 1] == RunMark) {
-            if (packed.size() - at < 4)
+    while (at < packed) {
+        if (at + 1 < packed && readable[at] == RunMark && readable[at + 1] == RunMark) {
+            if (readable.size() - at < RunBytes)
                 return false;
-            length += packed[at + 2];
-            at += 4;
+            length += readable[at + 2];
+            at += RunBytes;
         } else {
             ++length;
             ++at;
         }
+    }
+    return true;
+}
+
+// Version 1 packs the 48K memory as one block up to the first end mark.
+bool version1Whole(std::span<const std::uint8_t> bytes, std::string& reason)
+{
+    if (bytes.size() < BaseHeaderBytes || (bytes[12] & Version1Packed) == 0)
+        return true;
+    const auto data = bytes.subspan(BaseHeaderBytes);
+    const auto mark = std::search(data.begin(), data.end(), EndMark.begin(), EndMark.end());
+    // Without one the library refuses the file itself.
+    if (mark == data.end())
+        return true;
+    std::size_t unpacked = 0;
+    if (!unpackedLength(data, static_cast<std::size_t>(mark - data.begin()), unpacked)) {
+        reason = "its memory is cut short";
+        return false;
+    }
+    if (unpacked != Version1Bytes) {
+        reason = "its memory unpacks to " + std::to_string(unpacked) + " of " +
+            std::to_string(Version1Bytes) + " bytes";
+        return false;
     }
     return true;
 }
@@ -43,10 +73,10 @@ bool z80ForLibrary(std::span<const std::uint8_t> bytes, std::vector<std::uint8_t
                    std::span<const std::uint8_t>& file, std::string& reason)
 {
     file = bytes;
-    // Version 1, with its program counter in the first header, is one block the library
-    // checks itself; a header cut short it refuses.
+    // Version 1 has its program counter in the first header; a header cut short the
+    // library refuses.
     if (bytes.size() < BaseHeaderBytes + 2 || wordAt(bytes, 6) != 0)
-        return true;
+        return version1Whole(bytes, reason);
     const std::size_t first = BaseHeaderBytes + 2 + wordAt(bytes, BaseHeaderBytes);
     if (first > bytes.size())
         return true;
@@ -73,7 +103,7 @@ bool z80ForLibrary(std::span<const std::uint8_t> bytes, std::vector<std::uint8_t
             break;
         if (length != StoredWhole) {
             std::size_t unpacked = 0;
-            if (!unpackedLength(bytes.subspan(at + BlockHeadBytes, length), unpacked)) {
+            if (!unpackedLength(bytes.subspan(at + BlockHeadBytes), length, unpacked)) {
                 reason = "its page " + std::to_string(page) + " is cut short";
                 return false;
             }

@@ -99,11 +99,15 @@ Bytes z80Header(int programCounter, bool compressed)
     return header;
 }
 
-// Version 1: one compressed block of the 48K, then the end marker 00 ED ED 00.
-Bytes z80Version1()
+// Version 1: one compressed block of the 48K, then the end marker 00 ED ED 00. Memory
+// that ends in zeros ends in a run ED ED n 00, whose 00 starts the first end marker.
+Bytes z80Version1(bool endingInZeros = false)
 {
     Bytes z80 = z80Header(0x8000, true);
-    const Bytes data = z80Compressed(sampleRam());
+    Bytes ram = sampleRam();
+    if (endingInZeros)
+        std::fill(ram.end() - 100, ram.end(), std::uint8_t{0});
+    const Bytes data = z80Compressed(ram);
     z80.insert(z80.end(), data.begin(), data.end());
     z80.insert(z80.end(), {0x00, 0xED, 0xED, 0x00});
     return z80;
@@ -313,7 +317,14 @@ INSTANTIATE_TEST_SUITE_P(
     Layouts, ConvertInputs,
     ::testing::Values(
         GoodInput{"Sna", "game.sna", snaSnapshot},
-        GoodInput{"Z80Version1Compressed", "game.z80", z80Version1},
+        GoodInput{"Z80Version1Compressed", "game.z80",
+                  [] {
+                      return z80Version1();
+                  }},
+        GoodInput{"Z80Version1EndingInZeros", "game.z80",
+                  [] {
+                      return z80Version1(true);
+                  }},
         GoodInput{"Z80Version2", "game.Z80",
                   [] {
                       return z80Version(23, false);
@@ -653,6 +664,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"Z80ScreenUnpackingShort", "short.z80",
                  textOf(z80WithBlocks(54, {z80Block(8, Bytes(10, 0x42), false)})), true,
                  "not a readable snapshot: its page 8 unpacks to 10 of 16384 bytes"},
+        BadInput{"Z80Version1UnpackingShort", "short.z80",
+                 textOf(concatenated({z80Header(0x8000, true), {0x42, 0x00, 0xED, 0xED, 0x00}})),
+                 true, "not a readable snapshot: its memory unpacks to 1 of 49152 bytes"},
         BadInput{"Z80RunCutShort", "cut.z80",
                  textOf(concatenated({z80WithBlocks(54, {}), {2, 0, 8, 0xED, 0xED}})), true,
                  "not a readable snapshot: its page 8 is cut short"},
