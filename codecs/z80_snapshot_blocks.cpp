@@ -8,6 +8,7 @@
 namespace {
 
 constexpr std::size_t BaseHeaderBytes = 30;
+constexpr std::array<std::size_t, 3> SecondHeaderBytes = {23, 54, 55};
 constexpr std::size_t BlockHeadBytes = 3;  // the length word, then the page
 constexpr std::size_t PageBytes = 16384;
 constexpr std::size_t StoredWhole = 0xFFFF;
@@ -47,7 +48,7 @@ bool unpackedLength(std::span<const std::uint8_t> readable, std::size_t packed, 
 // Version 1 packs the 48K memory as one block up to the first end mark.
 bool version1Whole(std::span<const std::uint8_t> bytes, std::string& reason)
 {
-    if (bytes.size() < BaseHeaderBytes || (bytes[12] & Version1Packed) == 0)
+    if ((bytes[12] & Version1Packed) == 0)
         return true;
     const auto data = bytes.subspan(BaseHeaderBytes);
     const auto mark = std::search(data.begin(), data.end(), EndMark.begin(), EndMark.end());
@@ -73,13 +74,27 @@ bool z80ForLibrary(std::span<const std::uint8_t> bytes, std::vector<std::uint8_t
                    std::span<const std::uint8_t>& file, std::string& reason)
 {
     file = bytes;
-    // Version 1 has its program counter in the first header; a header cut short the
-    // library refuses.
-    if (bytes.size() < BaseHeaderBytes + 2 || wordAt(bytes, 6) != 0)
+    // The library reads the headers whatever the file's length.
+    const auto headerCutShort = [&reason] {
+        reason = "its header is cut short";
+        return false;
+    };
+    if (bytes.size() < BaseHeaderBytes)
+        return headerCutShort();
+    // Version 1 has its program counter in the first header.
+    if (wordAt(bytes, 6) != 0)
         return version1Whole(bytes, reason);
-    const std::size_t first = BaseHeaderBytes + 2 + wordAt(bytes, BaseHeaderBytes);
-    if (first > bytes.size())
+    if (bytes.size() < BaseHeaderBytes + 2)
+        return headerCutShort();
+    // Versions 2 and 3 say how long their second header is; any other length the library
+    // refuses.
+    const std::size_t extra = wordAt(bytes, BaseHeaderBytes);
+    if (std::find(SecondHeaderBytes.begin(), SecondHeaderBytes.end(), extra) ==
+        SecondHeaderBytes.end())
         return true;
+    const std::size_t first = BaseHeaderBytes + 2 + extra;
+    if (first > bytes.size())
+        return headerCutShort();
 
     // The blocks, head and bytes, up to the end or to what the library deals with itself:
     // a block running past the end, or what an extension puts after the blocks.
