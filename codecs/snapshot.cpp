@@ -4,6 +4,7 @@
 
 #include "codecs/packed_input.h"
 #include "codecs/spectrum_library.h"
+#include "codecs/spectrum_pages.h"
 #include "codecs/szx_chunks.h"
 #include "codecs/z80_snapshot_blocks.h"
 #include "model/screen_image.h"
@@ -17,12 +18,7 @@
 
 namespace {
 
-// The 16K page mapped at 16384 in every model, and the 128K models' second screen, which
-// the video shows while bit 3 of the paging port is set.
-constexpr int ScreenPage = 5;
-constexpr int ShadowScreenPage = 7;
 constexpr libspectrum_byte ShadowScreenBit = 0x08;
-constexpr std::size_t PageBytes = 16384;
 
 libspectrum_id_t snapshotType(InputKind kind)
 {

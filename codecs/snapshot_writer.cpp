@@ -3,6 +3,7 @@
 #include "codecs/snapshot_writer.h"
 
 #include "codecs/spectrum_library.h"
+#include "codecs/spectrum_pages.h"
 #include "model/screen_codec.h"
 
 #include <libspectrum.h>
@@ -11,9 +12,7 @@
 
 namespace {
 
-constexpr std::size_t PageBytes = 0x4000;
-// The pages a 48K machine has at 16384, 32768 and 49152.
-constexpr int ScreenPage = 5;
+// With the screen's page, the pages a 48K machine has at 32768 and 49152.
 constexpr int MiddlePage = 2;
 constexpr int TopPage = 0;
 constexpr int LoopAddress = 0x8000;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "codecs/szx_chunks.h"
 
+#include "codecs/spectrum_pages.h"
+
 #include <algorithm>
 #include <array>
 #include <cstddef>
@@ -13,7 +15,7 @@ constexpr std::size_t ChunkHeadBytes = 8;
 // A RAMP chunk's flags word and page byte come before the page's bytes.
 constexpr std::size_t RampHeadBytes = 3;
 constexpr std::uint8_t RampPacked = 0x01;
-constexpr std::array<int, 2> ScreenPages = {5, 7};
+constexpr std::array<int, 2> ScreenPages = {ScreenPage, ShadowScreenPage};
 
 struct Chunk {
     std::string_view id;
