@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "codecs/z80_snapshot_blocks.h"
 
+#include "codecs/spectrum_pages.h"
+
 #include <algorithm>
 #include <array>
 #include <cstddef>
@@ -10,7 +12,6 @@ namespace {
 constexpr std::size_t BaseHeaderBytes = 30;
 constexpr std::array<std::size_t, 3> SecondHeaderBytes = {23, 54, 55};
 constexpr std::size_t BlockHeadBytes = 3;  // the length word, then the page
-constexpr std::size_t PageBytes = 16384;
 constexpr std::size_t StoredWhole = 0xFFFF;
 constexpr int InterfaceRomPage = 1;
 constexpr std::uint8_t RunMark = 0xED;
@@ -104,7 +105,6 @@ bool z80ForLibrary(std::span<const std::uint8_t> bytes, std::vector<std::uint8_t
         int page;
     };
     std::vector<Block> blocks;
-    bool interfaceRom = false;
     std::size_t at = first;
     while (at < bytes.size()) {
         if (bytes.size() - at < BlockHeadBytes) {
@@ -129,10 +129,12 @@ bool z80ForLibrary(std::span<const std::uint8_t> bytes, std::vector<std::uint8_t
             }
         }
         blocks.push_back({at, BlockHeadBytes + stored, page});
-        interfaceRom = interfaceRom || page == InterfaceRomPage;
         at += BlockHeadBytes + stored;
     }
-    if (!interfaceRom)
+    const auto interfaceRom = [](const Block& block) {
+        return block.page == InterfaceRomPage;
+    };
+    if (std::none_of(blocks.begin(), blocks.end(), interfaceRom))
         return true;
 
     const auto from = [bytes](std::size_t offset) {
@@ -140,7 +142,7 @@ bool z80ForLibrary(std::span<const std::uint8_t> bytes, std::vector<std::uint8_t
     };
     storage.assign(bytes.begin(), from(first));
     for (const Block& block : blocks) {
-        if (block.page != InterfaceRomPage)
+        if (!interfaceRom(block))
             storage.insert(storage.end(), from(block.at), from(block.at + block.size));
     }
     storage.insert(storage.end(), from(at), bytes.end());
