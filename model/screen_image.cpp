@@ -2,6 +2,8 @@
 // The cell operations on a screen image.
 #include "model/screen_image.h"
 
+#include "platform/bytes_equal.h"
+
 #include <cstddef>
 
 namespace {
@@ -19,6 +21,12 @@ std::uint8_t& cellLine(ScreenImage& image, int column, int row, int line)
 }
 
 }  // namespace
+
+bool ScreenImage::operator==(const ScreenImage& other) const
+{
+    return bytesEqual(bitmap.data(), other.bitmap.data(), bitmap.size()) &&
+        bytesEqual(attributes.data(), other.attributes.data(), attributes.size());
+}
 
 AttributeColours attributeColoursAt(const ScreenImage& image, int column, int y)
 {

@@ -74,7 +74,8 @@ struct ScreenImage {
     // One byte per cell, row-major.
     std::array<std::uint8_t, AttributeBytes> attributes{};
 
-    bool operator==(const ScreenImage&) const = default;
+    // Every pass of the main loop asks this, and twice with unsaved work: by words.
+    bool operator==(const ScreenImage& other) const;
 };
 
 // A cell's eight pattern lines and its attribute: what the clipboard holds, and a cell as

@@ -2,6 +2,7 @@
 // The software framebuffer and every graphics operation that draws on it.
 #include "platform/framebuffer.h"
 
+#include "platform/bytes_equal.h"
 #include "platform/graphics_surface.h"
 
 #include <algorithm>
@@ -306,7 +307,7 @@ void putImage(int x, int y, const void* buffer, int action)
         std::uint8_t* target = &fb.pixels[at(row)][at(visible.x1)];
         if (action == ImageReplace) {
             // The ticker puts back 35 rows to change 7 of them.
-            if (std::memcmp(target, source, count) == 0) {
+            if (bytesEqual(target, source, count)) {
                 continue;
             }
             copyRow(target, source, count);

@@ -2,6 +2,7 @@
 // Conversion and scaling of the framebuffer into window pixels, with the pointer overlay.
 #include "platform/presentation.h"
 
+#include "platform/bytes_equal.h"
 #include "platform/mouse_driver_emulation.h"
 
 #include <algorithm>
@@ -267,7 +268,7 @@ bool differingColumns(const std::uint8_t* a, const std::uint8_t* b, int& first, 
     };
     // Most rows marked dirty show what they showed: the C library's comparison tells that
     // in a few wide loads.
-    if (std::memcmp(a, b, ScreenWidth) == 0) {
+    if (bytesEqual(a, b, ScreenWidth)) {
         return false;
     }
     int start = 0;
@@ -529,7 +530,7 @@ void Presenter::presentRow(const Framebuffer& source, int sourceRow, const Desti
     const bool movable = wholeFactor_ == 1 && !streaming_;
     const auto kept = static_cast<std::size_t>(last - first);
     const bool shifted = !whole && kept > 0 && (reportRowChanges_ || movable) &&
-        std::memcmp(indexes + first, shown + first + 1, kept) == 0;
+        bytesEqual(indexes + first, shown + first + 1, kept);
     if (reportRowChanges_) {
         changed_.rowChanges.push_back(RowChange{sourceRow, first, last, shifted});
     }
