@@ -36,6 +36,7 @@
 #include <cstdint>
 #include <memory>
 #include <new>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -323,8 +324,11 @@ void closeHelpPage(Session& session)
     session.theMouse->showCursor();
 }
 
-// One pass of the main loop; false when ESC asks to leave.
-bool runPass(Session& session)
+// One pass of the main loop; false when ESC asks to leave. Never inlined, nor the loop
+// nor the start: in the web page each sleep unwinds the functions on the stack and rewinds
+// them when it ends, at a cost that grows with their code, and the pacing's sleep, 100
+// times a second, comes from the loop alone.
+[[gnu::noinline]] bool runPass(Session& session)
 {
     Mouse& mouse = *session.theMouse;
     if (session.tickerRunState == TickerRunState::Running) {
@@ -426,7 +430,7 @@ bool runPass(Session& session)
     return true;
 }
 
-void mainLoop(Session& session)
+[[gnu::noinline]] void mainLoop(Session& session)
 {
     while (runPass(session)) {
         const bool unsaved = unsavedWork(session);
@@ -442,15 +446,12 @@ void reportStartupFailure(const std::string& reason)
     writeErrorLine(("tapix: " + reason).c_str());
 }
 
-}  // namespace
+constexpr int StatusEscape = 1;
+constexpr int StatusGaveUp = 2;
 
-int tapixMain(int argc, char* argv[])
-{
-    Session session;
-    return tapixMain(argc, argv, session);
-}
-
-int tapixMain(int argc, char* argv[], Session& session)
+// The screen drawn and the files given opened: the status to end with when the program
+// is not to run.
+[[gnu::noinline]] std::optional<int> startSession(int argc, char* argv[], Session& session)
 {
     CommandLine commandLine = readCommandLine(argc, argv);
     if (commandLine.request != CommandLineRequest::Run) {
@@ -459,9 +460,6 @@ int tapixMain(int argc, char* argv[], Session& session)
     // From here on the arguments are the file names alone.
     argc = commandLine.argumentCount();
     argv = commandLine.arguments.data();
-
-    constexpr int StatusEscape = 1;
-    constexpr int StatusGaveUp = 2;
 
     // Without a driver this says so and ends the program.
     session.theMouse.emplace(MouseUnits::Cells);
@@ -499,7 +497,22 @@ int tapixMain(int argc, char* argv[], Session& session)
     session.openScreenName = argc > 1 ? argv[1] : "";
     showScreenName(session.openScreenName);
     session.savedImage = std::make_unique<ScreenImage>(*screenImage);
+    return std::nullopt;
+}
 
+}  // namespace
+
+int tapixMain(int argc, char* argv[])
+{
+    Session session;
+    return tapixMain(argc, argv, session);
+}
+
+int tapixMain(int argc, char* argv[], Session& session)
+{
+    if (const std::optional<int> status = startSession(argc, argv, session)) {
+        return *status;
+    }
     startLeaveSave();
     mainLoop(session);
     endLeaveSave();
