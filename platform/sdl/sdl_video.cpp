@@ -137,13 +137,17 @@ void openWindow()
 
 std::array<std::uint32_t, FramebufferColours> mappedPalette(const SDL_PixelFormat* format)
 {
+    // A surface's unused bits set: the web page shows the surface's words as they are,
+    // where those bits are alpha; window systems ignore them.
+    const std::uint32_t unused = ~(format->Rmask | format->Gmask | format->Bmask | format->Amask);
     std::array<std::uint32_t, FramebufferColours> palette{};
     for (int i = 0; i < FramebufferColours; ++i) {
         const std::uint32_t rgb = FramebufferRgb[i];
         palette[i] =
             SDL_MapRGB(format, static_cast<Uint8>((rgb >> (2 * ChannelShift)) & ChannelMask),
                        static_cast<Uint8>((rgb >> ChannelShift) & ChannelMask),
-                       static_cast<Uint8>(rgb & ChannelMask));
+                       static_cast<Uint8>(rgb & ChannelMask)) |
+            unused;
     }
     return palette;
 }

@@ -28,29 +28,21 @@ bool leaveSignalsCome()
 }
 
 // SDL's emscripten driver copies the whole surface into the canvas on every update; here
-// only the rectangles that changed are put there, through one canvas-sized ImageData whose
-// dirty rectangle is put: no object is made per update, and the function's code stays
-// optimised as the rectangles' sizes vary. The surface's fourth byte is padding: each
-// pixel is copied as a word with alpha set.
+// only the rectangles that changed are put there, straight from the surface: an ImageData
+// over the surface's bytes in the program's memory, whose dirty rectangle is put, so that
+// nothing is copied or made per update. The surface's unused fourth byte is the canvas's
+// alpha, which the palette sets (sdl_video.cpp). The ImageData is made again when the
+// memory grows (its buffer is then another) or the surface changes.
 // clang-format off
-EM_JS(void, putRowsOnCanvas, (const std::uint8_t* pixels, int pitch, int x, int y, int width, int height), {
+EM_JS(void, putRowsOnCanvas, (const std::uint8_t* pixels, int pitch, int surfaceHeight, int x, int y,
+                              int width, int height), {
     const canvas = Module["canvas"];
     let state = Module.tapixCanvas;
-    if (state === undefined || state.canvas !== canvas || state.image.width !== canvas.width ||
-        state.image.height !== canvas.height) {
-        const context = canvas.getContext("2d");
-        const image = context.createImageData(canvas.width, canvas.height);
-        state = Module.tapixCanvas = {canvas: canvas, context: context, image: image,
-                                      words: new Uint32Array(image.data.buffer)};
-    }
-    const words = state.words;
-    const stride = state.image.width;
-    for (let row = y; row < y + height; ++row) {
-        let from = ((pixels + row * pitch) >> 2) + x;
-        let to = row * stride + x;
-        for (const end = from + width; from < end; ++from, ++to) {
-            words[to] = HEAPU32[from] | 0xFF000000;
-        }
+    if (state === undefined || state.canvas !== canvas || state.buffer !== HEAPU8.buffer ||
+        state.pixels !== pixels || state.image.width * 4 !== pitch || state.image.height !== surfaceHeight) {
+        const bytes = new Uint8ClampedArray(HEAPU8.buffer, pixels, pitch * surfaceHeight);
+        state = Module.tapixCanvas = {canvas: canvas, context: canvas.getContext("2d"), buffer: HEAPU8.buffer,
+                                      pixels: pixels, image: new ImageData(bytes, pitch / 4, surfaceHeight)};
     }
     state.context.putImageData(state.image, 0, 0, x, y, width, height);
 });
@@ -60,7 +52,7 @@ bool updateWindowRects(SDL_Window*, SDL_Surface* surface, const SDL_Rect* rects,
 {
     for (int i = 0; i < count; ++i) {
         putRowsOnCanvas(static_cast<const std::uint8_t*>(surface->pixels), surface->pitch,
-                        rects[i].x, rects[i].y, rects[i].w, rects[i].h);
+                        surface->h, rects[i].x, rects[i].y, rects[i].w, rects[i].h);
     }
     return true;
 }

@@ -172,6 +172,15 @@ try {
   const logoWakeUps = await wakeUpsPerSecond(page, 3);
   check(logoWakeUps === 0, `at the logo the page wakes no timer (${logoWakeUps} a second)`);
 
+  // The canvas is put straight from the program's memory, whose buffer is another once it
+  // grows: the steps below still find the canvas equal to the framebuffer.
+  const [before, grown] = await page.evaluate(() => {
+    const size = Module.HEAPU8.buffer.byteLength;
+    Module._free(Module._malloc(size));
+    return [size, Module.HEAPU8.buffer.byteLength];
+  });
+  check(grown > before, `the program's memory grows (${before} to ${grown} bytes)`);
+
   let pointer = Harmless;
   for (let done = 1; done <= Steps.length; ++done) {
     const step = Steps[done - 1];
