@@ -2,6 +2,7 @@
 // Telling input kinds apart by signature and extension.
 #include "codecs/input_kind.h"
 
+#include "codecs/z80_header.h"
 #include "platform/files.h"
 
 #include <algorithm>
@@ -70,7 +71,6 @@ bool looksLikeJpeg(std::span<const std::uint8_t> bytes)
 constexpr std::size_t Sna48Bytes = 27 + 49152;
 constexpr std::size_t Sna128Bytes = Sna48Bytes + 4 + 5 * 16384;
 constexpr std::size_t Sna128AllPagesBytes = Sna128Bytes + 16384;
-constexpr std::size_t Z80HeaderBytes = 30;
 
 bool looksLikeSna(std::span<const std::uint8_t> bytes)
 {
@@ -84,15 +84,13 @@ bool looksLikeZ80(std::span<const std::uint8_t> bytes)
 {
     if (bytes.size() < Z80HeaderBytes + 4)
         return false;
-    const int programCounter = bytes[6] | bytes[7] << 8;
-    if (programCounter == 0) {
-        const int extra = bytes[30] | bytes[31] << 8;
-        return extra == 23 || extra == 54 || extra == 55;
-    }
-    const bool compressed = (bytes[12] & 0x20) != 0 && bytes[12] != 0xFF;
-    const auto end = bytes.last(4);
-    return compressed ? end[0] == 0x00 && end[1] == 0xED && end[2] == 0xED && end[3] == 0x00
-                      : bytes.size() == Z80HeaderBytes + 49152;
+    const int programCounter = bytes[Z80ProgramCounterAt] | bytes[Z80ProgramCounterAt + 1] << 8;
+    if (programCounter == 0)
+        return isZ80SecondHeaderLength(bytes[Z80HeaderBytes] | bytes[Z80HeaderBytes + 1] << 8);
+    const std::uint8_t flags = bytes[Z80FlagsAt];
+    const bool compressed = (flags & Z80Version1Packed) != 0 && flags != 0xFF;
+    return compressed ? std::equal(Z80EndMark.begin(), Z80EndMark.end(), bytes.end() - 4)
+                      : bytes.size() == Z80HeaderBytes + Z80Version1MemoryBytes;
 }
 
 // A chain of blocks, each a length, a flag, data and the XOR checksum of them, that ends

@@ -2,23 +2,18 @@
 #include "codecs/z80_snapshot_blocks.h"
 
 #include "codecs/spectrum_pages.h"
+#include "codecs/z80_header.h"
 
 #include <algorithm>
-#include <array>
 #include <cstddef>
 
 namespace {
 
-constexpr std::size_t BaseHeaderBytes = 30;
-constexpr std::array<std::size_t, 3> SecondHeaderBytes = {23, 54, 55};
 constexpr std::size_t BlockHeadBytes = 3;  // the length word, then the page
 constexpr std::size_t StoredWhole = 0xFFFF;
 constexpr int InterfaceRomPage = 1;
 constexpr std::uint8_t RunMark = 0xED;
 constexpr std::size_t RunBytes = 4;
-constexpr std::uint8_t Version1Packed = 0x20;
-constexpr std::size_t Version1Bytes = 49152;
-constexpr std::array<std::uint8_t, 4> EndMark = {0x00, 0xED, 0xED, 0x00};
 
 std::size_t wordAt(std::span<const std::uint8_t> bytes, std::size_t at)
 {
@@ -49,10 +44,10 @@ bool unpackedLength(std::span<const std::uint8_t> readable, std::size_t packed, 
 // Version 1 packs the 48K memory as one block up to the first end mark.
 bool version1Whole(std::span<const std::uint8_t> bytes, std::string& reason)
 {
-    if ((bytes[12] & Version1Packed) == 0)
+    if ((bytes[Z80FlagsAt] & Z80Version1Packed) == 0)
         return true;
-    const auto data = bytes.subspan(BaseHeaderBytes);
-    const auto mark = std::search(data.begin(), data.end(), EndMark.begin(), EndMark.end());
+    const auto data = bytes.subspan(Z80HeaderBytes);
+    const auto mark = std::search(data.begin(), data.end(), Z80EndMark.begin(), Z80EndMark.end());
     // Without one the library refuses the file itself.
     if (mark == data.end())
         return true;
@@ -61,9 +56,9 @@ bool version1Whole(std::span<const std::uint8_t> bytes, std::string& reason)
         reason = "its memory is cut short";
         return false;
     }
-    if (unpacked != Version1Bytes) {
+    if (unpacked != Z80Version1MemoryBytes) {
         reason = "its memory unpacks to " + std::to_string(unpacked) + " of " +
-            std::to_string(Version1Bytes) + " bytes";
+            std::to_string(Z80Version1MemoryBytes) + " bytes";
         return false;
     }
     return true;
@@ -80,20 +75,19 @@ bool z80ForLibrary(std::span<const std::uint8_t> bytes, std::vector<std::uint8_t
         reason = "its header is cut short";
         return false;
     };
-    if (bytes.size() < BaseHeaderBytes)
+    if (bytes.size() < Z80HeaderBytes)
         return headerCutShort();
     // Version 1 has its program counter in the first header.
-    if (wordAt(bytes, 6) != 0)
+    if (wordAt(bytes, Z80ProgramCounterAt) != 0)
         return version1Whole(bytes, reason);
-    if (bytes.size() < BaseHeaderBytes + 2)
+    if (bytes.size() < Z80HeaderBytes + 2)
         return headerCutShort();
     // Versions 2 and 3 say how long their second header is; any other length the library
     // refuses.
-    const std::size_t extra = wordAt(bytes, BaseHeaderBytes);
-    if (std::find(SecondHeaderBytes.begin(), SecondHeaderBytes.end(), extra) ==
-        SecondHeaderBytes.end())
+    const std::size_t extra = wordAt(bytes, Z80HeaderBytes);
+    if (!isZ80SecondHeaderLength(extra))
         return true;
-    const std::size_t first = BaseHeaderBytes + 2 + extra;
+    const std::size_t first = Z80HeaderBytes + 2 + extra;
     if (first > bytes.size())
         return headerCutShort();
 
