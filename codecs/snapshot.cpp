@@ -62,8 +62,7 @@ bool szxForLibrary(const SpectrumFunctions& spectrum, std::span<const std::uint8
     for (const auto& [page, stream] : szx.packed) {
         const std::optional<std::size_t> length = unpackedLength(spectrum, stream);
         if (length && *length < PageBytes) {
-            reason = "its page " + std::to_string(page) + " unpacks to " + std::to_string(*length) +
-                " of " + std::to_string(PageBytes) + " bytes";
+            reason = unpacksShort("page " + std::to_string(page), *length, PageBytes);
             return false;
         }
     }

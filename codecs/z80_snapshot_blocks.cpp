@@ -57,8 +57,7 @@ bool version1Whole(std::span<const std::uint8_t> bytes, std::string& reason)
         return false;
     }
     if (unpacked != Z80Version1MemoryBytes) {
-        reason = "its memory unpacks to " + std::to_string(unpacked) + " of " +
-            std::to_string(Z80Version1MemoryBytes) + " bytes";
+        reason = unpacksShort("memory", unpacked, Z80Version1MemoryBytes);
         return false;
     }
     return true;
@@ -117,8 +116,7 @@ bool z80ForLibrary(std::span<const std::uint8_t> bytes, std::vector<std::uint8_t
                 return false;
             }
             if (unpacked < PageBytes) {
-                reason = "its page " + std::to_string(page) + " unpacks to " +
-                    std::to_string(unpacked) + " of " + std::to_string(PageBytes) + " bytes";
+                reason = unpacksShort("page " + std::to_string(page), unpacked, PageBytes);
                 return false;
             }
         }
