@@ -2,7 +2,7 @@
 // The cell operations on a screen image.
 #include "model/screen_image.h"
 
-#include "platform/bytes_equal.h"
+#include "platform/byte_runs.h"
 
 #include <cstddef>
 

@@ -2,7 +2,7 @@
 // The software framebuffer and every graphics operation that draws on it.
 #include "platform/framebuffer.h"
 
-#include "platform/bytes_equal.h"
+#include "platform/byte_runs.h"
 #include "platform/graphics_surface.h"
 
 #include <algorithm>

@@ -2,13 +2,14 @@
 // Conversion and scaling of the framebuffer into window pixels, with the pointer overlay.
 #include "platform/presentation.h"
 
-#include "platform/bytes_equal.h"
+#include "platform/byte_runs.h"
 #include "platform/mouse_driver_emulation.h"
 
 #include <algorithm>
 #include <bit>
 #include <cstddef>
 #include <cstring>
+#include <optional>
 #include <utility>
 
 // Wider stores where the processor has them, picked when the program runs, so that one
@@ -254,50 +255,6 @@ const WholeScalerTable* scalersFor(ConversionPath path)
     return nullptr;
 }
 
-// The first and last column where two rows differ; false when they are equal.
-bool differingColumns(const std::uint8_t* a, const std::uint8_t* b, int& first, int& last)
-{
-    constexpr int Word = sizeof(std::uint64_t);
-    static_assert(ScreenWidth % Word == 0);
-    auto difference = [a, b](int at) {
-        std::uint64_t x = 0;
-        std::uint64_t y = 0;
-        std::memcpy(&x, a + at, Word);
-        std::memcpy(&y, b + at, Word);
-        return x ^ y;
-    };
-    // Most rows marked dirty show what they showed: the C library's comparison tells that
-    // in a few wide loads.
-    if (bytesEqual(a, b, ScreenWidth)) {
-        return false;
-    }
-    int start = 0;
-    std::uint64_t head = 0;
-    while ((head = difference(start)) == 0) {
-        start += Word;
-    }
-    int end = ScreenWidth;
-    std::uint64_t tail = 0;
-    while ((tail = difference(end - Word)) == 0) {
-        end -= Word;
-    }
-    if constexpr (std::endian::native == std::endian::little) {
-        // The lowest differing byte of a word is its lowest set bits' byte.
-        start += std::countr_zero(head) / 8;
-        end -= std::countl_zero(tail) / 8;
-    } else {
-        while (a[start] == b[start]) {
-            ++start;
-        }
-        while (a[end - 1] == b[end - 1]) {
-            --end;
-        }
-    }
-    first = start;
-    last = end - 1;
-    return true;
-}
-
 }  // namespace
 
 PictureLayout pictureLayout(int destinationWidth, int destinationHeight)
@@ -521,8 +478,13 @@ void Presenter::presentRow(const Framebuffer& source, int sourceRow, const Desti
     std::uint8_t* shown = shown_[sourceRow].data();
     int first = 0;
     int last = ScreenWidth - 1;
-    if (!whole && !differingColumns(indexes, shown, first, last)) {
-        return;
+    if (!whole) {
+        const std::optional<ByteSpan> differing = differingBytes(indexes, shown, ScreenWidth);
+        if (!differing) {
+            return;
+        }
+        first = static_cast<int>(differing->first);
+        last = static_cast<int>(differing->last);
     }
     const bool fast = wholeFactor_ > 0 && wholeFactor_ <= LargestFastFactor;
     // At factor 1 a moved row is cheaper moved than converted again; larger factors would
