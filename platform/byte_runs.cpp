@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
+// Where two byte runs differ, in the widest steps the processor has: 32-byte vectors with
+// AVX2, eight-byte words elsewhere.
 #include "platform/byte_runs.h"
 
 #include <bit>
