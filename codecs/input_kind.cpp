@@ -84,9 +84,8 @@ bool looksLikeZ80(std::span<const std::uint8_t> bytes)
 {
     if (bytes.size() < Z80HeaderBytes + 4)
         return false;
-    const int programCounter = bytes[Z80ProgramCounterAt] | bytes[Z80ProgramCounterAt + 1] << 8;
-    if (programCounter == 0)
-        return isZ80SecondHeaderLength(bytes[Z80HeaderBytes] | bytes[Z80HeaderBytes + 1] << 8);
+    if (z80WordAt(bytes, Z80ProgramCounterAt) == 0)
+        return isZ80SecondHeaderLength(z80WordAt(bytes, Z80HeaderBytes));
     const std::uint8_t flags = bytes[Z80FlagsAt];
     const bool compressed = (flags & Z80Version1Packed) != 0 && flags != 0xFF;
     return compressed ? std::equal(Z80EndMark.begin(), Z80EndMark.end(), bytes.end() - 4)

@@ -15,11 +15,6 @@ constexpr int InterfaceRomPage = 1;
 constexpr std::uint8_t RunMark = 0xED;
 constexpr std::size_t RunBytes = 4;
 
-std::size_t wordAt(std::span<const std::uint8_t> bytes, std::size_t at)
-{
-    return bytes[at] | static_cast<std::size_t>(bytes[at + 1]) << 8;
-}
-
 // ED ED n b stands for n bytes b; anything else for itself. The library reads a run that
 // starts within the packed bytes whole, whatever follows them; false when that would be
 // past the end of the file (`readable`, from the packed bytes on).
@@ -77,13 +72,13 @@ bool z80ForLibrary(std::span<const std::uint8_t> bytes, std::vector<std::uint8_t
     if (bytes.size() < Z80HeaderBytes)
         return headerCutShort();
     // Version 1 has its program counter in the first header.
-    if (wordAt(bytes, Z80ProgramCounterAt) != 0)
+    if (z80WordAt(bytes, Z80ProgramCounterAt) != 0)
         return version1Whole(bytes, reason);
     if (bytes.size() < Z80HeaderBytes + 2)
         return headerCutShort();
     // Versions 2 and 3 say how long their second header is; any other length the library
     // refuses.
-    const std::size_t extra = wordAt(bytes, Z80HeaderBytes);
+    const std::size_t extra = z80WordAt(bytes, Z80HeaderBytes);
     if (!isZ80SecondHeaderLength(extra))
         return true;
     const std::size_t first = Z80HeaderBytes + 2 + extra;
@@ -104,7 +99,7 @@ bool z80ForLibrary(std::span<const std::uint8_t> bytes, std::vector<std::uint8_t
             reason = "its last block is cut short";
             return false;
         }
-        const std::size_t length = wordAt(bytes, at);
+        const std::size_t length = z80WordAt(bytes, at);
         const int page = bytes[at + 2];
         const std::size_t stored = length == StoredWhole ? PageBytes : length;
         if (stored > bytes.size() - at - BlockHeadBytes || (length == 0 && page == 0))
