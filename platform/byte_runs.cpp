@@ -3,10 +3,11 @@
 // AVX2, eight-byte words elsewhere.
 #include "platform/byte_runs.h"
 
+#include "platform/processor_features.h"
+
 #include <bit>
 
-#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
-#define TAPIX_BYTE_RUNS_AVX2 1
+#if TAPIX_X86_VECTORS
 #include <immintrin.h>
 #endif
 
@@ -83,7 +84,7 @@ std::optional<ByteSpan> differingLibrary(const std::uint8_t* a, const std::uint8
     return differingWords(a, b, count);
 }
 
-#if TAPIX_BYTE_RUNS_AVX2
+#if TAPIX_X86_VECTORS
 constexpr std::size_t VectorBytes = 32;
 
 __attribute__((target("avx2"), always_inline)) inline __m256i load(const std::uint8_t* at)
@@ -132,9 +133,8 @@ DifferingBytes differingBytesFor(DifferingBytesPath path)
     case DifferingBytesPath::Words: return differingWords;
     case DifferingBytesPath::Library: return differingLibrary;
     case DifferingBytesPath::Avx2:
-#if TAPIX_BYTE_RUNS_AVX2
-        __builtin_cpu_init();
-        if (__builtin_cpu_supports("avx2")) {
+#if TAPIX_X86_VECTORS
+        if (processorHasAvx2()) {
             return differingAvx2;
         }
 #endif

@@ -4,6 +4,7 @@
 
 #include "platform/byte_runs.h"
 #include "platform/mouse_driver_emulation.h"
+#include "platform/processor_features.h"
 
 #include <algorithm>
 #include <bit>
@@ -12,10 +13,8 @@
 #include <optional>
 #include <utility>
 
-// Wider stores where the processor has them, picked when the program runs, so that one
-// build serves every x86 machine; other targets (the browser) use the portable code.
-#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
-#define TAPIX_PRESENT_AVX2 1
+// Wider stores where the processor has them.
+#if TAPIX_X86_VECTORS
 #include <immintrin.h>
 #endif
 
@@ -101,7 +100,7 @@ void presentWhole(const PresenterColours& colours, const std::uint8_t* indexes, 
     }
 }
 
-#if TAPIX_PRESENT_AVX2
+#if TAPIX_X86_VECTORS
 // Each lane from ifSet where the top bit of its lane in bitOnTop is set, else from ifClear.
 __attribute__((target("avx2"), always_inline)) inline __m256i choose(__m256i ifClear, __m256i ifSet,
                                                                      __m256i bitOnTop)
@@ -207,7 +206,7 @@ constexpr WholeScalerTable portableScalers(std::index_sequence<Factors...>)
 constexpr WholeScalerTable PortableScalers =
     portableScalers(std::make_index_sequence<LargestFastFactor>{});
 
-#if TAPIX_PRESENT_AVX2
+#if TAPIX_X86_VECTORS
 template <std::size_t... Factors>
 constexpr WholeScalerTable avx2Scalers(std::index_sequence<Factors...>)
 {
@@ -230,7 +229,7 @@ constexpr WholeScalerTable Avx2StreamScalers =
 
 const WholeScalerTable* streamScalersFor(ConversionPath path)
 {
-#if TAPIX_PRESENT_AVX2
+#if TAPIX_X86_VECTORS
     if (path == ConversionPath::Avx2) {
         return &Avx2StreamScalers;
     }
@@ -244,9 +243,8 @@ const WholeScalerTable* scalersFor(ConversionPath path)
     switch (path) {
     case ConversionPath::Portable: return &PortableScalers;
     case ConversionPath::Avx2:
-#if TAPIX_PRESENT_AVX2
-        __builtin_cpu_init();
-        if (__builtin_cpu_supports("avx2")) {
+#if TAPIX_X86_VECTORS
+        if (processorHasAvx2()) {
             return &Avx2Scalers;
         }
 #endif
@@ -403,7 +401,7 @@ const ChangedArea& Presenter::present(const Framebuffer& source, const PointerOv
             }
         }
     }
-#if TAPIX_PRESENT_AVX2
+#if TAPIX_X86_VECTORS
     if (streaming_) {
         // The streamed stores are seen by the window system before it reads the pixels.
         _mm_sfence();
