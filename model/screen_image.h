@@ -74,7 +74,8 @@ struct ScreenImage {
     // One byte per cell, row-major.
     std::array<std::uint8_t, AttributeBytes> attributes{};
 
-    // Every pass of the main loop asks this, and twice with unsaved work: by words.
+    // Every pass of the main loop asks this, and twice with unsaved work: by words in the
+    // web page, whose C library compares a byte at a time.
     bool operator==(const ScreenImage& other) const;
 };
 
