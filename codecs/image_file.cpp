@@ -2,6 +2,7 @@
 // Pictures through SDL2_image, the one file that knows it (GIF has a reader of its own).
 #include "codecs/image_file.h"
 
+#include "codecs/byte_order.h"
 #include "codecs/gif_file.h"
 #include "codecs/image_library.h"
 #include "codecs/picture_structure.h"
@@ -16,22 +17,9 @@
 
 namespace {
 
-std::uint32_t bigEndian32(std::span<const std::uint8_t> b, std::size_t at)
-{
-    return static_cast<std::uint32_t>(b[at]) << 24 | b[at + 1] << 16 | b[at + 2] << 8 | b[at + 3];
-}
-int littleEndian16(std::span<const std::uint8_t> b, std::size_t at)
-{
-    return b[at] | b[at + 1] << 8;
-}
-int bigEndian16(std::span<const std::uint8_t> b, std::size_t at)
-{
-    return b[at] << 8 | b[at + 1];
-}
 std::int32_t littleEndianSigned32(std::span<const std::uint8_t> b, std::size_t at)
 {
-    return static_cast<std::int32_t>(b[at] | b[at + 1] << 8 | b[at + 2] << 16 |
-                                     static_cast<std::uint32_t>(b[at + 3]) << 24);
+    return static_cast<std::int32_t>(littleEndian32(b, at));
 }
 
 // The frame size from a JPEG's start-of-frame marker.

@@ -2,6 +2,7 @@
 // Telling input kinds apart by signature and extension.
 #include "codecs/input_kind.h"
 
+#include "codecs/byte_order.h"
 #include "codecs/z80_header.h"
 #include "platform/files.h"
 
@@ -38,12 +39,6 @@ bool startsWith(std::span<const std::uint8_t> bytes, std::string_view signature)
 {
     return bytes.size() >= signature.size() &&
         std::memcmp(bytes.data(), signature.data(), signature.size()) == 0;
-}
-
-std::uint32_t littleEndian32(std::span<const std::uint8_t> bytes, std::size_t at)
-{
-    return bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 |
-        static_cast<std::uint32_t>(bytes[at + 3]) << 24;
 }
 
 // "BM" alone starts many a screen: a BMP also needs its reserved words zero and a known
@@ -84,8 +79,8 @@ bool looksLikeZ80(std::span<const std::uint8_t> bytes)
 {
     if (bytes.size() < Z80HeaderBytes + 4)
         return false;
-    if (z80WordAt(bytes, Z80ProgramCounterAt) == 0)
-        return isZ80SecondHeaderLength(z80WordAt(bytes, Z80HeaderBytes));
+    if (littleEndian16(bytes, Z80ProgramCounterAt) == 0)
+        return isZ80SecondHeaderLength(littleEndian16(bytes, Z80HeaderBytes));
     const std::uint8_t flags = bytes[Z80FlagsAt];
     const bool compressed = (flags & Z80Version1Packed) != 0 && flags != 0xFF;
     return compressed ? std::equal(Z80EndMark.begin(), Z80EndMark.end(), bytes.end() - 4)
@@ -98,7 +93,7 @@ bool looksLikeTap(std::span<const std::uint8_t> bytes)
 {
     std::size_t at = 0;
     while (at + 2 <= bytes.size()) {
-        const std::size_t length = bytes[at] | bytes[at + 1] << 8;
+        const std::size_t length = littleEndian16(bytes, at);
         if (length < 2 || bytes.size() - at - 2 < length)
             return false;
         std::uint8_t checksum = 0;

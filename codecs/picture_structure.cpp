@@ -2,22 +2,13 @@
 // Picture file structure read by hand, after the JPEG, Exif and BMP layouts.
 #include "codecs/picture_structure.h"
 
+#include "codecs/byte_order.h"
 #include "platform/files.h"
 
 #include <algorithm>
 #include <cstring>
 
 namespace {
-
-int bigEndian16(std::span<const std::uint8_t> b, std::size_t at)
-{
-    return b[at] << 8 | b[at + 1];
-}
-
-std::uint32_t littleEndian32(std::span<const std::uint8_t> b, std::size_t at)
-{
-    return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | static_cast<std::uint32_t>(b[at + 3]) << 24;
-}
 
 // The orientation tag of an Exif segment's first directory; 1 when there is none.
 int exifOrientation(std::span<const std::uint8_t> segment)
@@ -31,11 +22,10 @@ int exifOrientation(std::span<const std::uint8_t> segment)
     if (!little && !(tiff[0] == 'M' && tiff[1] == 'M'))
         return 1;
     const auto word = [&](std::size_t at) {
-        return little ? tiff[at] | tiff[at + 1] << 8 : tiff[at] << 8 | tiff[at + 1];
+        return little ? littleEndian16(tiff, at) : bigEndian16(tiff, at);
     };
     const auto longWord = [&](std::size_t at) {
-        return static_cast<std::size_t>(word(little ? at + 2 : at)) << 16 |
-            static_cast<std::size_t>(word(little ? at : at + 2));
+        return std::size_t{little ? littleEndian32(tiff, at) : bigEndian32(tiff, at)};
     };
     const std::size_t directory = longWord(4);
     if (directory > tiff.size() || tiff.size() - directory < 2)
@@ -164,7 +154,7 @@ bool bmpDataWhole(std::span<const std::uint8_t> b)
         return offset <= b.size();
     const auto width = static_cast<std::int32_t>(littleEndian32(b, 18));
     const auto height = static_cast<std::int32_t>(littleEndian32(b, 22));
-    const int bits = b[28] | b[29] << 8;
+    const int bits = littleEndian16(b, 28);
     const std::uint32_t compression = littleEndian32(b, 30);
     const long long w = width < 0 ? -static_cast<long long>(width) : width;
     const long long h = height < 0 ? -static_cast<long long>(height) : height;

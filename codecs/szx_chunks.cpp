@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "codecs/szx_chunks.h"
 
+#include "codecs/byte_order.h"
 #include "codecs/spectrum_pages.h"
 
 #include <algorithm>
@@ -46,8 +47,7 @@ ScreenChunks screenChunksOfSzx(std::span<const std::uint8_t> szx)
     std::size_t at = HeaderBytes;
     while (szx.size() - at >= ChunkHeadBytes) {
         const auto head = szx.subspan(at, ChunkHeadBytes);
-        const std::size_t length = static_cast<std::size_t>(head[4]) | head[5] << 8 |
-            head[6] << 16 | static_cast<std::size_t>(head[7]) << 24;
+        const std::size_t length = littleEndian32(head, 4);
         if (length > szx.size() - at - ChunkHeadBytes)
             break;
         chunks.push_back({idOf(head), szx.subspan(at, ChunkHeadBytes + length),

@@ -3,6 +3,7 @@
 #include "codecs/tape.h"
 
 #include "codecs/basic_tokens.h"
+#include "codecs/byte_order.h"
 #include "codecs/packed_input.h"
 #include "codecs/spectrum_library.h"
 #include "model/screen_codec.h"
@@ -102,7 +103,8 @@ bool tapeScreenBytes(std::span<const std::uint8_t> bytes, InputKind kind,
         if (data == nullptr || length < 2)
             continue;
         if (data[0] == TapHeaderFlag && length == HeaderBlockBytes) {
-            header = CodeHeader{data[1], data[12] | data[13] << 8, data[14] | data[15] << 8};
+            const std::span<const std::uint8_t> fields(data, length);
+            header = CodeHeader{data[1], littleEndian16(fields, 12), littleEndian16(fields, 14)};
             headed = true;
             continue;
         }
@@ -166,7 +168,7 @@ std::vector<std::uint8_t> tzxOfTap(std::span<const std::uint8_t> tap)
     std::vector<std::uint8_t> tzx = {'Z', 'X', 'T', 'a', 'p', 'e', '!', 0x1A, 1, 20};
     std::size_t at = 0;
     while (at + 2 <= tap.size()) {
-        const std::size_t length = static_cast<std::size_t>(tap[at] | tap[at + 1] << 8);
+        const std::size_t length = littleEndian16(tap, at);
         const std::size_t end = std::min(tap.size(), at + 2 + length);
         tzx.push_back(StandardSpeedBlock);
         appendTapWord(tzx, PauseMilliseconds);

@@ -9,7 +9,6 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <span>
 
 inline constexpr std::size_t Z80HeaderBytes = 30;
 inline constexpr std::size_t Z80ProgramCounterAt = 6;
@@ -20,12 +19,6 @@ inline constexpr std::size_t Z80Version1MemoryBytes = 49152;
 inline constexpr std::array<std::uint8_t, 4> Z80EndMark = {0x00, 0xED, 0xED, 0x00};
 // The lengths of the second header: version 2, then version 3's two.
 inline constexpr std::array<std::size_t, 3> Z80SecondHeaderBytes = {23, 54, 55};
-
-// A word of the file, low byte first: the headers' fields and the blocks' lengths.
-inline std::size_t z80WordAt(std::span<const std::uint8_t> bytes, std::size_t at)
-{
-    return bytes[at] | static_cast<std::size_t>(bytes[at + 1]) << 8;
-}
 
 inline bool isZ80SecondHeaderLength(std::size_t length)
 {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "codecs/z80_snapshot_blocks.h"
 
+#include "codecs/byte_order.h"
 #include "codecs/spectrum_pages.h"
 #include "codecs/z80_header.h"
 
@@ -72,13 +73,13 @@ bool z80ForLibrary(std::span<const std::uint8_t> bytes, std::vector<std::uint8_t
     if (bytes.size() < Z80HeaderBytes)
         return headerCutShort();
     // Version 1 has its program counter in the first header.
-    if (z80WordAt(bytes, Z80ProgramCounterAt) != 0)
+    if (littleEndian16(bytes, Z80ProgramCounterAt) != 0)
         return version1Whole(bytes, reason);
     if (bytes.size() < Z80HeaderBytes + 2)
         return headerCutShort();
     // Versions 2 and 3 say how long their second header is; any other length the library
     // refuses.
-    const std::size_t extra = z80WordAt(bytes, Z80HeaderBytes);
+    const std::size_t extra = littleEndian16(bytes, Z80HeaderBytes);
     if (!isZ80SecondHeaderLength(extra))
         return true;
     const std::size_t first = Z80HeaderBytes + 2 + extra;
@@ -99,7 +100,7 @@ bool z80ForLibrary(std::span<const std::uint8_t> bytes, std::vector<std::uint8_t
             reason = "its last block is cut short";
             return false;
         }
-        const std::size_t length = z80WordAt(bytes, at);
+        const std::size_t length = littleEndian16(bytes, at);
         const int page = bytes[at + 2];
         const std::size_t stored = length == StoredWhole ? PageBytes : length;
         if (stored > bytes.size() - at - BlockHeadBytes || (length == 0 && page == 0))

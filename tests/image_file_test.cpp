@@ -140,11 +140,16 @@ TEST(PictureFilesJpeg, YcckIsReadInTheColoursImageMagickShows)
                              "-colorspace sRGB", "YCCK");
 }
 
-// An APP1 segment holding only the orientation tag, put after the start-of-image marker.
-std::string withOrientation(const std::string& jpeg, int orientation)
+// An APP1 segment holding only the orientation tag, put after the start-of-image marker,
+// its words high byte first ("MM") or low byte first ("II").
+std::string withOrientation(const std::string& jpeg, int orientation, bool lowByteFirst)
 {
-    const std::string tiff = std::string("MM\0\x2A\0\0\0\x08\0\x01\x01\x12\0\x03\0\0\0\x01\0", 19) +
-        static_cast<char>(orientation) + std::string("\0\0\0\0\0\0", 6);
+    const char value = static_cast<char>(orientation);
+    const std::string tiff = lowByteFirst
+        ? std::string("II\x2A\0\x08\0\0\0\x01\0\x12\x01\x03\0\x01\0\0\0", 18) + value +
+            std::string("\0\0\0\0\0\0\0", 7)
+        : std::string("MM\0\x2A\0\0\0\x08\0\x01\x01\x12\0\x03\0\0\0\x01\0", 19) + value +
+            std::string("\0\0\0\0\0\0", 6);
     const std::string body = std::string("Exif\0\0", 6) + tiff;
     const std::size_t length = body.size() + 2;
     return jpeg.substr(0, 2) + "\xFF\xE1" + static_cast<char>(length >> 8) +
@@ -164,11 +169,15 @@ TEST(PictureFilesJpeg, ExifOrientationTurnsThePictureUprightAsImageMagickDoes)
             .status,
         0);
     const std::string jpeg = readWholeFile(plain);
-    for (int orientation = 1; orientation <= 8; ++orientation) {
-        const std::string path = directory.file("o" + std::to_string(orientation) + ".jpg");
-        writeWholeFile(path, withOrientation(jpeg, orientation));
-        expectNearlyImageMagicks(path, "-auto-orient",
-                                 "orientation " + std::to_string(orientation));
+    for (const bool lowByteFirst : {false, true}) {
+        for (int orientation = 1; orientation <= 8; ++orientation) {
+            const std::string name = std::string(lowByteFirst ? "II" : "MM") + " orientation " +
+                std::to_string(orientation);
+            const std::string path = directory.file(std::string(lowByteFirst ? "ii" : "mm") +
+                                                    std::to_string(orientation) + ".jpg");
+            writeWholeFile(path, withOrientation(jpeg, orientation, lowByteFirst));
+            expectNearlyImageMagicks(path, "-auto-orient", name);
+        }
     }
 }
 
