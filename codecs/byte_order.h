@@ -23,6 +23,12 @@ inline std::uint32_t littleEndian32(std::span<const std::uint8_t> bytes, std::si
         std::uint32_t{littleEndian16(bytes, at + 2)} << 16;
 }
 
+// BMP's width and height: a negative height stands for rows top down.
+inline std::int32_t littleEndianSigned32(std::span<const std::uint8_t> bytes, std::size_t at)
+{
+    return static_cast<std::int32_t>(littleEndian32(bytes, at));
+}
+
 inline std::uint32_t bigEndian32(std::span<const std::uint8_t> bytes, std::size_t at)
 {
     return std::uint32_t{bigEndian16(bytes, at)} << 16 | bigEndian16(bytes, at + 2);

@@ -17,11 +17,6 @@
 
 namespace {
 
-std::int32_t littleEndianSigned32(std::span<const std::uint8_t> b, std::size_t at)
-{
-    return static_cast<std::int32_t>(littleEndian32(b, at));
-}
-
 // The frame size from a JPEG's start-of-frame marker.
 bool jpegSize(std::span<const std::uint8_t> b, long long& width, long long& height)
 {

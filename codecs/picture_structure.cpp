@@ -152,8 +152,8 @@ bool bmpDataWhole(std::span<const std::uint8_t> b)
     const std::uint32_t header = littleEndian32(b, 14);
     if (header == 12 || offset > b.size())
         return offset <= b.size();
-    const auto width = static_cast<std::int32_t>(littleEndian32(b, 18));
-    const auto height = static_cast<std::int32_t>(littleEndian32(b, 22));
+    const std::int32_t width = littleEndianSigned32(b, 18);
+    const std::int32_t height = littleEndianSigned32(b, 22);
     const int bits = littleEndian16(b, 28);
     const std::uint32_t compression = littleEndian32(b, 30);
     const long long w = width < 0 ? -static_cast<long long>(width) : width;
