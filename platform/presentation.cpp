@@ -387,7 +387,9 @@ const ChangedArea& Presenter::present(const Framebuffer& source, const PointerOv
         std::memcpy(&marks, pending_.data() + group * MarksPerWord, sizeof marks);
         if (marks != 0) {
             markedGroups |= std::uint64_t{1} << group;
-            pendingRows += static_cast<std::size_t>(std::popcount(marks));
+            // The sum of the eight 0-or-1 bytes lands in the top byte: std::popcount is a
+            // library call where the processor's own count is not assumed.
+            pendingRows += static_cast<std::size_t>((marks * 0x0101010101010101U) >> 56);
         }
     }
     const std::size_t rowBytes = static_cast<std::size_t>(layout_.width) * sizeof(std::uint32_t) *
