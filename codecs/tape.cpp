@@ -104,7 +104,7 @@ bool tapeScreenBytes(std::span<const std::uint8_t> bytes, InputKind kind,
             continue;
         if (data[0] == TapHeaderFlag && length == HeaderBlockBytes) {
             const std::span<const std::uint8_t> fields(data, length);
-            header = CodeHeader{data[1], littleEndian16(fields, 12), littleEndian16(fields, 14)};
+            header = CodeHeader{fields[1], littleEndian16(fields, 12), littleEndian16(fields, 14)};
             headed = true;
             continue;
         }
